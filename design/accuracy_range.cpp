@@ -1,0 +1,9 @@
+#include "design_steps.h"
+
+namespace ferrovane {
+
+void ComputeRangeAndAccuracy(RunContext&) {}
+
+void AppendAccuracyAndRangeLines(RunContext&) {}
+
+}  // namespace ferrovane

@@ -1,0 +1,7 @@
+#include "design_steps.h"
+
+namespace ferrovane {
+
+void AppendCostLines(RunContext&) {}
+
+}  // namespace ferrovane

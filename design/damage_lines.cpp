@@ -1,0 +1,191 @@
+// The Damage line and the lines of the weapon's other firing modes: binding,
+// diffuse, blaster/shotgun, pulse, hotshots and the gravitic focus.
+
+#include <string>
+
+#include "design_steps.h"
+#include "dice_to_text.h"
+
+namespace ferrovane {
+
+namespace {
+
+constexpr const char* kCartridgeEnding =
+    ". Each shot counts as 2 shots for purposes of draining the cartridge.";
+constexpr const char* kCellEnding =
+    ". Each shot counts as 2 shots for purposes of draining the cell.";
+constexpr const char* kPlasmaCartridgeEnding =
+    " burn sur. Each shot counts as 2 shots for purposes of draining the cartridge.";
+
+constexpr Ext kHotshotFactor = 1.3L;
+constexpr Ext kDiffuseHotshotFactor = 1.95L;
+constexpr Ext kBindingStFactor = 1.2L;
+
+// Damage types by beam; the strength-of-effect beams build their own text.
+constexpr const char* kDamageTypes[kBeamTypeCount] = {
+    "(2) burn",          "cr dkb",          "(5) burn sur",  "burn",          "(3) burn",
+    "(5) burn sur",      "(inf) cr",        "(3) cr ex rad sur", "(10) burn sur", "(2) burn ex sur",
+    "burn",              "(10) burn ex",    "",              "",              "",
+    "cor (1 yd)",        "",                "",              "",              "(inf) cor",
+    "",
+};
+
+std::string Dice(Ext dice) { return DiceToText(Store(dice)); }
+
+std::string RoundText(Ext x) { return IntToText(Round(x)); }
+
+bool HasPulseSetting(const RunContext& run) {
+  return run.in.PulseLaser && run.BeamIs({kLaser, kXRayLaser, kGraser});
+}
+
+std::string PulseSuffix(const RunContext& run) {
+  switch (run.Beam()) {
+    case kLaser:
+      return " cr ex";
+    case kXRayLaser:
+      return "(3) cr ex";
+    default:
+      return "(5) cr ex";
+  }
+}
+
+std::string HighOutputPulseType(double dice) {
+  if (dice <= 3) return "(3) pi- inc";
+  if (dice <= 6.5) return "(3) pi inc";
+  if (dice <= 9.75) return "(3) pi+ inc";
+  return "(3) pi++ inc";
+}
+
+struct DamageTexts {
+  std::string dice;
+  std::string type;
+};
+
+DamageTexts BuildDamageTexts(const RunContext& run) {
+  const Ext d = run.DamageDice;
+  DamageTexts texts{DiceToText(run.DamageDice), ""};
+  if (run.in.Ultraviolet && run.BeamIs({kLaser, kHighOutputPulseLaser})) texts.dice = Dice(d / 2);
+  const int beam = run.Beam();
+  if (beam >= 0 && beam < kBeamTypeCount) texts.type = kDamageTypes[beam];
+  switch (beam) {
+    case kFreezeRay:
+      texts.type = "fat freezing + linked ST " + RoundText(d * 3) + " Binding";
+      break;
+    case kHighOutputPulseLaser:
+      texts.type = HighOutputPulseType(run.DamageDice);
+      break;
+    case kElectrolaser:
+      texts.dice = "HT-" + RoundText(d) + "(2) aff + linked 1d-3 burn";
+      break;
+    case kSonicStunner:
+      texts.dice = "HT-" + RoundText(d) + "(5) aff";
+      break;
+    case kNeuralDisruptor:
+      texts.dice = "HT-" + RoundText(d) + " aff (1 yd; contact agent)";
+      break;
+    case kMindDisruptor:
+      texts.dice = "Will-" + RoundText(d) + "(inf) aff";
+      break;
+    case kSingularityBeam:
+      texts.type = "cor rad + linked " + Dice(d * 2) + " cr dkb nw (reversed knockback)";
+      break;
+    default:
+      break;
+  }
+  return texts;
+}
+
+void AppendModeLines(RunContext& run) {
+  const Ext d = run.DamageDice;
+  if (run.Beam() == kFreezeRay) {
+    run.Append("- Binding: HP " + RoundText(d * 3) + ", DR " + RoundText(d) +
+               ", additional layers increase DR and HP by the same amount and increase ST by " +
+               RoundText(d * kBindingStFactor));
+  }
+  if (run.Beam() == kPlasmaGun && run.in.DiffuseBox) {
+    run.Append("- Diffuse Damage: " + Dice(d * 1.5L) + " burn sur");
+  }
+  if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
+    run.Append("- Blaster/Shotgun Damage: " + Dice(Div(d, run.DfValue)) + " burn sur");
+  }
+  if (HasPulseSetting(run)) {
+    run.Append("- Pulse Damage: " + DiceToText(run.DamageDice) + PulseSuffix(run));
+  }
+}
+
+void AppendHotshotLines(RunContext& run, const std::string& type) {
+  const Ext d = run.DamageDice;
+  if (run.in.GatlingBox) return;
+  if (run.Beam() == kPlasmaGun) {
+    run.Append("- Hotshot: " + Dice(kHotshotFactor * d) + " " + type + kCartridgeEnding);
+    if (run.in.DiffuseBox) {
+      run.Append("- Diffuse Hotshot: " + Dice((d * 1.5L) * kHotshotFactor) +
+                 kPlasmaCartridgeEnding);
+    }
+    if (run.in.PlasmaBlaster) {
+      run.Append("- Blaster/Shotgun Hotshot: " + Dice(Div(d, run.DfValue) * kHotshotFactor) +
+                 kPlasmaCartridgeEnding);
+    }
+    return;
+  }
+  if (run.BeamIs({kFreezeRay, kElectrolaser, kSonicStunner, kNeuralDisruptor, kMindDisruptor,
+                  kSingularityBeam})) {
+    return;
+  }
+  run.Append("- Hotshot: " + Dice(kHotshotFactor * d) + " " + type + kCellEnding);
+  if (HasPulseSetting(run)) {
+    run.Append("- Pulse Hotshot: " + Dice(kHotshotFactor * d) + PulseSuffix(run) + kCellEnding);
+  }
+}
+
+bool HasFocusLines(const RunContext& run) {
+  return !run.BeamIs({kFreezeRay, kElectrolaser, kSonicStunner, kNeuralDisruptor, kMindDisruptor});
+}
+
+void AppendFocusLines(RunContext& run, const std::string& type, std::int32_t focusLevel) {
+  const Ext d = run.DamageDice;
+  const Ext divisor = static_cast<Ext>(Round(PowerOfTwo(focusLevel)));
+  run.Append("- Gravitic Focus Damage: " + Dice(Div(d, divisor)) + " " + type);
+  if (run.Beam() == kPlasmaGun && run.in.DiffuseBox) {
+    run.Append("- Diffuse Gravitic Focus Damage: " + Dice(Div(d * 1.5L, divisor)) + " burn sur");
+  }
+  if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
+    run.Append("- Blaster/Shotgun Gravitic Focus Damage: " +
+               Dice(Div(Div(d, run.DfValue), divisor)) + " burn sur");
+  }
+  if (HasPulseSetting(run)) {
+    run.Append("- Pulse Gravitic Focus Damage: " + Dice(Div(d, divisor)) + PulseSuffix(run));
+  }
+  if (run.in.GatlingBox || run.Beam() == kSingularityBeam) return;
+  const std::string hotshot = Dice(Div(kHotshotFactor * d, divisor));
+  if (run.Beam() == kPlasmaGun) {
+    run.Append("- Gravitic Focus Hotshot: " + hotshot + " " + type + kCartridgeEnding);
+    if (run.in.DiffuseBox) {
+      run.Append("- Diffuse Gravitic Focus Hotshot: " +
+                 Dice(Div(kDiffuseHotshotFactor * d, divisor)) + kPlasmaCartridgeEnding);
+    }
+    if (run.in.PlasmaBlaster) {
+      run.Append("- Blaster/Shotgun Gravitic Focus Hotshot: " +
+                 Dice(Div(Div(kHotshotFactor, run.DfValue) * d, divisor)) +
+                 kPlasmaCartridgeEnding);
+    }
+    return;
+  }
+  run.Append("- Gravitic Focus Hotshot: " + hotshot + " " + type + kCellEnding);
+  if (HasPulseSetting(run)) {
+    run.Append("- Pulse Gravitic Focus Hotshot: " + hotshot + PulseSuffix(run) + kCellEnding);
+  }
+}
+
+}  // namespace
+
+void AppendDamageLines(RunContext& run) {
+  const DamageTexts texts = BuildDamageTexts(run);
+  run.Append("Damage: " + texts.dice + " " + texts.type);
+  AppendModeLines(run);
+  AppendHotshotLines(run, texts.type);
+  const std::int32_t focusLevel = run.IntOr(run.in.GraviticFocusEdit, 0);
+  if (focusLevel > 0 && HasFocusLines(run)) AppendFocusLines(run, texts.type, focusLevel);
+}
+
+}  // namespace ferrovane

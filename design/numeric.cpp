@@ -1,0 +1,253 @@
+#include "numeric.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace ferrovane {
+
+namespace {
+
+constexpr Ext kTwoTo63 = 9223372036854775808.0L;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view SkipLeadingBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return text.substr(i);
+}
+
+// The platform's conversion of a rounded or truncated extended value to a
+// 64-bit integer: an infinity can only come from an overflow before it.
+std::int64_t ToInt64(Ext whole) {
+  if (std::isinf(whole)) Fail(kOverflow);
+  if (std::isnan(whole) || whole >= kTwoTo63 || whole < -kTwoTo63) Fail(kInvalidOperation);
+  return static_cast<std::int64_t>(whole);
+}
+
+Ext CheckResult(Ext r) {
+  if (std::isnan(r)) Fail(kInvalidOperation);
+  if (std::isinf(r)) Fail(kOverflow);
+  return r;
+}
+
+// Decimal exponent of the leading significant digit of a number whose digits
+// are given without sign and separator; used only to tell a number that is
+// too large from one that is too small.
+std::int64_t LeadingExponent(std::string_view intDigits, std::string_view fracDigits,
+                             std::int64_t exponent) {
+  const auto firstInt = intDigits.find_first_not_of('0');
+  if (firstInt != std::string_view::npos) {
+    return static_cast<std::int64_t>(intDigits.size() - firstInt) - 1 + exponent;
+  }
+  const auto firstFrac = fracDigits.find_first_not_of('0');
+  return -static_cast<std::int64_t>(firstFrac) - 1 + exponent;
+}
+
+}  // namespace
+
+void Fail(std::string_view message) { throw RunError(std::string(message)); }
+
+Ext Div(Ext a, Ext b) {
+  if (std::isnan(a) || std::isnan(b)) Fail(kInvalidOperation);
+  if (b == 0) Fail(a == 0 ? kInvalidOperation : kDivisionByZero);
+  return CheckResult(a / b);
+}
+
+Ext Mul(Ext a, Ext b) { return CheckResult(a * b); }
+
+double Store(Ext x) {
+  CheckResult(x);
+  const double stored = static_cast<double>(x);
+  if (std::isinf(stored)) Fail(kOverflow);
+  return stored;
+}
+
+std::int64_t Round(Ext x) { return ToInt64(std::nearbyint(x)); }
+
+std::int64_t Trunc(Ext x) { return ToInt64(std::trunc(x)); }
+
+Ext Sqrt(Ext x) {
+  if (std::isnan(x) || x < 0) Fail(kInvalidOperation);
+  return std::sqrt(x);
+}
+
+Ext Ln(Ext x) {
+  if (std::isnan(x) || x < 0) Fail(kInvalidOperation);
+  if (x == 0) Fail(kDivisionByZero);
+  return CheckResult(std::log(x));
+}
+
+Ext Log10(Ext x) {
+  if (std::isnan(x) || x < 0) Fail(kInvalidOperation);
+  if (x == 0) Fail(kDivisionByZero);
+  return CheckResult(std::log10(x));
+}
+
+Ext Power(Ext x, Ext y) {
+  if (x == 0) return 0;
+  return CheckResult(std::exp(y * Ln(x)));
+}
+
+Ext PowerOfTwo(std::int64_t n) {
+  if (n > std::numeric_limits<Ext>::max_exponent - 1) Fail(kOverflow);
+  if (n < std::numeric_limits<Ext>::min_exponent - 64) return 0;
+  return std::ldexp(1.0L, static_cast<int>(n));
+}
+
+bool TryParseInt(std::string_view text, std::int32_t& value) {
+  std::string_view s = SkipLeadingBlanks(text);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  std::int64_t magnitude = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) return false;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > 2147483648LL) return false;
+  }
+  const std::int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > std::numeric_limits<std::int32_t>::max()) return false;
+  value = static_cast<std::int32_t>(signedValue);
+  return true;
+}
+
+bool TryParseReal(std::string_view text, char decimalSeparator, double& value) {
+  const std::string_view s = SkipLeadingBlanks(text);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  const std::size_t intStart = i;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  const std::string_view intDigits = s.substr(intStart, i - intStart);
+  std::string_view fracDigits;
+  if (i < s.size() && s[i] == decimalSeparator) {
+    const std::size_t fracStart = ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    fracDigits = s.substr(fracStart, i - fracStart);
+  }
+  if (intDigits.empty() && fracDigits.empty()) return false;
+  std::int64_t exponent = 0;
+  std::string_view exponentText;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    const std::size_t expStart = ++i;
+    bool expNegative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      expNegative = s[i] == '-';
+      ++i;
+    }
+    const std::size_t expDigits = i;
+    while (i < s.size() && IsDigit(s[i])) {
+      exponent = std::min<std::int64_t>(exponent * 10 + (s[i] - '0'), 100000000);
+      ++i;
+    }
+    if (i == expDigits) return false;
+    if (expNegative) exponent = -exponent;
+    exponentText = s.substr(expStart, i - expStart);
+  }
+  if (i != s.size()) return false;
+
+  std::string normal;
+  normal.reserve(s.size() + 2);
+  if (negative) normal += '-';
+  normal += intDigits.empty() ? std::string_view("0") : intDigits;
+  normal += '.';
+  normal += fracDigits;
+  if (!exponentText.empty()) {
+    normal += 'e';
+    normal += exponentText;
+  }
+  double parsed = 0;
+  const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
+  if (ec == std::errc::result_out_of_range) {
+    if (LeadingExponent(intDigits, fracDigits, exponent) > 0) return false;
+    parsed = negative ? -0.0 : 0.0;
+  } else if (ec != std::errc() || end != normal.data() + normal.size()) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+std::int32_t ParseInt(std::string_view text) {
+  std::int32_t value = 0;
+  if (!TryParseInt(text, value)) Fail("'" + std::string(text) + "' is not a valid integer value");
+  return value;
+}
+
+std::int32_t ParseIntOr(std::string_view text, std::int32_t fallback) {
+  std::int32_t value = 0;
+  return TryParseInt(text, value) ? value : fallback;
+}
+
+double ParseReal(std::string_view text, char decimalSeparator) {
+  double value = 0;
+  if (!TryParseReal(text, decimalSeparator, value)) {
+    Fail("'" + std::string(text) + "' is not a valid floating point value");
+  }
+  return value;
+}
+
+double ParseRealOr(std::string_view text, double fallback, char decimalSeparator) {
+  double value = 0;
+  return TryParseReal(text, decimalSeparator, value) ? value : fallback;
+}
+
+std::string IntToText(std::int64_t n) { return std::to_string(n); }
+
+std::string FormatReal(double x, char decimalSeparator) {
+  if (x == 0) return "0";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
+                                    std::chars_format::scientific, 14);
+  const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const bool negative = sci.front() == '-';
+  const std::string_view body = negative ? sci.substr(1) : sci;
+  const std::size_t ePos = body.find('e');
+  std::string digits;
+  digits += body[0];
+  digits += body.substr(2, ePos - 2);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::from_chars(body.data() + ePos + (body[ePos + 1] == '+' ? 2 : 1), body.data() + body.size(),
+                  exponent);
+
+  std::string out = negative ? "-" : "";
+  if (exponent >= -4 && exponent <= 14) {
+    if (exponent < 0) {
+      out += '0';
+      out += decimalSeparator;
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
+    } else {
+      const auto intLength = static_cast<std::size_t>(exponent) + 1;
+      if (digits.size() <= intLength) {
+        out += digits;
+        out.append(intLength - digits.size(), '0');
+      } else {
+        out += digits.substr(0, intLength);
+        out += decimalSeparator;
+        out += digits.substr(intLength);
+      }
+    }
+  } else {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += decimalSeparator;
+      out += digits.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(exponent);
+  }
+  return out;
+}
+
+}  // namespace ferrovane

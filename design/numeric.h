@@ -1,0 +1,80 @@
+#pragma once
+
+// The numeric runtime of a design run: 80-bit extended arithmetic with the
+// checked operations where a fault can arise, stores to double, Round and
+// Trunc, the raising and defaulting parses and the general real format.
+// Nothing here depends on the process locale.
+
+#include <cfloat>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ferrovane {
+
+static_assert(LDBL_MANT_DIG == 64, "design runs need the 80-bit extended type");
+
+// Extended precision: every formula is evaluated in this type.
+using Ext = long double;
+
+inline constexpr std::string_view kDivisionByZero = "Floating point division by zero";
+inline constexpr std::string_view kInvalidOperation = "Invalid floating point operation";
+inline constexpr std::string_view kOverflow = "Floating point overflow";
+
+// The one error type of a design run: it stops the run with its message.
+class RunError : public std::runtime_error {
+ public:
+  explicit RunError(const std::string& message) : std::runtime_error(message) {}
+};
+
+[[noreturn]] void Fail(std::string_view message);
+
+// a / b with the faults of the extended unit: x / 0 is a division by zero,
+// 0 / 0 an invalid operation, a quotient beyond the extended range an overflow.
+Ext Div(Ext a, Ext b);
+
+// The product, failing with an overflow beyond the extended range.
+Ext Mul(Ext a, Ext b);
+
+// Rounds an extended value to the nearest double: a "stored" value.
+double Store(Ext x);
+
+// Nearest whole number, ties to even, as a 64-bit integer.
+std::int64_t Round(Ext x);
+
+// Toward zero, as a 64-bit integer.
+std::int64_t Trunc(Ext x);
+
+Ext Sqrt(Ext x);
+
+// Natural and common logarithms: 0 is a division by zero, negatives invalid.
+Ext Ln(Ext x);
+Ext Log10(Ext x);
+
+// x to a real power y as e^(y * ln x); 0 gives 0, negative x is invalid.
+Ext Power(Ext x, Ext y);
+
+// 2 to a whole power, as an exact extended value (overflow beyond the range).
+Ext PowerOfTwo(std::int64_t n);
+
+// Parses. The raising forms stop the run with the platform's message; the
+// defaulting forms give the fallback value on text that is not a number.
+std::int32_t ParseInt(std::string_view text);
+std::int32_t ParseIntOr(std::string_view text, std::int32_t fallback);
+double ParseReal(std::string_view text, char decimalSeparator);
+double ParseRealOr(std::string_view text, double fallback, char decimalSeparator);
+
+// The parse itself: true and the value when the text is a number.
+bool TryParseInt(std::string_view text, std::int32_t& value);
+bool TryParseReal(std::string_view text, char decimalSeparator, double& value);
+
+// Whole numbers in plain decimal.
+std::string IntToText(std::int64_t n);
+
+// The general real format: up to 15 significant digits, trailing zeros
+// dropped, fixed notation for decimal exponents -4 to 14, otherwise the
+// mantissa, "E" and the exponent.
+std::string FormatReal(double x, char decimalSeparator);
+
+}  // namespace ferrovane

@@ -1,0 +1,86 @@
+#pragma once
+
+// The state of one design run, shared by its steps.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "design_inputs.h"
+#include "numeric.h"
+#include "statblock.h"
+
+namespace ferrovane {
+
+// Beam types by their index in the beam type list.
+enum Beam : int {
+  kLaser = 0,
+  kForceBeam = 1,
+  kBlaster = 2,
+  kNeutralParticleBeam = 3,
+  kRainbowLaser = 4,
+  kXRayLaser = 5,
+  kGravitonBeam = 6,
+  kPulsar = 7,
+  kGraser = 8,
+  kPlasmaGun = 9,
+  kPlasmaFlamer = 10,
+  kPlasmaLance = 11,
+  kFreezeRay = 12,
+  kHighOutputPulseLaser = 13,
+  kElectrolaser = 14,
+  kSonicScreamer = 15,
+  kSonicStunner = 16,
+  kNeuralDisruptor = 17,
+  kMindDisruptor = 18,
+  kDisintegrator = 19,
+  kSingularityBeam = 20,
+};
+
+inline constexpr int kBeamTypeCount = 21;
+
+struct RunContext {
+  RunContext(const DesignInputs& inputs, char decimalSeparator, Statblock& statblock)
+      : in(inputs), separator(decimalSeparator), out(statblock) {}
+
+  const DesignInputs& in;
+  const char separator;
+  Statblock& out;
+
+  // Run values read across steps; every one starts the run at 0.
+  double DamageDice = 0;
+  double DfValue = 0;
+  double BaseWeight = 0;
+  double EmptyWeight = 0;
+  std::int32_t CellCount = 0;
+  double LoadedWeight = 0;
+  std::int32_t MalfValue = 0;
+
+  // Values a step computes in its first half and uses in its second.
+  double AccessoryWeight = 0;
+  std::int32_t HalfDamageRange = 0;
+  std::int32_t MaxRange = 0;
+  std::int32_t AccValue = 0;
+
+  int Beam() const { return in.BeamTypeBox; }
+  bool BeamIs(std::initializer_list<int> beams) const {
+    for (int b : beams) {
+      if (in.BeamTypeBox == b) return true;
+    }
+    return false;
+  }
+
+  // The raising and defaulting parses of the edits.
+  std::int32_t Int(std::string_view text) const { return ParseInt(text); }
+  std::int32_t IntOr(std::string_view text, std::int32_t fallback) const {
+    return ParseIntOr(text, fallback);
+  }
+  double Real(std::string_view text) const { return ParseReal(text, separator); }
+  double RealOr(std::string_view text, double fallback) const {
+    return ParseRealOr(text, fallback, separator);
+  }
+
+  void Append(std::string line) { out.lines.push_back(std::move(line)); }
+};
+
+}  // namespace ferrovane

@@ -1,0 +1,49 @@
+#include "run_design.h"
+
+#include "design_steps.h"
+#include "run_context.h"
+
+namespace ferrovane {
+
+namespace {
+
+constexpr int kMuzzlePort = 3;
+
+void AppendHeader(RunContext& run) { run.Append(run.in.NameEdit + " (TL" + run.in.TLEdit + ")"); }
+
+void ReadDamage(RunContext& run) {
+  run.DamageDice = run.Real(run.in.DamEdit);
+  run.DfValue = run.RealOr(run.in.DFEdit, 1.0);
+  if (run.in.MuzzleBox == kMuzzlePort) run.DamageDice = Store(Ext{run.DamageDice} - 0.25L);
+}
+
+void Run(RunContext& run) {
+  AppendHeader(run);
+  ReadDamage(run);
+  AppendDamageLines(run);
+  ComputeRangeAndAccuracy(run);
+  ComputeBaseWeight(run);
+  AppendAccuracyAndRangeLines(run);
+  FinishEmptyWeight(run);
+  AppendWeightLine(run);
+  AppendRateOfFireLines(run);
+  AppendStrengthLines(run);
+  AppendCostLines(run);
+  run.Append(" ");
+  AppendNotes(run);
+}
+
+}  // namespace
+
+Statblock RunDesign(const DesignInputs& inputs, const RunOptions& options) {
+  Statblock statblock;
+  RunContext run(inputs, options.decimalSeparator, statblock);
+  try {
+    Run(run);
+  } catch (const RunError& error) {
+    statblock.error = error.what();
+  }
+  return statblock;
+}
+
+}  // namespace ferrovane

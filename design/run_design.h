@@ -1,0 +1,17 @@
+#pragma once
+
+#include "design_inputs.h"
+#include "statblock.h"
+
+namespace ferrovane {
+
+struct RunOptions {
+  // The decimal separator of the user's locale, for the real numbers read from
+  // the edits and the one real printed in the Weight line.
+  char decimalSeparator = '.';
+};
+
+// One design run over the inputs of the moment.
+Statblock RunDesign(const DesignInputs& inputs, const RunOptions& options = {});
+
+}  // namespace ferrovane

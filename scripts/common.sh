@@ -1,0 +1,39 @@
+# Shared set-up of scripts/run.sh and scripts/test.sh: installs the Debian
+# packages the build needs when they are missing, then configures and builds.
+# Sourced, not run.
+
+set -euo pipefail
+
+FERROVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+FERROVANE_BUILD=${FERROVANE_BUILD:-$FERROVANE_ROOT/build}
+
+FERROVANE_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev
+  clang libclang-rt-14-dev
+  xvfb xauth imagemagick fonts-dejavu-core
+)
+
+install_missing_packages() {
+  local missing=()
+  local package
+  for package in "${FERROVANE_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+configure_and_build() {  # configure_and_build BUILD_DIR [CMAKE_ARGS...]
+  local dir=$1
+  shift
+  cmake -S "$FERROVANE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End-to-end runs of ferrovane-cli: output streams and exit codes.
+set -u
+cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
+failures=0
+
+expect() {  # expect NAME WANT GOT
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n--- want\n%s\n--- got\n%s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+
+run() {  # run STDIN ARGS...: sets out, err, code
+  local input=$1
+  shift
+  local tmp
+  tmp=$(mktemp -d)
+  printf '%s' "$input" | "$cli" "$@" >"$tmp/out" 2>"$tmp/err"
+  code=$?
+  out=$(cat "$tmp/out")
+  err=$(cat "$tmp/err")
+  rm -rf "$tmp"
+}
+
+run '' design
+expect "start-up form: header" " (TL10)" "$out"
+expect "start-up form: message" "'' is not a valid floating point value." "$err"
+expect "start-up form: exit" 1 "$code"
+
+run $'DamEdit=4\nBeamTypeBox=0\n' design -
+expect "laser: damage line" "Damage: 4d (2) burn" "$(sed -n 2p <<<"$out")"
+
+tmpfile=$(mktemp)
+printf 'DamEdit=4\nBeamTypeBox=0\n' >"$tmpfile"
+run '' design "$tmpfile"
+expect "design from a file: damage line" "Damage: 4d (2) burn" "$(sed -n 2p <<<"$out")"
+rm -f "$tmpfile"
+
+run $'DamEdit=4\nBogus=1\n' design
+expect "bad file: nothing on stdout" "" "$out"
+expect "bad file: message" "design file line 2: unknown field 'Bogus'" "$err"
+expect "bad file: exit" 2 "$code"
+
+run '' design /nonexistent/design.txt
+expect "missing file: exit" 2 "$code"
+
+run '' fields
+expect "fields: exit" 0 "$code"
+expect "fields: first control" 'NameEdit  text  start ""  "Weapon Name"' "$(head -1 <<<"$out")"
+expect "fields: beam items" "    20: Singularity Beam (TL11^)" \
+  "$(grep -F '20: Singularity' <<<"$out")"
+
+run '' frobnicate
+expect "unknown command: exit" 2 "$code"
+run '' design --bogus
+expect "unknown option: exit" 2 "$code"
+for command in design fields randomize; do
+  run '' "$command" --help
+  expect "$command --help: exit" 0 "$code"
+done
+run '' --help
+expect "--help: exit" 0 "$code"
+
+if [ "$failures" -eq 0 ]; then
+  echo "cli: all checks passed"
+fi
+exit "$failures"
