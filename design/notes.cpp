@@ -1,7 +1,269 @@
+// The notes after the separator line: the Malf Ver. explanations, the
+// internal cell, the disruptor settings, the disposable weapon's backblast,
+// the beam settings and one note for each chosen feature, some with
+// indented sub-lines.
+
+#include <array>
+#include <cstddef>
+#include <string>
+
 #include "design_steps.h"
+#include "dice_to_text.h"
 
 namespace ferrovane {
 
-void AppendNotes(RunContext&) {}
+namespace {
+
+using Condition = bool (*)(const RunContext&);
+using LineBuilder = std::string (*)(const RunContext&);
+
+bool Always(const RunContext&) {
+  return true;
+}
+
+template <bool DesignInputs::*flag>
+bool Checked(const RunContext& run) {
+  return run.in.*flag;
+}
+
+template <int DesignInputs::*choice, int item>
+bool Chosen(const RunContext& run) {
+  return run.in.*choice == item;
+}
+
+template <int beam, bool DesignInputs::*flag>
+bool BeamWith(const RunContext& run) {
+  return run.Beam() == beam && run.in.*flag;
+}
+
+template <int beam>
+bool BeamIs(const RunContext& run) {
+  return run.Beam() == beam;
+}
+
+template <int low, int high>
+bool TLFromTo(const RunContext& run) {
+  const std::int32_t tl = run.Int(run.in.TLEdit);
+  return tl >= low && tl <= high;
+}
+
+bool InternalPaperCell(const RunContext& run) {
+  return run.Int(run.in.TLEdit) > 8 && run.in.PaperBox;
+}
+bool InternalCell(const RunContext& run) {
+  return run.Int(run.in.TLEdit) > 8 && !run.in.PaperBox;
+}
+
+bool PulseBeam(const RunContext& run) {
+  return run.in.PulseLaser && run.BeamIs({kLaser, kXRayLaser, kGraser});
+}
+bool PulseWithNonPulse(const RunContext& run) {
+  return PulseBeam(run) && !run.in.NoNonPulse;
+}
+bool PulseOnly(const RunContext& run) {
+  return PulseBeam(run) && run.in.NoNonPulse;
+}
+
+bool OmniBlaster(const RunContext& run) {
+  return run.in.OmniBlaster && run.BeamIs({kBlaster, kNeutralParticleBeam});
+}
+
+bool KineticStun(const RunContext& run) {
+  return run.Beam() == kForceBeam && !run.in.NoKineticStun;
+}
+
+// Backblast damage as a fraction of the dice, by tech level: 0 to 9, 10, 11
+// and 12 (nearest doubles). Some beams use one factor at every tech level.
+struct BackblastFactors {
+  std::array<double, 4> byTL;
+  bool anyTL;
+};
+
+constexpr BackblastFactors kBackblastFactors[kBeamTypeCount] = {
+    {{0.1, 0.08, 0.08, 0.08}, false},   // Laser
+    {{0.1, 0.1, 0.08, 0.08}, false},    // Force Beam
+    {{0.23, 0.23, 0.18, 0.18}, false},  // Blaster
+    {{0.3, 0.3, 0.23, 0.23}, false},    // Neutral Particle Beam
+    {{0.15, 0.15, 0.15, 0.1}, false},   // Rainbow Laser
+    {{0.15, 0.15, 0.15, 0.1}, false},   // X-Ray Laser
+    {{0.3, 0.3, 0.3, 0.25}, false},     // Graviton Beam
+    {{0.15, 0.15, 0.15, 0.1}, false},   // Pulsar
+    {{0.25, 0.25, 0.25, 0.25}, true},   // Graser
+    {{0.07, 0.07, 0.05, 0.05}, false},  // Plasma Gun
+    {{0.07, 0.07, 0.05, 0.05}, false},  // Plasma Flamer
+    {{0.07, 0.07, 0.05, 0.05}, false},  // Plasma Lance
+    {{0.1, 0.08, 0.08, 0.08}, false},   // Freeze Ray
+    {{0.1, 0.08, 0.08, 0.08}, false},   // High-Output Pulse Laser
+    {{0.1, 0.08, 0.08, 0.08}, false},   // Electrolaser
+    {{0.23, 0.18, 0.18, 0.18}, false},  // Sonic Screamer
+    {{0.1, 0.1, 0.08, 0.08}, false},    // Sonic Stunner
+    {{0.15, 0.15, 0.15, 0.1}, false},   // Neural Disruptor
+    {{0.25, 0.25, 0.25, 0.25}, true},   // Mind Disruptor
+    {{0.25, 0.25, 0.25, 0.25}, true},   // Disintegrator
+    {{0.25, 0.25, 0.25, 0.2}, false},   // Singularity Beam
+};
+
+// The tech level's column of the factor table, -1 outside 0 to 12.
+int BackblastColumn(std::int32_t tl) {
+  if (tl < 0 || tl > 12) return -1;
+  return tl <= 9 ? 0 : tl - 9;
+}
+
+double BackblastFactor(const RunContext& run) {
+  const int beam = run.Beam();
+  if (beam < 0 || beam >= kBeamTypeCount) return 0;
+  const BackblastFactors& factors = kBackblastFactors[beam];
+  if (factors.anyTL) return factors.byTL[0];
+  const int column = BackblastColumn(run.IntOr(run.in.TLEdit, 0));
+  return column < 0 ? 0 : factors.byTL[column];
+}
+
+std::string BackblastLine(const RunContext& run) {
+  const Ext dice = run.DamageDice;
+  const char* cone = run.BeamIs({kPlasmaGun, kPlasmaFlamer, kPlasmaLance})
+                         ? "Backblast (rear only), 60 degree cone out to "
+                         : "Backblast (front and rear), 60 degree cone out to ";
+  return cone + IntToText(Round(dice / 2)) + " yards dealing " +
+         DiceToText(Store(dice * BackblastFactor(run))) + " cr";
+}
+
+// One row of the notes: written when its condition holds and, for a row
+// nested under another, when that row was written.
+struct Note {
+  int row;
+  int under;  // 0 when the row stands on its own
+  Condition applies;
+  const char* text;
+  LineBuilder build = nullptr;  // in place of the text
+};
+
+using In = DesignInputs;
+
+constexpr Note kNotes[] = {
+    {1, 0, [](const RunContext& run) { return run.MalfValue == 19; },
+     "Malf Ver. means that the weapon is very reliable: on an unmodified roll of 18, roll against "
+     "unmodified weapon skill to verify the critical failure, with only a failure meaning a "
+     "malfunction occurs. Otherwise, it is just a miss."},
+    {2, 0, [](const RunContext& run) { return run.MalfValue > 19; },
+     "Malf Ver. (Crit.) means that the weapon is very reliable: on an unmodified roll of 18, roll "
+     "against unmodified weapon skill to verify the critical failure, with only a critical failure "
+     "meaning a malfunction occurs. Otherwise, it is just a miss."},
+    {3, 0, InternalPaperCell, "Internal B Paper Cell (W#3-12, p. 12)"},
+    {4, 0, InternalCell, "Internal B Cell (ZQ19)"},
+    {5, 0, BeamIs<kNeuralDisruptor>, "Neural Disruptor Settings:"},
+    {6, 5, Checked<&In::Agony>, " - Agony (ZQ122)"},
+    {7, 5, Checked<&In::NeuralDeath>, " - Death Beam (ZQ122)"},
+    {8, 5, Checked<&In::Ecstasy>, " - Ecstasy (ZQ122)"},
+    {9, 5, Checked<&In::NeuralStun>, " - Neural Stun (ZQ122)"},
+    {10, 5, Checked<&In::Paralysis>, " - Paralysis (ZQ122)"},
+    {11, 5, Checked<&In::Seizure>, " - Seizure (ZQ122)"},
+    {12, 0, BeamIs<kMindDisruptor>, "Mind Disruptor Settings:"},
+    {13, 12, Checked<&In::Hypnogogic>, " - Hypnogogic Beam (ZQ132)"},
+    {14, 12, Checked<&In::DeathBeam>, " - Death Beam (ZQ132)"},
+    {15, 12, Checked<&In::Insanity>, " - Insanity Beam (ZQ132)"},
+    {16, 12, Checked<&In::PsionicNeutralizer>, " - Psionic Neutralizer (ZQ132)"},
+    {17, 0, Checked<&In::Disposable>, "Disposable (single use)."},
+    {18, 17, Always, "", BackblastLine},
+    {19, 0, Checked<&In::GatlingBox>, "Cannot fire hotshots, but cannot overheat."},
+    {20, 0, BeamWith<kPlasmaGun, &In::PlasmaNoNormal>,
+     "Cannot fire normally focused plasma bolts."},
+    {21, 0, PulseWithNonPulse, "Pulse Laser Setting (ZQ118)"},
+    {22, 0, PulseOnly, "Pulse Laser Setting (ZQ118) - cannot fire non-pulse shots"},
+    {23, 0, OmniBlaster, "Omni-Blaster (ZQ124)"},
+    {24, 0, KineticStun, "Kinetic Stun Setting (TL10^) (ZQ128)"},
+    {25, 0, BeamWith<kForceBeam, &In::NoKineticStun>, "No Kinetic Stun Setting (TL10^) (ZQ128)"},
+    {26, 0, BeamWith<kLaser, &In::DazzleMode>, "Dazzle Mode (ZQ113)"},
+    {27, 0, BeamWith<kLaser, &In::BlindingMode>, "Blinding Mode (ZQ114)"},
+    {28, 0, Checked<&In::FieldJacketedBox>, "Field-Jacketed (TL10^) (ZQ133)"},
+    {29, 0, Checked<&In::FTLBox>, "FTL (TL11^) (ZQ133)"},
+    {30, 0, Checked<&In::HUDLinkBox>, "HUD Link (TL9) (ZQ149)"},
+    {31, 30, Checked<&In::DataChip>, "- Datachip (TL9) (ZQ51) for \"muzzle\" footage"},
+    {32, 30, Checked<&In::GreenEyes>, "- \"Green eyes\" backglow in non-enclosed helmets"},
+    {33, 30, Checked<&In::HUDCable>, "- Cable connection"},
+    {34, 30, Checked<&In::MicroRadio>,
+     "- Wireless connection via a micro radio communicator (TL9) (ZQ44)"},
+    {35, 30, Checked<&In::SecureEncryption>, "- Secure Encryption (ZQ47)"},
+    {36, 30, Checked<&In::TinyComputer>, "- Integral tiny computer (ZQ22)"},
+    {37, 36, TLFromTo<0, 9>, " - Complexity 3"},
+    {38, 36, TLFromTo<10, 10>, " - Complexity 5"},
+    {39, 36, TLFromTo<11, 11>, " - Complexity 6"},
+    {40, 36, TLFromTo<12, 12>, " - Complexity 7"},
+    {41, 36, Chosen<&In::TargetingSoftware, 1>,
+     "  - Runs Targeting Software (ZQ149) (+1; Complexity 3)"},
+    {42, 36, Chosen<&In::TargetingSoftware, 2>,
+     "  - Runs Targeting Software (ZQ149) (+2; Complexity 4)"},
+    {43, 0, Checked<&In::MultispectralLaserSightBox>, "Multispectral Laser Sight (TL9) (ZQ149)"},
+    {44, 0, Checked<&In::CTSBox>, "Compact Targeting Scope (TL9) (ZQ149)"},
+    {45, 0, Checked<&In::ETSBox>, "Enhanced Targeting Scope (TL9) (ZQ149)"},
+    {46, 0, Checked<&In::TransponderRingBox>, "Transponder Ring (TL9) (ZQ150)"},
+    {47, 0, Checked<&In::RecognitionGripBox>, "Recognition Grip (TL9) (ZQ150)"},
+    {48, 47, Checked<&In::RGPalm>, "- Requires palm print"},
+    {49, 47, Checked<&In::RGVoice>, "- Requires voice print"},
+    {50, 47, Checked<&In::RGGlove>, "- Works through gloves"},
+    {51, 47, Checked<&In::RGGPS>, "- Requires GPS input or HUD link to work"},
+    {52, 47, Checked<&In::RGIFF>, "- Requires IFF interrogator to work"},
+    {53, 0, Checked<&In::SDATBox>, "Self-Destruct Anti-Theft (TL10^) (ZQ150)"},
+    {54, 0, Checked<&In::DiagnosticComputerBox>, "Diagnostic Computer (TL9) (ZQ151)"},
+    {55, 54, Checked<&In::AntiTamper>,
+     "- Prevents maintenance unless performed by a certified armorer of the manufacturing "
+     "company"},
+    {56, 0, Checked<&In::DTagBox>, "D-Tag (TL9) (ZQ151)"},
+    {57, 0, Checked<&In::IFFBox>, "IFF Interrogator (TL9) (ZQ151)"},
+    {58, 0, Checked<&In::IronSightsBox>, "Iron Sights"},
+    {59, 0, Checked<&In::AccRailU>, "Accessory Rail (Under barrel) (TL9) (ZQ150)"},
+    {60, 0, Checked<&In::AccRailO>, "Accessory Rail (Over barrel) (TL9) (ZQ150)"},
+    {61, 0, Checked<&In::AccRailS>, "Accessory Rail (Side of stock) (TL9) (ZQ150)"},
+    {62, 0, Checked<&In::AccRailT>, "Accessory Rail (Top of stock) (TL9) (ZQ150)"},
+    {63, 0, Checked<&In::GravCompBox>, "Gravitic Compensator (TL11^) (ZQ152)"},
+    {64, 0, Checked<&In::SmartgripBox>, "Smartgrip (TL10) (ZQ152)"},
+    {65, 0, Checked<&In::MuzzleWeightBox>, "Muzzle Weight (TL7) (VM76)"},
+    {66, 0, Chosen<&In::CamouflageBox, 1>, "Weapon Camouflage (TL6) (VM76)"},
+    {67, 0, Chosen<&In::CamouflageBox, 2>, "Programmable Camouflage (TL9) (ZQ99)"},
+    {68, 0, Chosen<&In::CamouflageBox, 3>, "Thermo-Optic Chameleon Surface (TL9) (ZQ98)"},
+    {69, 0, Chosen<&In::CamouflageBox, 4>, "Multispectral Chameleon Surface (TL10) (ZQ99)"},
+    {70, 0, Chosen<&In::CamouflageBox, 5>, "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)"},
+    {71, 0, Chosen<&In::CamouflageBox, 6>, "Ultimate Chameleon Surface (TL12) (ZQ99)"},
+    {72, 0, Chosen<&In::MuzzleBox, 1>, "Compensator (TL6) (VM76))"},
+    {73, 0, Chosen<&In::MuzzleBox, 2>, "Flash Hider (TL6) (VM76)"},
+    {74, 0, Chosen<&In::MuzzleBox, 3>, "Muzzle Poer (TL7) (VM76)"},
+    {75, 0, Chosen<&In::MuzzleBox, 4>, "Zero-G Compensator (TL9) (W55-7)"},
+    {76, 0, Checked<&In::FoldingStockBox>, "Folding Stock (TL7) (KR160)"},
+    {77, 0, Checked<&In::DisguisedBox>, "Disguised (ZQ15)"},
+    {78, 0, Checked<&In::RuggedBox>, "Rugged (ZQ15)"},
+    {79, 0, Chosen<&In::StylingBox, 1>,
+     "Styling (+1): Grants a +1 bonus to reaction rolls from collectors and potential buyers, and "
+     "to Merchant skill rolls made as Influence rolls (p. N359)."},
+    {80, 0, Chosen<&In::StylingBox, 2>,
+     "Styling (+2): Grants a +2 bonus to reaction rolls from collectors and potential buyers, and "
+     "to Merchant skill rolls made as Influence rolls (p. N359)."},
+    {81, 0, Chosen<&In::StylingBox, 3>,
+     "Styling (+3): Grants a +3 bonus to reaction rolls from collectors and potential buyers, and "
+     "to Merchant skill rolls made as Influence rolls (p. N359)."},
+};
+
+constexpr std::size_t kNoteCount = std::size(kNotes);
+
+consteval bool RowsInOrderAndNestedUnderEarlierRows() {
+  for (std::size_t i = 0; i < kNoteCount; ++i) {
+    const Note& note = kNotes[i];
+    if (note.row != static_cast<int>(i) + 1 || note.under < 0 || note.under >= note.row) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(kNoteCount == 81 && RowsInOrderAndNestedUnderEarlierRows());
+
+}  // namespace
+
+void AppendNotes(RunContext& run) {
+  std::array<bool, kNoteCount + 1> written{};
+  for (const Note& note : kNotes) {
+    if (note.under != 0 && !written[note.under]) continue;
+    if (!note.applies(run)) continue;
+    run.Append(note.build != nullptr ? note.build(run) : std::string(note.text));
+    written[note.row] = true;
+  }
+}
 
 }  // namespace ferrovane
