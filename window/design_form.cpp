@@ -50,8 +50,6 @@ void DesignForm::ValueChanged(ControlId id) {
   RunRule(id);
 }
 
-void DesignForm::RunRule(ControlId) {}
-
 void DesignForm::SeedFromClock() {
   random_.seed(static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
@@ -66,7 +64,5 @@ void DesignForm::Randomize(std::uint64_t seed) {
   random_.seed(seed);
   RandomizeSteps();
 }
-
-void DesignForm::RandomizeSteps() {}
 
 }  // namespace ferrovane

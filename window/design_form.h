@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,21 @@ class DesignForm {
   void ValueChanged(ControlId id);
   void RunRule(ControlId id);
   void RandomizeSteps();
+
+  // The control rules, one per governing control; RunRule picks the one of
+  // the control that changed.
+  void QualityAccurateClick();
+  void QualityReliableClick();
+  void RecognitionGripBoxClick();
+  void DiagnosticComputerBoxClick();
+  void HUDLinkBoxClick();
+  void TinyComputerClick();
+  void GeneratorBoxClick();
+  // Enables the features of a checked governing box; for an unchecked one,
+  // clears each feature and then disables it.
+  void FollowGoverningBox(bool checked, std::span<const ControlId> features);
+  // Unchecks a box or resets a group to its first item, then disables it.
+  void ClearAndDisable(ControlId id);
 
   DesignInputs inputs_;
   std::array<bool, kControlCount> enabled_{};
