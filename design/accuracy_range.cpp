@@ -106,8 +106,8 @@ std::int32_t MaxRange(const RunContext& run, std::int32_t halfDamageRange) {
 std::int32_t TableAccuracy(const RunContext& run) {
   const DesignInputs& in = run.in;
   const int configuration = in.ConfigurationBox;
-  if (configuration < 0 || configuration >= kConfigurationCount) return 0;
-  std::int32_t acc = TableEntry(kTableAcc[configuration], run.Beam());
+  const bool listed = configuration >= 0 && configuration < kConfigurationCount;
+  std::int32_t acc = listed ? TableEntry(kTableAcc[configuration], run.Beam()) : 0;
   if (in.QualityAccurate == kFine) acc += 1;
   if (in.QualityAccurate == kVeryFine) acc += 2;
   if (in.QualityAccurate == kCheap || in.QualityReliable == kCheap) acc -= 1;

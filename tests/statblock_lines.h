@@ -35,6 +35,11 @@ inline Lines DamageLines(const Statblock& statblock) {
   return Section(statblock.lines, "Damage: ", {"Acc: ", " "});
 }
 
+// The Acc and Range lines and their variant lines.
+inline Lines AccuracyAndRangeLines(const Statblock& statblock) {
+  return Section(statblock.lines, "Acc: ", {"Weight: ", " "});
+}
+
 // The line starting with prefix, or "" when there is none.
 inline std::string LineStartingWith(const Statblock& statblock, std::string_view prefix) {
   for (const std::string& line : statblock.lines) {
