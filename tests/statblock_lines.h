@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design_steps.h"
 #include "run_design.h"
 
 namespace ferrovane::testing {
@@ -19,7 +20,8 @@ inline Lines Section(const Lines& lines, std::string_view first,
   Lines out;
   bool inside = false;
   for (const std::string& line : lines) {
-    if (!inside && line.starts_with(first)) inside = true;
+    if (!inside && line.starts_with(first))
+      inside = true;
     else if (inside) {
       for (std::string_view stop : stops) {
         if (line.starts_with(stop)) return out;
@@ -46,6 +48,34 @@ inline std::string LineStartingWith(const Statblock& statblock, std::string_view
     if (line.starts_with(prefix)) return line;
   }
   return "";
+}
+
+// The run values a single step reads, set before it runs.
+struct RunValues {
+  double DamageDice = 0;
+  double DfValue = 0;
+  double EmptyWeight = 0;
+  std::int32_t CellCount = 0;
+  double LoadedWeight = 0;
+};
+
+// The lines one step appends to a fresh run holding these values, and the
+// error that stopped the step, if one did.
+inline Statblock RunStep(void (*step)(RunContext&), const DesignInputs& in,
+                         const RunValues& values) {
+  Statblock statblock;
+  RunContext run(in, '.', statblock);
+  run.DamageDice = values.DamageDice;
+  run.DfValue = values.DfValue;
+  run.EmptyWeight = values.EmptyWeight;
+  run.CellCount = values.CellCount;
+  run.LoadedWeight = values.LoadedWeight;
+  try {
+    step(run);
+  } catch (const RunError& error) {
+    statblock.error = error.what();
+  }
+  return statblock;
 }
 
 }  // namespace ferrovane::testing
