@@ -259,8 +259,10 @@ TEST(WeaponWeight, PaperCellAndDataChipRoundThroughTheStoredSum) {
   in.PaperBox = true;
   in.DataChip = true;
   EXPECT_EQ(Weigh(in).empty, 0.02);
-  EXPECT_EQ(Weigh(in, 2.0).empty, 2.02);
-  EXPECT_EQ(Weigh(in, 1.0).empty, 1.01);
+  in.TLEdit = "10";
+  EXPECT_EQ(Weigh(in).empty, 1.01);
+  in.GeneratorBox = 6;
+  EXPECT_EQ(Weigh(in).empty, 2.02);
   in.DataChip = false;
   for (double base : {1.0, 2.0, 3.0}) EXPECT_EQ(Weigh(in, base).empty, base) << base;
 }
