@@ -1,0 +1,342 @@
+#include "design_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <algorithm>
+
+#include "form_layout.h"
+#include "run_design.h"
+
+namespace ferrovane {
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::size_t Index(ControlId id) {
+  return static_cast<std::size_t>(id);
+}
+
+// The font of every control: the form's own, or a sans-serif of the same
+// measure where it is missing.
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(kFormPointSize);
+  return font;
+}
+
+// The decimal separator of the user's locale, as the design run takes it.
+char LocaleDecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  return point.size() == 1 && point.front().unicode() < 0x80 ? point.front().toLatin1() : '.';
+}
+
+// Shows `index` as the checked item; -1 (or any index without an item)
+// shows none checked.
+void ShowChoice(QButtonGroup* items, int index) {
+  const QSignalBlocker blocker(items);
+  if (QAbstractButton* item = items->button(index)) {
+    item->setChecked(true);
+  } else if (QAbstractButton* checked = items->checkedButton()) {
+    items->setExclusive(false);
+    checked->setChecked(false);
+    items->setExclusive(true);
+  }
+}
+
+// The items of a choice in `columns` columns, filled column by column, the
+// rows spread evenly over the box below its caption.
+void PlaceItems(QGroupBox* box, const QList<QAbstractButton*>& items, int columns) {
+  const QRect area(kChoiceLeft, kChoiceTop, box->width() - kChoiceLeft - kChoiceRight,
+                   box->height() - kChoiceTop - kChoiceBottom);
+  const int count = static_cast<int>(items.size());
+  const int rows = (count + columns - 1) / columns;
+  const int columnWidth = area.width() / columns;
+  for (int i = 0; i < count; ++i) {
+    const int column = i / rows;
+    const int row = i % rows;
+    const int top = area.top() + row * area.height() / rows;
+    const int bottom = area.top() + (row + 1) * area.height() / rows;
+    items[i]->setGeometry(area.left() + column * columnWidth, top, columnWidth, bottom - top);
+  }
+}
+
+// Stacks the members of a group box one under the other.
+class BoxStacker {
+ public:
+  BoxStacker(std::string_view caption, QGroupBox* box) : caption_(caption), box_(box) {}
+
+  std::string_view Caption() const { return caption_; }
+  QGroupBox* Box() const { return box_; }
+
+  void Add(const ControlSpec& spec, QWidget* member) {
+    const int width = box_->width() - 2 * kBoxInset;
+    switch (spec.kind) {
+      case ControlKind::Flag:
+        member->setGeometry(kBoxInset, top_, width, kBoxRowHeight);
+        top_ += kBoxRowHeight;
+        break;
+      case ControlKind::Text:
+        PlaceBesideLast(member);
+        break;
+      case ControlKind::Choice: {
+        const int rows = static_cast<int>(spec.items.size());
+        const int height = kChoiceTop + rows * kBoxRowHeight + kChoiceBottom;
+        member->setGeometry(kBoxInset, top_ + 2, width, height);
+        top_ += height + 4;
+        break;
+      }
+    }
+    last_ = member;
+  }
+
+ private:
+  // An edit beside the check box before it: the row grows to the edit's height.
+  void PlaceBesideLast(QWidget* edit) {
+    const QRect row = last_->geometry();
+    const int editLeft = box_->width() - kBoxInset - kBesideEditWidth;
+    last_->setGeometry(row.left(), row.top() + 2, editLeft - 4 - row.left(), row.height());
+    edit->setGeometry(editLeft, row.top(), kBesideEditWidth, row.height() + 4);
+    top_ += 4;
+  }
+
+  std::string_view caption_;
+  QGroupBox* box_;
+  int top_ = kBoxTop;
+  QWidget* last_ = nullptr;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  errorPresenter_ = [this](const QString& message) { ShowError(message); };
+  SetUpForm();
+  CreateControls();
+  CreateLabels();
+  CreateOutput();
+  ConnectUserChanges();
+  model_.Subscribe([this](const FormChange& change) { Show(change); });
+  FormCreate();
+}
+
+void TForm1::SetUpForm() {
+  setObjectName("Form1");
+  setWindowTitle("Ferrovane");
+  setFont(FormFont());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  setPalette(palette);
+  move(kFormPosition);
+  resize(kFormSize);
+}
+
+void TForm1::CreateControls() {
+  std::array<const ControlPlace*, kControlCount> places{};
+  for (const ControlPlace& place : ControlPlaces()) places[Index(place.id)] = &place;
+  std::vector<BoxStacker> boxes;
+  for (const ControlSpec& spec : kControls) {
+    ControlView& view = views_[Index(spec.id)];
+    if (spec.box.empty()) {
+      CreateControl(spec, this, view)->setGeometry(places[Index(spec.id)]->rect);
+      continue;
+    }
+    if (boxes.empty() || boxes.back().Caption() != spec.box) {
+      const auto place = std::ranges::find(BoxPlaces(), spec.box, &BoxPlace::caption);
+      auto* box = new QGroupBox(ToQString(spec.box), this);
+      box->setGeometry(place->rect);
+      boxes.emplace_back(spec.box, box);
+    }
+    boxes.back().Add(spec, CreateControl(spec, boxes.back().Box(), view));
+  }
+  for (const ControlSpec& spec : kControls) {
+    const ControlView& view = views_[Index(spec.id)];
+    if (view.items) {
+      PlaceItems(static_cast<QGroupBox*>(view.widget), view.items->buttons(),
+                 ChoiceColumns(spec.id));
+    }
+  }
+}
+
+QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent, ControlView& view) {
+  const DesignInputs& inputs = model_.Inputs();
+  QWidget* widget = nullptr;
+  switch (spec.kind) {
+    case ControlKind::Text:
+      widget = new QLineEdit(QString::fromStdString(inputs.*spec.text), parent);
+      break;
+    case ControlKind::Flag: {
+      auto* box = new QCheckBox(ToQString(spec.caption), parent);
+      box->setChecked(inputs.*spec.flag);
+      widget = box;
+      break;
+    }
+    case ControlKind::Choice:
+      widget = CreateChoice(spec, parent, view);
+      break;
+  }
+  widget->setObjectName(ToQString(spec.name));
+  widget->setEnabled(model_.Enabled(spec.id));
+  view.widget = widget;
+  return widget;
+}
+
+QGroupBox* TForm1::CreateChoice(const ControlSpec& spec, QWidget* parent, ControlView& view) {
+  auto* box = new QGroupBox(ToQString(spec.caption), parent);
+  view.items = new QButtonGroup(box);
+  for (std::size_t i = 0; i < spec.items.size(); ++i) {
+    view.items->addButton(new QRadioButton(ToQString(spec.items[i]), box), static_cast<int>(i));
+  }
+  ShowChoice(view.items, model_.Inputs().*spec.choice);
+  return box;
+}
+
+void TForm1::CreateLabels() {
+  for (const LabelPlace& place : LabelPlaces()) {
+    auto* label = new QLabel(ToQString(place.text), this);
+    label->setObjectName(place.name);
+    label->setGeometry(place.rect);
+    label->setWordWrap(place.wordWrap);
+    if (place.pointSize != kFormPointSize) {
+      QFont font = label->font();
+      font.setPointSize(place.pointSize);
+      label->setFont(font);
+    }
+    if (place.buddy) label->setBuddy(views_[Index(*place.buddy)].widget);
+  }
+  maxRoFLabel_ = new QLabel(QString::fromStdString(model_.MaxRoFLabel()), this);
+  maxRoFLabel_->setObjectName("MaxRoFLabel");
+  maxRoFLabel_->setGeometry(kMaxRoFLabelRect);
+}
+
+void TForm1::CreateOutput() {
+  randomButton_ = new QPushButton("Randomize", this);
+  randomButton_->setObjectName("RandomButton");
+  randomButton_->setGeometry(kRandomButtonRect);
+  designButton_ = new QPushButton("Design", this);
+  designButton_->setObjectName("DesignButton");
+  designButton_->setGeometry(kDesignButtonRect);
+  statblockMemo_ = new QPlainTextEdit(this);
+  statblockMemo_->setObjectName("StatblockMemo");
+  statblockMemo_->setGeometry(kStatblockMemoRect);
+  statblockMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  statblockMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void TForm1::ConnectUserChanges() {
+  for (const ControlSpec& spec : kControls) {
+    const ControlId id = spec.id;
+    const ControlView& view = views_[Index(id)];
+    switch (spec.kind) {
+      case ControlKind::Text:
+        connect(static_cast<QLineEdit*>(view.widget), &QLineEdit::textEdited, this,
+                [this, id](const QString& text) {
+                  const QScopedValueRollback typing(typing_, std::optional(id));
+                  model_.SetText(id, text.toStdString());
+                });
+        break;
+      case ControlKind::Flag:
+        connect(static_cast<QCheckBox*>(view.widget), &QCheckBox::clicked, this,
+                [this, id](bool checked) { model_.SetFlag(id, checked); });
+        break;
+      case ControlKind::Choice:
+        connect(view.items, &QButtonGroup::idClicked, this,
+                [this, id](int index) { model_.SetChoice(id, index); });
+        break;
+    }
+  }
+  connect(randomButton_, &QPushButton::clicked, this, &TForm1::RandomButtonClick);
+  connect(designButton_, &QPushButton::clicked, this, &TForm1::DesignButtonClick);
+}
+
+void TForm1::FormCreate() {
+  model_.SeedFromClock();
+}
+
+void TForm1::FormClose() {
+  QCoreApplication::quit();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  FormClose();
+}
+
+void TForm1::Show(const FormChange& change) {
+  switch (change.what) {
+    case FormChange::What::Value:
+      ShowValue(change.id);
+      break;
+    case FormChange::What::Enabled:
+      views_[Index(change.id)].widget->setEnabled(model_.Enabled(change.id));
+      break;
+    case FormChange::What::MaxRoFLabel:
+      maxRoFLabel_->setText(QString::fromStdString(model_.MaxRoFLabel()));
+      break;
+  }
+}
+
+void TForm1::ShowValue(ControlId id) {
+  const ControlSpec& spec = Spec(id);
+  const ControlView& view = views_[Index(id)];
+  const DesignInputs& inputs = model_.Inputs();
+  switch (spec.kind) {
+    case ControlKind::Text: {
+      // The user's own typing is already on screen; setting it again would move the cursor.
+      if (typing_ == id) break;
+      const QSignalBlocker blocker(view.widget);
+      static_cast<QLineEdit*>(view.widget)->setText(QString::fromStdString(inputs.*spec.text));
+      break;
+    }
+    case ControlKind::Flag: {
+      const QSignalBlocker blocker(view.widget);
+      static_cast<QCheckBox*>(view.widget)->setChecked(inputs.*spec.flag);
+      break;
+    }
+    case ControlKind::Choice:
+      ShowChoice(view.items, inputs.*spec.choice);
+      break;
+  }
+}
+
+void TForm1::DesignButtonClick() {
+  const Statblock statblock =
+      RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
+  ShowLines(statblock.lines);
+  if (statblock.error) errorPresenter_(QString::fromStdString(*statblock.error) + u'.');
+}
+
+void TForm1::RandomButtonClick() {
+  model_.Randomize();
+}
+
+void TForm1::ShowLines(const std::vector<std::string>& lines) {
+  QStringList text;
+  text.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) text.append(QString::fromStdString(line));
+  statblockMemo_->setPlainText(text.join(u'\n'));
+}
+
+void TForm1::ShowError(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+}  // namespace ferrovane

@@ -1,0 +1,78 @@
+#pragma once
+
+// The design window: a Qt view of the design form. Every input control is a
+// widget named as the control; the widgets show the form's values, enabled
+// states and "Supported RoF" label at all times, and pass the user's changes
+// to the form.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design_form.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ferrovane {
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Shows the message of a stopped design run.
+  using ErrorPresenter = std::function<void(const QString& message)>;
+
+  explicit TForm1(QWidget* parent = nullptr);
+
+  DesignForm& Model() { return model_; }
+  void SetErrorPresenter(ErrorPresenter presenter) { errorPresenter_ = std::move(presenter); }
+
+  // One design run over the form's values; its lines replace the memo's.
+  void DesignButtonClick();
+  // The Randomize command.
+  void RandomButtonClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The widget of one input control; a choice also has the group of its items.
+  struct ControlView {
+    QWidget* widget = nullptr;
+    QButtonGroup* items = nullptr;
+  };
+
+  void SetUpForm();
+  void CreateLabels();
+  void CreateControls();
+  QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, ControlView& view);
+  QGroupBox* CreateChoice(const ControlSpec& spec, QWidget* parent, ControlView& view);
+  void CreateOutput();
+  void ConnectUserChanges();
+  void FormCreate();
+  void FormClose();
+
+  void Show(const FormChange& change);
+  void ShowValue(ControlId id);
+  void ShowLines(const std::vector<std::string>& lines);
+  void ShowError(const QString& message);
+
+  DesignForm model_;
+  std::array<ControlView, kControlCount> views_{};
+  QLabel* maxRoFLabel_ = nullptr;
+  QPushButton* randomButton_ = nullptr;
+  QPushButton* designButton_ = nullptr;
+  QPlainTextEdit* statblockMemo_ = nullptr;
+  ErrorPresenter errorPresenter_;
+  // The edit whose typing is being passed to the form, if any.
+  std::optional<ControlId> typing_;
+};
+
+}  // namespace ferrovane
