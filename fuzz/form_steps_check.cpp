@@ -1,0 +1,231 @@
+// CheckFormSteps: the form model under a user's changes and Randomize.
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+#include "design_form.h"
+#include "run_checks.h"
+
+namespace ferrovane::fuzz {
+
+namespace {
+
+constexpr int kCheap = 3;
+constexpr int kNormal = 0;
+constexpr int kNone = 0;
+constexpr std::string_view kStartLabel = "Supported RoF:";
+constexpr std::string_view kSupportedRoF[] = {
+    "Supported RoF: 1",   "Supported RoF: 1",    "Supported RoF: 1",    "Supported RoF: 1",
+    "Supported RoF: 2-3", "Supported RoF: 4-10", "Supported RoF: 11-20"};
+
+struct Governed {
+  ControlId box;
+  std::initializer_list<ControlId> features;
+};
+
+const Governed kGoverned[] = {
+    {ControlId::RecognitionGripBox,
+     {ControlId::RGPalm, ControlId::RGVoice, ControlId::RGIFF, ControlId::RGGPS,
+      ControlId::RGGlove}},
+    {ControlId::DiagnosticComputerBox, {ControlId::AntiTamper}},
+    {ControlId::HUDLinkBox,
+     {ControlId::DataChip, ControlId::GreenEyes, ControlId::HUDCable, ControlId::MicroRadio,
+      ControlId::SecureEncryption, ControlId::TinyComputer}},
+};
+
+// The bytes read front to back; once they run out every read gives 0.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  bool Empty() const { return bytes_.empty(); }
+
+  // A whole number from 0 to n - 1, n at most 256.
+  std::size_t Below(std::size_t n) { return Byte() % n; }
+
+  std::uint64_t Seed() {
+    std::uint64_t seed = 0;
+    for (int i = 0; i < 8; ++i) seed = seed << 8 | Byte();
+    return seed;
+  }
+
+  // Up to 31 bytes, as a user may type or paste them.
+  std::string Text() {
+    std::string text(Below(32), '\0');
+    for (char& c : text) c = static_cast<char>(Byte());
+    return text;
+  }
+
+ private:
+  std::uint8_t Byte() {
+    if (bytes_.empty()) return 0;
+    const std::uint8_t byte = bytes_.front();
+    bytes_ = bytes_.subspan(1);
+    return byte;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+};
+
+bool Flag(const DesignInputs& in, ControlId id) {
+  return in.*Spec(id).flag;
+}
+int Choice(const DesignInputs& in, ControlId id) {
+  return in.*Spec(id).choice;
+}
+std::size_t Index(ControlId id) {
+  return static_cast<std::size_t>(id);
+}
+
+void CopyValue(const ControlSpec& spec, const DesignInputs& from, DesignInputs& to) {
+  switch (spec.kind) {
+    case ControlKind::Text:
+      to.*spec.text = from.*spec.text;
+      return;
+    case ControlKind::Flag:
+      to.*spec.flag = from.*spec.flag;
+      return;
+    case ControlKind::Choice:
+      to.*spec.choice = from.*spec.choice;
+      return;
+  }
+}
+
+Fault Broken(std::string_view rule, std::string_view control) {
+  return "a control rule does not hold: " + std::string(rule) + " " + std::string(control);
+}
+
+Fault GovernedFault(const DesignForm& form) {
+  const DesignInputs& in = form.Inputs();
+  for (const Governed& governed : kGoverned) {
+    const bool checked = Flag(in, governed.box);
+    for (ControlId feature : governed.features) {
+      if (form.Enabled(feature) != checked) return Broken("enabled as its box", Spec(feature).name);
+      if (!checked && Flag(in, feature)) return Broken("cleared with its box", Spec(feature).name);
+    }
+  }
+  const bool tiny = Flag(in, ControlId::TinyComputer);
+  if (form.Enabled(ControlId::TargetingSoftware) != tiny) {
+    return Broken("enabled as TinyComputer", "TargetingSoftware");
+  }
+  if (!tiny && Choice(in, ControlId::TargetingSoftware) != kNone) {
+    return Broken("None without TinyComputer", "TargetingSoftware");
+  }
+  return std::nullopt;
+}
+
+Fault QualityFault(const DesignForm& form) {
+  const int accurate = Choice(form.Inputs(), ControlId::QualityAccurate);
+  const int reliable = Choice(form.Inputs(), ControlId::QualityReliable);
+  if (accurate == kCheap && reliable == kCheap) return Broken("not both Cheap", "qualities");
+  if (form.Enabled(ControlId::QualityReliable) != (accurate != kCheap) ||
+      (accurate == kCheap && reliable != kNormal)) {
+    return Broken("Normal and disabled beside Cheap", "QualityReliable");
+  }
+  if (form.Enabled(ControlId::QualityAccurate) != (reliable != kCheap) ||
+      (reliable == kCheap && accurate != kNormal)) {
+    return Broken("Normal and disabled beside Cheap", "QualityAccurate");
+  }
+  return std::nullopt;
+}
+
+// A view that knows the form only through its change notifications.
+class MirrorView {
+ public:
+  explicit MirrorView(DesignForm& form) : form_(form) {
+    for (const ControlSpec& spec : kControls) enabled_[Index(spec.id)] = spec.startsEnabled;
+    form.Subscribe([this](const FormChange& change) { Follow(change); });
+  }
+
+  // The first fault of the notifications, or a value the view does not show.
+  Fault Check() const {
+    if (fault_) return fault_;
+    for (const ControlSpec& spec : kControls) {
+      if (!SameValue(spec, inputs_, form_.Inputs()) ||
+          enabled_[Index(spec.id)] != form_.Enabled(spec.id)) {
+        return "the view missed a change of " + std::string(spec.name);
+      }
+    }
+    if (label_ != form_.MaxRoFLabel()) return "the view missed the label";
+    return std::nullopt;
+  }
+
+  Fault LabelFault() const {
+    const int generator = Choice(form_.Inputs(), ControlId::GeneratorBox);
+    const std::string_view want = generatorChanged_ ? kSupportedRoF[generator] : kStartLabel;
+    if (form_.MaxRoFLabel() != want) return Broken("follows the generator", "MaxRoFLabel");
+    return std::nullopt;
+  }
+
+ private:
+  void Follow(const FormChange& change) {
+    if (fault_) return;
+    const ControlSpec& spec = Spec(change.id);
+    switch (change.what) {
+      case FormChange::What::Value:
+        if (SameValue(spec, inputs_, form_.Inputs())) {
+          fault_ = "a change to the value already shown: " + std::string(spec.name);
+        }
+        CopyValue(spec, form_.Inputs(), inputs_);
+        if (change.id == ControlId::GeneratorBox) generatorChanged_ = true;
+        return;
+      case FormChange::What::Enabled:
+        if (enabled_[Index(change.id)] == form_.Enabled(change.id)) {
+          fault_ = "an enabled change to the state already shown: " + std::string(spec.name);
+        }
+        enabled_[Index(change.id)] = form_.Enabled(change.id);
+        return;
+      case FormChange::What::MaxRoFLabel:
+        label_ = form_.MaxRoFLabel();
+        return;
+    }
+  }
+
+  const DesignForm& form_;
+  DesignInputs inputs_;
+  std::array<bool, kControlCount> enabled_{};
+  std::string label_{kStartLabel};
+  bool generatorChanged_ = false;
+  Fault fault_;
+};
+
+// One step of the user: a change of one enabled control, or Randomize.
+void UserStep(DesignForm& form, ByteReader& steps) {
+  const std::size_t pick = steps.Below(kControlCount + 1);
+  if (pick == kControlCount) {
+    form.Randomize(steps.Seed());
+    return;
+  }
+  const ControlSpec& spec = kControls[pick];
+  if (!form.Enabled(spec.id)) return;
+  switch (spec.kind) {
+    case ControlKind::Text:
+      form.SetText(spec.id, steps.Text());
+      return;
+    case ControlKind::Flag:
+      form.SetFlag(spec.id, steps.Below(2) == 1);
+      return;
+    case ControlKind::Choice:
+      form.SetChoice(spec.id, static_cast<int>(steps.Below(spec.items.size())));
+      return;
+  }
+}
+
+}  // namespace
+
+Fault CheckFormSteps(std::span<const std::uint8_t> bytes) {
+  DesignForm form;
+  MirrorView view(form);
+  ByteReader steps(bytes);
+  while (!steps.Empty()) {
+    UserStep(form, steps);
+    for (Fault fault : {GovernedFault(form), QualityFault(form), view.LabelFault()}) {
+      if (fault) return fault;
+    }
+  }
+  if (Fault fault = view.Check()) return fault;
+  return CheckRun(form.Inputs());
+}
+
+}  // namespace ferrovane::fuzz

@@ -1,0 +1,125 @@
+#include "run_checks.h"
+
+#include "design_file.h"
+#include "numeric.h"
+#include "run_design.h"
+
+namespace ferrovane::fuzz {
+
+namespace {
+
+constexpr std::string_view kParseTails[] = {"' is not a valid integer value",
+                                            "' is not a valid floating point value"};
+
+bool IsParseMessage(std::string_view message) {
+  for (std::string_view tail : kParseTails) {
+    if (message.size() > tail.size() && message.front() == '\'' && message.ends_with(tail)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The text with its bytes outside printable ASCII as \xNN.
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return out;
+}
+
+// The edit whose text, holding a NUL byte, gave the parse message cut at it.
+const ControlSpec* CutAtNul(std::string_view message, const DesignInputs& inputs) {
+  for (const ControlSpec& spec : kControls) {
+    if (spec.kind != ControlKind::Text) continue;
+    const std::string& text = inputs.*spec.text;
+    if (text.find('\0') == std::string::npos) continue;
+    for (std::string_view tail : kParseTails) {
+      const std::string whole = "'" + text + std::string(tail);
+      if (message == std::string_view(whole).substr(0, whole.find('\0'))) return &spec;
+    }
+  }
+  return nullptr;
+}
+
+Fault ForeignMessageFault(std::string_view message, const DesignInputs& inputs) {
+  if (const ControlSpec* edit = CutAtNul(message, inputs)) {
+    return "the parse message of " + std::string(edit->name) +
+           " is cut at the NUL byte of its text: " + Printable(message);
+  }
+  return "a run stopped with a foreign message: " + Printable(message);
+}
+
+// The first control whose value differs between the two, if any.
+const ControlSpec* FirstDifference(const DesignInputs& a, const DesignInputs& b) {
+  for (const ControlSpec& spec : kControls) {
+    if (!SameValue(spec, a, b)) return &spec;
+  }
+  return nullptr;
+}
+
+bool IsRunMessage(std::string_view message) {
+  return message == kDivisionByZero || message == kInvalidOperation || message == kOverflow ||
+         IsParseMessage(message);
+}
+
+Fault WrittenBackFault(const DesignInputs& inputs) {
+  const std::string written = WriteDesignFile(inputs);
+  const DesignFile reread = ReadDesignFile(written);
+  if (reread.error) return "a written design file does not read back: " + *reread.error;
+  if (const ControlSpec* changed = FirstDifference(ApplyFields(reread.fields), inputs)) {
+    std::string value = changed->kind == ControlKind::Text ? inputs.*changed->text : "";
+    return "a written design file reads back to another " + std::string(changed->name) + ": " +
+           Printable(value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool SameValue(const ControlSpec& spec, const DesignInputs& a, const DesignInputs& b) {
+  switch (spec.kind) {
+    case ControlKind::Text:
+      return a.*spec.text == b.*spec.text;
+    case ControlKind::Flag:
+      return a.*spec.flag == b.*spec.flag;
+    case ControlKind::Choice:
+      return a.*spec.choice == b.*spec.choice;
+  }
+  return false;
+}
+
+Fault CheckRun(const DesignInputs& inputs) {
+  const Statblock statblock = RunDesign(inputs);
+  if (statblock.lines.empty()) return "a run without its header line";
+  if (statblock.error && !IsRunMessage(*statblock.error)) {
+    return ForeignMessageFault(*statblock.error, inputs);
+  }
+  const Statblock again = RunDesign(inputs);
+  if (again.lines != statblock.lines || again.error != statblock.error) {
+    return "two runs of the same inputs differ";
+  }
+  return std::nullopt;
+}
+
+Fault CheckDesignFile(std::string_view content) {
+  const DesignFile file = ReadDesignFile(content);
+  if (file.error) {
+    if (!file.error->starts_with("design file line ") || !file.fields.empty()) {
+      return "a malformed reading error: " + *file.error;
+    }
+    return std::nullopt;
+  }
+  const DesignInputs inputs = ApplyFields(file.fields);
+  if (Fault fault = WrittenBackFault(inputs)) return fault;
+  return CheckRun(inputs);
+}
+
+}  // namespace ferrovane::fuzz
