@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "choice_items.h"
 #include "design_steps.h"
 #include "table_entry.h"
 
@@ -15,9 +16,6 @@ namespace {
 constexpr int kLastChargeGenerator = 2;
 constexpr int kLightAutomatic = 5;
 constexpr int kHeavyAutomatic = 6;
-constexpr int kFine = 1;
-constexpr int kVeryFine = 2;
-constexpr int kCheap = 3;
 constexpr int kHighestTL = 12;
 
 constexpr Ext kFlamerCostPerCubedDie = 18.4L;
@@ -169,7 +167,7 @@ std::int64_t FlagPrices(const DesignInputs& in, const FlagPrice (&prices)[N]) {
 }
 
 // Iron sights by configuration: nothing on a Staff or a Cannon.
-constexpr std::int64_t kIronSightsPrices[] = {50, 50, 100, 0, 100, 0};
+constexpr std::int64_t kIronSightsPrices[kConfigurationCount] = {50, 50, 100, 0, 100, 0};
 constexpr std::int64_t kCamouflagePrices[] = {0, 10, 250, 1000, 1500, 2000, 2500};
 constexpr std::int64_t kMuzzlePrices[] = {0, 175, 25, 100, 250};
 

@@ -57,7 +57,8 @@ void AppendBlasterRateOfFireLine(RunContext& run) {
 
 // Shots per unit of cell power at one die, for one band of weapon TLs. Cell
 // TLs 9 to 12 take their column; cell TLs 0 to 8 take K / (m * (9 - cell TL)).
-// A row with a flag applies only when that flag has the row's state.
+// A row with a flag applies only when that flag has the row's state. The
+// values are doubles, exact as listed but for 91.2, its nearest double.
 struct ShotsRow {
   int beam;
   int lowTL;

@@ -5,19 +5,18 @@
 #include <optional>
 #include <string>
 
+#include "choice_items.h"
 #include "design_steps.h"
 
 namespace ferrovane {
 
 namespace {
 
-enum Configuration : int { kBeamer, kPistol, kSMG, kStaff, kRifle, kCannon, kConfigurationCount };
-
 enum class StrengthForm { Plain, Dagger, Rifle, Mounted };
 
 // The strength and bulk constants of one configuration: k for the base
-// formula, h for the house-ruled ST, r for the two-recoil formula, and the
-// per-recoil multiplier c with the recoil term of the house-ruled ST by root.
+// formula, h for the house-ruled ST (ZELT) and r for a recoil of 2; the other
+// house-ruled ST is the root of c W + recoilTerm W Rcl, c chosen by Rcl 1 or 2.
 struct ConfigurationRules {
   Ext k;
   Ext h;
@@ -40,9 +39,6 @@ constexpr ConfigurationRules kConfigurations[kConfigurationCount] = {
 };
 
 constexpr int kCompensator = 1;
-constexpr int kFine = 1;
-constexpr int kVeryFine = 2;
-constexpr int kCheap = 3;
 constexpr std::int32_t kMalfVerified = 19;
 
 std::optional<ConfigurationRules> SelectedConfiguration(const RunContext& run) {
