@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "design_file.h"
 #include "design_form.h"
@@ -358,14 +360,29 @@ TEST(Randomize, SameSeedSameWeaponAndClockSeedsPlausibleOnes) {
             "");
 }
 
+// A beamer freeze ray may be drawn at no damage at all ("0"); its Shots line
+// divides by the damage, so that one design stops there.
+constexpr std::uint64_t kZeroDamageSeed = 80251;
+
 TEST(Randomize, EveryRandomWeaponRunsToTheEnd) {
-  for (int seed = 0; seed < kSeeds; ++seed) {
+  std::vector<std::uint64_t> seeds(kSeeds);
+  std::iota(seeds.begin(), seeds.end(), 0);
+  seeds.push_back(kZeroDamageSeed);
+  bool zeroDamageSeen = false;
+  for (std::uint64_t seed : seeds) {
     DesignForm form;
-    form.Randomize(static_cast<std::uint64_t>(seed));
+    SetUntouchedFields(form);
+    form.Randomize(seed);
     const Statblock statblock = RunDesign(form.Inputs());
+    if (form.Inputs().DamEdit == "0") {
+      zeroDamageSeen = true;
+      EXPECT_EQ(statblock.error, "Floating point division by zero") << "seed " << seed;
+      continue;
+    }
     ASSERT_TRUE(statblock.Completed()) << "seed " << seed << ": " << *statblock.error << "\n"
                                        << WriteDesignFile(form.Inputs());
   }
+  EXPECT_TRUE(zeroDamageSeen);
 }
 
 }  // namespace

@@ -51,6 +51,32 @@ expect "fields: first control" 'NameEdit  text  start ""  "Weapon Name"' "$(head
 expect "fields: beam items" "    20: Singularity Beam (TL11^)" \
   "$(grep -F '20: Singularity' <<<"$out")"
 
+run 'Bogus=1' randomize --seed 7
+expect "randomize without a file: stdin unread" 0 "$code"
+expect "randomize: every field, then the two comment lines" 96 "$(wc -l <<<"$out")"
+expect "randomize: disabled line" 1 "$(sed -n 95p <<<"$out" | grep -cE '^# disabled:( [A-Za-z]+)*$')"
+expect "randomize: label line" "# MaxRoFLabel: Supported RoF" \
+  "$(sed -n '96s/^\(# MaxRoFLabel: Supported RoF\).*/\1/p' <<<"$out")"
+first=$out
+run '' randomize --seed 7
+expect "randomize --seed: reproducible" "$first" "$out"
+run "$first" design
+expect "randomize output is a design file" 0 "$code"
+run $'NameEdit=Zap\nHouseDRBox=1\nArbCF=2\n' randomize --seed 7 -
+expect "randomize keeps untouched fields" $'NameEdit=Zap\nHouseDRBox=1\nArbCF=2' \
+  "$(grep -E '^(NameEdit|HouseDRBox|ArbCF)=' <<<"$out")"
+run $'DamEdit=4\nBogus=1\n' randomize --seed 7 -
+expect "randomize bad file: message" "design file line 2: unknown field 'Bogus'" "$err"
+expect "randomize bad file: nothing on stdout" "" "$out"
+expect "randomize bad file: exit" 2 "$code"
+for args in "--seed" "--seed x" "--seed -1" "--seed 18446744073709551616" "--bogus" "a b"; do
+  # shellcheck disable=SC2086
+  run '' randomize $args
+  expect "randomize $args: exit" 2 "$code"
+  expect "randomize $args: usage" "Usage: ferrovane-cli randomize [--seed N] [FILE]" \
+    "$(grep -F 'Usage:' <<<"$err")"
+done
+
 run '' frobnicate
 expect "unknown command: exit" 2 "$code"
 run '' design --bogus
