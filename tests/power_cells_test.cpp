@@ -20,6 +20,16 @@ DesignInputs Blaster(const char* extraWeight) {
   return in;
 }
 
+// The same blaster, or another beam, with its cells.
+DesignInputs Cells(int beam, int cellType, bool paper, const char* count) {
+  DesignInputs in = Blaster("0");
+  in.BeamTypeBox = beam;
+  in.CellTypeBox = cellType;
+  in.PaperBox = paper;
+  in.CellNumberEdit = count;
+  return in;
+}
+
 std::string WeightLine(const DesignInputs& in) {
   return LineStartingWith(RunDesign(in), "Weight: ");
 }
@@ -59,11 +69,7 @@ TEST(PowerCells, CountPrefixAndCellWeight) {
       {-1, false, "3", "Weight: 2/3"},
   };
   for (const Case& c : cases) {
-    DesignInputs in = Blaster("0");
-    in.CellTypeBox = c.cellType;
-    in.PaperBox = c.paper;
-    in.CellNumberEdit = c.count;
-    EXPECT_EQ(WeightLine(in, 2.0), c.line) << c.count;
+    EXPECT_EQ(WeightLine(Cells(kBlaster, c.cellType, c.paper, c.count), 2.0), c.line) << c.count;
   }
 }
 
@@ -82,12 +88,7 @@ TEST(PowerCells, PlasmaAndCryoBeamsWeighOneCell) {
       {kFreezeRay, 1, false, "1", "Weight: 2/B (cryo)"},
   };
   for (const Case& c : cases) {
-    DesignInputs in = Blaster("0");
-    in.BeamTypeBox = c.beam;
-    in.CellTypeBox = c.cellType;
-    in.PaperBox = c.paper;
-    in.CellNumberEdit = c.count;
-    EXPECT_EQ(WeightLine(in, 2.0), c.line) << c.beam;
+    EXPECT_EQ(WeightLine(Cells(c.beam, c.cellType, c.paper, c.count), 2.0), c.line) << c.beam;
   }
 }
 
@@ -111,13 +112,9 @@ TEST(PowerCells, ChemicalPackOnTL9LaserCells) {
       {2, false, true, " 9", "3", "3C (chemical pack; $30) (TL 9)"},
   };
   for (const Case& c : cases) {
-    DesignInputs in = Blaster("0");
-    in.BeamTypeBox = kLaser;
-    in.CellTypeBox = c.cellType;
-    in.PaperBox = c.paper;
+    DesignInputs in = Cells(kLaser, c.cellType, c.paper, c.count);
     in.ChemPackBox = c.chemPack;
     in.CellTL = c.cellTL;
-    in.CellNumberEdit = c.count;
     const std::string line = WeightLine(in, 2.0);
     EXPECT_EQ(line.substr(line.find('/') + 1), c.designation) << c.designation;
   }

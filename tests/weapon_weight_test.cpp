@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "design_steps.h"
 #include "run_design.h"
@@ -93,14 +95,14 @@ TEST(WeaponWeight, DivisorAndTLFactorOfEveryBeam) {
     DesignInputs in = LaserPistol();
     in.BeamTypeBox = c.beam;
     in.DamEdit = c.divisor;
-    in.TLEdit = std::to_string(c.firstTLOfFour - 1);
-    EXPECT_EQ(Weigh(in).base, 32) << c.beam;
-    in.TLEdit = std::to_string(c.firstTLOfFour);
-    EXPECT_EQ(Weigh(in).base, 4) << c.beam;
-    in.TLEdit = std::to_string(c.firstTLOfFour + 1);
-    EXPECT_EQ(Weigh(in).base, 1) << c.beam;
-    in.TLEdit = "12";
-    EXPECT_EQ(Weigh(in).base, c.factorAtTL12) << c.beam;
+    const std::pair<int, double> factorsByTL[] = {{c.firstTLOfFour - 1, 32},
+                                                  {c.firstTLOfFour, 4},
+                                                  {c.firstTLOfFour + 1, 1},
+                                                  {12, c.factorAtTL12}};
+    for (const auto& [tl, factor] : factorsByTL) {
+      in.TLEdit = std::to_string(tl);
+      EXPECT_EQ(Weigh(in).base, factor) << c.beam << " TL " << tl;
+    }
   }
 }
 
