@@ -61,19 +61,8 @@ std::optional<RandomizeOptions> ParseOptions(const Args& args, std::string& prob
 // The file's fields in file order, each set the way a user sets it, so that
 // the control rules run.
 void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form) {
-  for (const FieldValue& field : fields) {
-    switch (field.spec->kind) {
-      case ControlKind::Text:
-        form.SetText(field.spec->id, field.text);
-        break;
-      case ControlKind::Flag:
-        form.SetFlag(field.spec->id, field.flag);
-        break;
-      case ControlKind::Choice:
-        form.SetChoice(field.spec->id, field.choice);
-        break;
-    }
-  }
+  const DesignInputs wanted = ApplyFields(fields);
+  for (const FieldValue& field : fields) form.SetValueFrom(field.spec->id, wanted);
 }
 
 void PrintDesign(const DesignForm& form) {

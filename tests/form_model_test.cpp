@@ -110,20 +110,7 @@ TEST_F(FormModel, SettingTheValueAControlHasRunsNothing) {
     for (const ControlSpec& spec : kControls) enabled[At(spec.id)] = primed.Enabled(spec.id);
     int heardCount = 0;
     primed.Subscribe([&](const FormChange&) { ++heardCount; });
-    for (const ControlSpec& spec : kControls) {
-      const DesignInputs now = primed.Inputs();
-      switch (spec.kind) {
-        case ControlKind::Text:
-          primed.SetText(spec.id, now.*spec.text);
-          break;
-        case ControlKind::Flag:
-          primed.SetFlag(spec.id, now.*spec.flag);
-          break;
-        case ControlKind::Choice:
-          primed.SetChoice(spec.id, now.*spec.choice);
-          break;
-      }
-    }
+    for (const ControlSpec& spec : kControls) primed.SetValueFrom(spec.id, primed.Inputs());
     EXPECT_EQ(heardCount, 0) << name;
     EXPECT_EQ(WriteDesignFile(primed.Inputs()), values) << name;
     EXPECT_EQ(primed.MaxRoFLabel(), label) << name;

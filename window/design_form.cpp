@@ -29,6 +29,21 @@ void DesignForm::SetChoice(ControlId id, int index) {
   ValueChanged(id);
 }
 
+void DesignForm::SetValueFrom(ControlId id, const DesignInputs& values) {
+  const ControlSpec& spec = Spec(id);
+  switch (spec.kind) {
+    case ControlKind::Text:
+      SetText(id, values.*spec.text);
+      break;
+    case ControlKind::Flag:
+      SetFlag(id, values.*spec.flag);
+      break;
+    case ControlKind::Choice:
+      SetChoice(id, values.*spec.choice);
+      break;
+  }
+}
+
 void DesignForm::SetEnabled(ControlId id, bool enabled) {
   if (enabled_[Index(id)] == enabled) return;
   enabled_[Index(id)] = enabled;

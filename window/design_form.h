@@ -41,6 +41,9 @@ class DesignForm {
   void SetText(ControlId id, std::string text);
   void SetFlag(ControlId id, bool checked);
   void SetChoice(ControlId id, int index);
+  // Sets the control to the value its field has in `values`, as the setter
+  // of its kind does.
+  void SetValueFrom(ControlId id, const DesignInputs& values);
 
   // Seeds the random generator from the high-resolution clock.
   void SeedFromClock();
