@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "choice_items.h"
 #include "design_steps.h"
 #include "table_entry.h"
 
@@ -11,11 +12,6 @@ namespace ferrovane {
 
 namespace {
 
-constexpr int kPistol = 1;
-constexpr int kConfigurationCount = 6;
-constexpr int kFine = 1;
-constexpr int kVeryFine = 2;
-constexpr int kCheap = 3;
 constexpr int kRealisticTopTL = 12;
 
 // 0.4 and 0.7, 0.1 and 0.3 are their nearest doubles.

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "choice_items.h"
 #include "design_steps.h"
 #include "table_entry.h"
 
@@ -11,8 +12,6 @@ namespace ferrovane {
 
 namespace {
 
-constexpr int kBeamer = 0;
-constexpr int kSmg = 2;
 constexpr int kLastChargedGenerator = 2;
 constexpr int kCompensator = 1;
 constexpr int kFlashHider = 2;
@@ -94,7 +93,7 @@ struct Accessory {
 double AccessoryWeight(const RunContext& run) {
   const DesignInputs& in = run.in;
   const bool beamer = in.ConfigurationBox == kBeamer;
-  const bool smallCompensator = in.ConfigurationBox >= kBeamer && in.ConfigurationBox <= kSmg;
+  const bool smallCompensator = in.ConfigurationBox >= kBeamer && in.ConfigurationBox <= kSMG;
   const Accessory accessories[] = {
       {in.IronSightsBox && beamer, 0.1L},
       {in.IronSightsBox && !beamer, 0.2L},
