@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "choice_items.h"
 #include "design_steps.h"
 #include "statblock_lines.h"
 
@@ -10,8 +11,6 @@ using testing::Lines;
 using testing::LineStartingWith;
 using testing::RunStep;
 using testing::RunValues;
-
-enum Configuration { kBeamer, kPistol, kSMG, kStaff, kRifle, kCannon };
 
 // A weapon with none of the start-up form's accessories.
 DesignInputs Bare(int beam, int configuration = kPistol) {

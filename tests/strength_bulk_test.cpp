@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "choice_items.h"
 #include "design_steps.h"
 #include "statblock_lines.h"
 
@@ -11,7 +12,7 @@ using testing::LineStartingWith;
 using testing::RunStep;
 using testing::RunValues;
 
-enum Configuration { kNone = -1, kBeamer, kPistol, kSMG, kStaff, kRifle, kCannon };
+constexpr int kNoConfiguration = -1;
 
 DesignInputs Weapon(int configuration, int beam = 0) {
   DesignInputs in;
@@ -170,7 +171,7 @@ TEST(Strength, Bulk) {
 }
 
 TEST(Strength, NoConfiguration) {
-  DesignInputs in = Weapon(kNone);
+  DesignInputs in = Weapon(kNoConfiguration);
   EXPECT_EQ(Strength(in, Loaded(50)).lines, (Lines{"", "Bulk -0", "Rcl 1", "Malf 17"}));
   in.MuzzleWeightBox = true;
   in.HouseSTBox = true;
