@@ -360,6 +360,21 @@ TEST(Randomize, SameSeedSameWeaponAndClockSeedsPlausibleOnes) {
             "");
 }
 
+TEST(Randomize, DamageTakesTheDecimalSeparatorOfTheLocale) {
+  for (std::uint64_t seed = 0; seed < 100; ++seed) {
+    DesignForm point;
+    DesignForm comma;
+    comma.SetDecimalSeparator(',');
+    point.Randomize(seed);
+    comma.Randomize(seed);
+    std::string damage = point.Inputs().DamEdit;
+    std::replace(damage.begin(), damage.end(), '.', ',');
+    ASSERT_EQ(comma.Inputs().DamEdit, damage) << "seed " << seed;
+    const Statblock withComma = RunDesign(comma.Inputs(), {.decimalSeparator = ','});
+    EXPECT_EQ(withComma.lines.at(1), RunDesign(point.Inputs()).lines.at(1)) << "seed " << seed;
+  }
+}
+
 // A beamer freeze ray may be drawn at no damage at all ("0"); its Shots line
 // divides by the damage, so that one design stops there.
 constexpr std::uint64_t kZeroDamageSeed = 80251;

@@ -45,6 +45,10 @@ class DesignForm {
   // of its kind does.
   void SetValueFrom(ControlId id, const DesignInputs& values);
 
+  // The decimal separator of the user's locale, for the damage the Randomize
+  // command writes and reads back; "." unless set.
+  void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+
   // Seeds the random generator from the high-resolution clock.
   void SeedFromClock();
   // The Randomize command; it re-seeds from the clock first.
@@ -85,6 +89,7 @@ class DesignForm {
   std::string maxRoFLabel_ = "Supported RoF:";
   std::vector<Listener> listeners_;
   std::mt19937_64 random_;
+  char decimalSeparator_ = '.';
 };
 
 }  // namespace ferrovane

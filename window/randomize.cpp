@@ -13,8 +13,6 @@ namespace {
 
 using enum ControlId;
 
-constexpr char kDecimalSeparator = '.';
-
 // Beam types (BeamTypeBox items) with features or draws of their own.
 constexpr int kLaser = 0;
 constexpr int kForceBeam = 1;
@@ -79,7 +77,8 @@ std::size_t At(int index) {
 
 class Randomizer {
  public:
-  Randomizer(DesignForm& form, std::mt19937_64& random) : form_(form), random_(random) {}
+  Randomizer(DesignForm& form, std::mt19937_64& random, char decimalSeparator)
+      : form_(form), random_(random), decimalSeparator_(decimalSeparator) {}
 
   // Every step after the seeding, in order.
   void Run() {
@@ -128,9 +127,9 @@ class Randomizer {
     for (ControlId id : ids) form_.SetFlag(id, has && RandomFlag());
   }
 
-  void WriteDamage(double dice) { form_.SetText(DamEdit, FormatReal(dice, kDecimalSeparator)); }
+  void WriteDamage(double dice) { form_.SetText(DamEdit, FormatReal(dice, decimalSeparator_)); }
   void ScaleDamage(double factor) {
-    WriteDamage(ParseReal(In().DamEdit, kDecimalSeparator) * factor);
+    WriteDamage(ParseReal(In().DamEdit, decimalSeparator_) * factor);
   }
 
   void ConfigurationAndBeam() {
@@ -211,12 +210,13 @@ class Randomizer {
 
   DesignForm& form_;
   std::mt19937_64& random_;
+  const char decimalSeparator_;
 };
 
 }  // namespace
 
 void DesignForm::RandomizeSteps() {
-  Randomizer(*this, random_).Run();
+  Randomizer(*this, random_, decimalSeparator_).Run();
 }
 
 }  // namespace ferrovane
