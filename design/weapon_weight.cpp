@@ -18,6 +18,7 @@ constexpr int kFlashHider = 2;
 constexpr int kZeroGCompensator = 4;
 constexpr int kProgrammableCamouflage = 2;
 constexpr int kFirstChameleonSurface = 3;
+constexpr int kLastChameleonSurface = 6;
 
 // Table values are doubles: 3.1, 0.6, 0.7, 0.8 and 1.6 are their nearest doubles.
 constexpr double kWeightDivisors[kBeamTypeCount] = {
@@ -107,7 +108,8 @@ double AccessoryWeight(const RunContext& run) {
       {in.TinyComputer, 0.05L},
       {in.BipodBox, 0.5L},
       {in.CamouflageBox == kProgrammableCamouflage, 0.5L},
-      {in.CamouflageBox >= kFirstChameleonSurface, 1.0L},
+      {in.CamouflageBox >= kFirstChameleonSurface && in.CamouflageBox <= kLastChameleonSurface,
+       1.0L},
       {in.MuzzleWeightBox, 0.25L},
       {in.MuzzleBox == kCompensator && smallCompensator, 0.1L},
       {in.MuzzleBox == kCompensator && !smallCompensator, 0.25L},
