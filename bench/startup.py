@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Start-up of the design window against a bare Qt window of the same size.
+
+Builds build/ferrovane and build/bare_window, then starts each many times,
+alternating, with FERROVANE_QUIT_AFTER_FIRST_FRAME=1 so that it quits once
+its first frame is shown: on the offscreen platform and on an X server
+(Xvfb). For each program it reports the median wall time from process start
+to exit and the median peak resident memory, and the window's ratios to the
+bare window.
+
+    bench/startup.py [--build DIR] [--runs N] [--platform offscreen|xcb|both]
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+PROGRAMS = ("ferrovane", "bare_window")
+TIMEOUT_SECONDS = 30
+# The window's bars, as ratios to the bare window.
+WALL_BAR = {"offscreen": 1.25, "xcb": 1.15}
+MEMORY_BAR = 1.15
+
+
+def build(build_dir):
+    subprocess.run(["cmake", "--build", str(build_dir), "--target", *PROGRAMS], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def run_once(program, env):
+    """Wall seconds from start to exit and peak resident KiB of one run."""
+    start = time.perf_counter()
+    child = subprocess.Popen([str(program)], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    killer = threading.Timer(TIMEOUT_SECONDS, child.kill)
+    killer.start()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    killer.cancel()
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{program.name} ended with {child.returncode} (no quit after the first frame?)")
+    return wall, usage.ru_maxrss
+
+
+def measure(programs, env, runs):
+    """Medians of wall time and peak memory per program, the runs alternating."""
+    for program in programs:
+        run_once(program, env)  # warm the caches
+    walls = {program.name: [] for program in programs}
+    memory = {program.name: [] for program in programs}
+    for i in range(runs):
+        for program in programs if i % 2 == 0 else reversed(programs):
+            wall, rss = run_once(program, env)
+            walls[program.name].append(wall)
+            memory[program.name].append(rss)
+    return {name: (statistics.median(walls[name]), statistics.median(memory[name]))
+            for name in walls}
+
+
+class Xvfb:
+    """An X server of its own for the xcb runs."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
+             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as display:
+            self.display = ":" + display.readline().strip()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        self.server.wait()
+
+
+def report(platform, results, runs):
+    window_wall, window_rss = results["ferrovane"]
+    bare_wall, bare_rss = results["bare_window"]
+    wall_ratio, rss_ratio = window_wall / bare_wall, window_rss / bare_rss
+    print(f"{platform}, {runs} runs each, medians:")
+    for name, (wall, rss) in results.items():
+        print(f"  {name:12} {wall * 1000:8.1f} ms  {rss / 1024:7.1f} MiB")
+    print(f"  ratio        {wall_ratio:8.3f}     {rss_ratio:7.3f}"
+          f"    (bars {WALL_BAR[platform]} and {MEMORY_BAR})")
+    return wall_ratio <= WALL_BAR[platform] and rss_ratio <= MEMORY_BAR
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", type=Path, default=ROOT / "build")
+    parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--platform", choices=("offscreen", "xcb", "both"), default="both")
+    args = parser.parse_args()
+
+    build(args.build)
+    programs = [args.build / name for name in PROGRAMS]
+    platforms = ("offscreen", "xcb") if args.platform == "both" else (args.platform,)
+    within = True
+    with tempfile.TemporaryDirectory() as runtime_dir:
+        os.chmod(runtime_dir, 0o700)
+        env = dict(os.environ, FERROVANE_QUIT_AFTER_FIRST_FRAME="1", XDG_RUNTIME_DIR=runtime_dir)
+        for platform in platforms:
+            env["QT_QPA_PLATFORM"] = platform
+            if platform == "xcb":
+                with Xvfb() as server:
+                    env["DISPLAY"] = server.display
+                    within &= report(platform, measure(programs, env, args.runs), args.runs)
+            else:
+                within &= report(platform, measure(programs, env, args.runs), args.runs)
+    print("within the bars" if within else "OUTSIDE the bars")
+
+
+if __name__ == "__main__":
+    main()
