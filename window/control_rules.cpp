@@ -4,13 +4,13 @@
 
 #include <string_view>
 
+#include "choice_items.h"
 #include "design_form.h"
 
 namespace ferrovane {
 
 namespace {
 
-constexpr int kCheap = 3;
 // "Normal" of a quality group, "None" of the targeting software.
 constexpr int kFirstItem = 0;
 

@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 
+#include "choice_items.h"
 #include "design_form.h"
 #include "numeric.h"
+#include "run_context.h"
 
 namespace ferrovane {
 
@@ -13,22 +15,8 @@ namespace {
 
 using enum ControlId;
 
-// Beam types (BeamTypeBox items) with features or draws of their own.
-constexpr int kLaser = 0;
-constexpr int kForceBeam = 1;
-constexpr int kBlaster = 2;
-constexpr int kNeutralParticleBeam = 3;
-constexpr int kPlasmaGun = 9;
-constexpr int kPlasmaFlamer = 10;
-constexpr int kPlasmaLance = 11;
-constexpr int kFreezeRay = 12;
-constexpr int kNeuralDisruptor = 17;
-constexpr int kMindDisruptor = 18;
-
-constexpr int kRifle = 4;           // ConfigurationBox: rifles and cannons may have a bipod
 constexpr int kSingleShot = 3;      // GeneratorBox
 constexpr int kChargeOrSingle = 4;  // GeneratorBox items 0 to 3
-constexpr int kCheap = 3;           // QualityAccurate, QualityReliable
 constexpr int kUltraviolet = 0;     // the laser colour draw
 constexpr int kBlueGreen = 2;
 constexpr int kLaserColours = 3;
