@@ -221,6 +221,14 @@ TEST(Cost, FactorIsHeldAsADoubleAfterEachAddition) {
   EXPECT_EQ(CostLine(in, Weights(0.006, 1)), "Cost $4");
   in.ArbCF = "0.5000000000000002";
   EXPECT_EQ(CostLine(in, Weights(0.006, 1)), "Cost $5");
+
+  // Stored after each of three additions the factor ends just above 1.415;
+  // summed first and stored once it would end just below.
+  DesignInputs laser = Bare(0);
+  laser.ArbCF = "0.21499999999999977";
+  laser.DazzleMode = true;
+  laser.BlindingMode = true;
+  EXPECT_EQ(CostLine(laser, Weights(0.2, 1)), "Cost $142");
 }
 
 TEST(Cost, Accessories) {
