@@ -1,0 +1,602 @@
+// The design window on the offscreen platform: its widgets, their places,
+// the road from the widgets to the form and back, and the Design and
+// Randomize buttons.
+
+#include "design_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "design_file.h"
+#include "run_design.h"
+
+namespace ferrovane {
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList ToLines(const std::vector<std::string>& lines) {
+  QStringList out;
+  for (const std::string& line : lines) out.append(QString::fromStdString(line));
+  return out;
+}
+
+// The client area of a window of 1277 by 704 pixels under an ordinary frame
+// (borders of 8 pixels, a caption of 31).
+constexpr QRect kClientArea{0, 0, 1277 - 16, 704 - 39};
+
+struct Extent {
+  int left;
+  int right;
+};
+
+constexpr Extent kTitleRegion{8, 345};
+constexpr Extent kLeftColumn{8, 209};
+constexpr Extent kSecondColumn{160, 537};
+constexpr Extent kThirdColumn{352, 545};
+constexpr Extent kOutputRegion{552, 809};
+constexpr Extent kFeaturesRegion{664, 1233};
+
+// The region of each group of input controls, by group number.
+constexpr Extent kGroupRegions[] = {{},           kLeftColumn,   kLeftColumn,     kSecondColumn,
+                                    kThirdColumn, kOutputRegion, kFeaturesRegion, kFeaturesRegion};
+
+// Controls that reach beyond the right edge of their region.
+struct Reach {
+  ControlId id;
+  int right;
+};
+constexpr Reach kReaches[] = {{ControlId::NameEdit, 329},
+                              {ControlId::CamouflageBox, kThirdColumn.right}};
+
+struct NamedPlace {
+  const char* name;
+  Extent region;
+};
+
+constexpr NamedPlace kOtherPlaces[] = {
+    {"Label1", kTitleRegion},         {"Label2", kTitleRegion},
+    {"Label7", kLeftColumn},          {"Label3", kLeftColumn},
+    {"Label12", kLeftColumn},         {"Label6", kLeftColumn},
+    {"Label9", kSecondColumn},        {"Label11", kSecondColumn},
+    {"Label13", kSecondColumn},       {"RoFLabel", kSecondColumn},
+    {"MaxRoFLabel", kSecondColumn},   {"Label5", kSecondColumn},
+    {"Label8", kSecondColumn},        {"Label17", kOutputRegion},
+    {"RandomButton", kOutputRegion},  {"DesignButton", kOutputRegion},
+    {"StatblockMemo", kOutputRegion}, {"Label14", kOutputRegion},
+    {"Label16", kOutputRegion},       {"Label15", kFeaturesRegion},
+    {"Label10", kFeaturesRegion},     {"Label4", kFeaturesRegion},
+};
+
+struct LabelText {
+  const char* name;
+  const char* text;
+  int pointSize;
+};
+
+constexpr LabelText kLabels[] = {
+    {"Label1", "Beam Weapons", 16},
+    {"Label2", "Input", 12},
+    {"Label17", "Output", 12},
+    {"Label15", "Additional Features", 8},
+    {"Label7", "Weapon Name", 8},
+    {"Label3", "Damage", 8},
+    {"Label6", "TL", 8},
+    {"RoFLabel", "RoF", 8},
+    {"MaxRoFLabel", "Supported RoF:", 8},
+    {"Label5", "Cell Number", 8},
+    {"Label8", "Cell TL", 8},
+    {"Label10", "Gravitic Focus (TL10^) (ZQ133)", 8},
+    {"Label14", "Arbitrary Extra Weight", 8},
+    {"Label16", "Arbitrary Extra CF", 8},
+    {"Label4", "Accessory Rails (TL9) (ZQ150)", 8},
+    {"Label9",
+     "Pistol 2d to 5d, rifles 4d to 8d, half for graviton, double for pulsars, plasma guns, "
+     "plasma lances, and super versions of non-^ beams",
+     8},
+    {"Label11", "Freeze Ray: beamer up to 2d, pistol up to 3d, rifle up to 4d+1", 8},
+    {"Label12", "Electrolaser: pistol up to HT-3, rifle up to HT-6", 8},
+    {"Label13", "Singularity Beam: pistol up to 3.5d, rifle up to 7d", 8},
+};
+
+constexpr const char* kGroupBoxes[] = {"Laser Features",
+                                       "Plasma Gun Features",
+                                       "Recognition Grip Features",
+                                       "Diagnostic Computer Features",
+                                       "HUD Link Features",
+                                       "Mind Disruptor Settings",
+                                       "Neural Disruptor Settings"};
+
+}  // namespace
+
+class DesignWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void theWindowIsAsDesigned();
+  void everyControlStartsAsDeclared();
+  void labelsButtonsAndMemo();
+  void regionsHoldTheirControls();
+  void nothingOverlapsOrLeavesTheClientArea();
+  void noTextIsClipped();
+  void designAtStartUpStopsAfterTheHeader();
+  void aDesignEnteredThroughTheWidgets();
+  void aSecondRunReplacesTheFirst();
+  void theMemoIsEditable();
+  void eachUserChangeReachesTheFormOnce();
+  void typingInsideAnEditKeepsTheCursor();
+  void theWidgetsFollowTheForm();
+  void randomizeShowsTheFormAndKeepsTheMemo();
+  void theErrorBoxShowsTheMessage();
+  void closingTheWindowEndsTheProgram();
+
+ private:
+  QWidget* Widget(ControlId id) const {
+    return form_->findChild<QWidget*>(ToQString(Spec(id).name));
+  }
+  QButtonGroup* Items(ControlId id) const { return Widget(id)->findChild<QButtonGroup*>(); }
+  QLineEdit* Edit(ControlId id) const { return qobject_cast<QLineEdit*>(Widget(id)); }
+  QPlainTextEdit* Memo() const { return form_->findChild<QPlainTextEdit*>("StatblockMemo"); }
+  QPushButton* Button(const char* name) const { return form_->findChild<QPushButton*>(name); }
+  QRect InForm(const QWidget* widget) const {
+    return QRect(widget->mapTo(form_.get(), QPoint(0, 0)), widget->size());
+  }
+  QStringList MemoLines() const {
+    const QString text = Memo()->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+  }
+  // Clicks a check box or radio button on its indicator, as a user would.
+  static void ClickOn(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+  }
+  void ClickItem(ControlId id, int index) const { ClickOn(Items(id)->button(index)); }
+  void ClickFlag(ControlId id) const { ClickOn(qobject_cast<QCheckBox*>(Widget(id))); }
+  static void Retype(QLineEdit* edit, const QString& text) {
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
+  void VerifyWidgetsShowTheForm() const;
+  QLabel* BuddyLabel(const QWidget* edit) const;
+
+  std::unique_ptr<TForm1> form_;
+  QStringList errors_;
+  bool expectingDialog_ = false;
+  QTimer modalWatch_;
+};
+
+void DesignWindowTest::initTestCase() {
+  // A modal dialog nobody expects would block the test: fail at once.
+  connect(&modalWatch_, &QTimer::timeout, this, [this] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !expectingDialog_) {
+      qFatal("unexpected modal dialog: %s", qPrintable(modal->windowTitle()));
+    }
+  });
+  modalWatch_.start(20);
+}
+
+void DesignWindowTest::init() {
+  errors_.clear();
+  form_ = std::make_unique<TForm1>();
+  form_->SetErrorPresenter([this](const QString& message) { errors_.append(message); });
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void DesignWindowTest::cleanup() {
+  form_.reset();
+}
+
+QLabel* DesignWindowTest::BuddyLabel(const QWidget* edit) const {
+  for (QLabel* label : form_->findChildren<QLabel*>()) {
+    if (label->buddy() == edit) return label;
+  }
+  return nullptr;
+}
+
+void DesignWindowTest::VerifyWidgetsShowTheForm() const {
+  const DesignInputs& inputs = form_->Model().Inputs();
+  for (const ControlSpec& spec : kControls) {
+    const QWidget* widget = Widget(spec.id);
+    QVERIFY2(widget->isEnabled() == form_->Model().Enabled(spec.id), spec.name.data());
+    switch (spec.kind) {
+      case ControlKind::Text:
+        QCOMPARE(Edit(spec.id)->text(), QString::fromStdString(inputs.*spec.text));
+        break;
+      case ControlKind::Flag:
+        QVERIFY2(qobject_cast<const QCheckBox*>(widget)->isChecked() == inputs.*spec.flag,
+                 spec.name.data());
+        break;
+      case ControlKind::Choice: {
+        const int index = inputs.*spec.choice;
+        const bool hasItem = index >= 0 && index < static_cast<int>(spec.items.size());
+        QCOMPARE(Items(spec.id)->checkedId(), hasItem ? index : -1);
+        break;
+      }
+    }
+  }
+  QCOMPARE(form_->findChild<QLabel*>("MaxRoFLabel")->text(),
+           QString::fromStdString(form_->Model().MaxRoFLabel()));
+}
+
+void DesignWindowTest::theWindowIsAsDesigned() {
+  QCOMPARE(form_->objectName(), "Form1");
+  QCOMPARE(form_->metaObject()->className(), "ferrovane::TForm1");
+  QCOMPARE(form_->windowTitle(), "Ferrovane");
+  QCOMPARE(form_->pos(), QPoint(45, 18));
+  QCOMPARE(form_->size(), QSize(1277, 704));
+  QCOMPARE(form_->font().families().value(0), "MS Sans Serif");
+  QCOMPARE(form_->font().pointSize(), 8);
+  QCOMPARE(form_->palette().color(QPalette::Window), form_->palette().color(QPalette::Button));
+  QVERIFY(form_->styleSheet().isEmpty());
+}
+
+void DesignWindowTest::everyControlStartsAsDeclared() {
+  for (const ControlSpec& spec : kControls) {
+    const QWidget* widget = Widget(spec.id);
+    QVERIFY2(widget, spec.name.data());
+    QVERIFY2(widget->isEnabled() == spec.startsEnabled, spec.name.data());
+    const auto* box = qobject_cast<const QGroupBox*>(widget->parentWidget());
+    QCOMPARE(box ? box->title() : QString(), ToQString(spec.box));
+    switch (spec.kind) {
+      case ControlKind::Text: {
+        const QLineEdit* edit = Edit(spec.id);
+        QVERIFY2(edit, spec.name.data());
+        QCOMPARE(edit->text(), ToQString(spec.startText));
+        const QLabel* label = BuddyLabel(edit);
+        QCOMPARE(label ? label->text() : QString(), ToQString(spec.caption));
+        break;
+      }
+      case ControlKind::Flag: {
+        const auto* check = qobject_cast<const QCheckBox*>(widget);
+        QVERIFY2(check, spec.name.data());
+        QCOMPARE(check->text(), ToQString(spec.caption));
+        QCOMPARE(check->isChecked(), spec.startChecked);
+        break;
+      }
+      case ControlKind::Choice: {
+        const auto* group = qobject_cast<const QGroupBox*>(widget);
+        QVERIFY2(group, spec.name.data());
+        QCOMPARE(group->title(), ToQString(spec.caption));
+        const QButtonGroup* items = Items(spec.id);
+        QVERIFY(items->exclusive());
+        QCOMPARE(items->buttons().size(), static_cast<qsizetype>(spec.items.size()));
+        for (std::size_t i = 0; i < spec.items.size(); ++i) {
+          const QAbstractButton* item = items->button(static_cast<int>(i));
+          QVERIFY(qobject_cast<const QRadioButton*>(item));
+          QCOMPARE(item->text(), ToQString(spec.items[i]));
+        }
+        QCOMPARE(items->checkedId(), spec.startIndex);
+        break;
+      }
+    }
+  }
+  QVERIFY(!Widget(ControlId::TargetingSoftware)->isEnabled());
+  VerifyWidgetsShowTheForm();
+}
+
+void DesignWindowTest::labelsButtonsAndMemo() {
+  for (const LabelText& expected : kLabels) {
+    const auto* label = form_->findChild<QLabel*>(expected.name);
+    QVERIFY2(label, expected.name);
+    QCOMPARE(label->text(), expected.text);
+    QCOMPARE(label->font().pointSize(), expected.pointSize);
+  }
+  for (const char* name : {"Label9", "Label11", "Label12", "Label13"}) {
+    QVERIFY(form_->findChild<QLabel*>(name)->wordWrap());
+  }
+  QStringList boxTitles;
+  for (const QGroupBox* box : form_->findChildren<QGroupBox*>()) {
+    if (!box->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly))
+      boxTitles.append(box->title());
+  }
+  boxTitles.sort();
+  QStringList expectedTitles(std::begin(kGroupBoxes), std::end(kGroupBoxes));
+  expectedTitles.sort();
+  QCOMPARE(boxTitles, expectedTitles);
+
+  QCOMPARE(Button("RandomButton")->text(), "Randomize");
+  QCOMPARE(Button("RandomButton")->size(), QSize(105, 25));
+  QCOMPARE(Button("DesignButton")->text(), "Design");
+  QCOMPARE(Button("DesignButton")->size(), QSize(57, 41));
+
+  const QPlainTextEdit* memo = Memo();
+  QVERIFY(memo);
+  QCOMPARE(memo->geometry(), QRect(552, 168, 257, 441));
+  QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QVERIFY(!memo->isReadOnly());
+  QVERIFY(memo->toPlainText().isEmpty());
+}
+
+void DesignWindowTest::regionsHoldTheirControls() {
+  const auto verifyWithin = [this](const QWidget* widget, Extent region, int right) {
+    const QRect rect = InForm(widget);
+    QVERIFY2(rect.left() >= region.left && rect.left() + rect.width() <= right,
+             qPrintable(widget->objectName()));
+  };
+  for (const ControlSpec& spec : kControls) {
+    const Extent region = kGroupRegions[spec.group];
+    const auto reach = std::ranges::find(kReaches, spec.id, &Reach::id);
+    verifyWithin(Widget(spec.id), region,
+                 reach == std::end(kReaches) ? region.right : reach->right);
+  }
+  for (const NamedPlace& place : kOtherPlaces) {
+    const auto* widget = form_->findChild<QWidget*>(place.name);
+    QVERIFY2(widget, place.name);
+    verifyWithin(widget, place.region, place.region.right);
+  }
+}
+
+void DesignWindowTest::nothingOverlapsOrLeavesTheClientArea() {
+  const auto verifyApart = [this](const QList<QWidget*>& widgets) {
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+      for (qsizetype j = i + 1; j < widgets.size(); ++j) {
+        QVERIFY2(!InForm(widgets[i]).intersects(InForm(widgets[j])),
+                 qPrintable(widgets[i]->objectName() + " / " + widgets[j]->objectName() + " " +
+                            widgets[i]->metaObject()->className()));
+      }
+    }
+  };
+  const QList<QWidget*> onForm = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  verifyApart(onForm);
+  for (const QWidget* widget : onForm) {
+    QVERIFY2(kClientArea.contains(widget->geometry()), qPrintable(widget->objectName()));
+  }
+  for (const QGroupBox* box : form_->findChildren<QGroupBox*>()) {
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QList<QWidget*> members = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    verifyApart(members);
+    for (const QWidget* member : members) {
+      const QRect rect = member->geometry();
+      QVERIFY2(box->rect().contains(rect) && rect.top() > title.bottom(),
+               qPrintable(box->title() + ": " + member->objectName() +
+                          (qobject_cast<const QAbstractButton*>(member)
+                               ? qobject_cast<const QAbstractButton*>(member)->text()
+                               : QString())));
+    }
+  }
+  QList<QWidget*> inputs;
+  for (const ControlSpec& spec : kControls) inputs.append(Widget(spec.id));
+  verifyApart(inputs);
+}
+
+void DesignWindowTest::noTextIsClipped() {
+  for (const QAbstractButton* button : form_->findChildren<QAbstractButton*>()) {
+    const QFontMetrics metrics(button->font());
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QRect text;
+    if (qobject_cast<const QCheckBox*>(button)) {
+      text = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+    } else if (qobject_cast<const QRadioButton*>(button)) {
+      text = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    } else {
+      const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+      text = button->rect().adjusted(margin, 0, -margin, 0);
+    }
+    QVERIFY2(metrics.horizontalAdvance(button->text()) <= text.width() &&
+                 metrics.height() <= button->height(),
+             qPrintable(button->text()));
+  }
+  const auto verifyLabels = [this] {
+    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+      const QSize size = label->size();
+      const bool fits = label->wordWrap() ? label->heightForWidth(size.width()) <= size.height()
+                                          : label->sizeHint().width() <= size.width() &&
+                                                label->sizeHint().height() <= size.height();
+      QVERIFY2(fits, qPrintable(label->text()));
+    }
+  };
+  verifyLabels();
+  for (int generator = 0; generator < 7; ++generator) {
+    form_->Model().SetChoice(ControlId::GeneratorBox, generator);
+    verifyLabels();
+  }
+  for (const QGroupBox* box : form_->findChildren<QGroupBox*>()) {
+    const QFontMetrics metrics(box->font());
+    QVERIFY2(metrics.horizontalAdvance(box->title()) + 8 <= box->width(), qPrintable(box->title()));
+  }
+  for (const QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+    QVERIFY2(QFontMetrics(edit->font()).height() + 4 <= edit->height(),
+             qPrintable(edit->objectName()));
+  }
+}
+
+void DesignWindowTest::designAtStartUpStopsAfterTheHeader() {
+  QTest::mouseClick(Button("DesignButton"), Qt::LeftButton);
+  QCOMPARE(MemoLines(), QStringList{" (TL10)"});
+  QCOMPARE(errors_, QStringList{"'' is not a valid floating point value."});
+  // The window stays usable: the next run goes through.
+  Retype(Edit(ControlId::DamEdit), "2");
+  QTest::mouseClick(Button("DesignButton"), Qt::LeftButton);
+  QVERIFY(MemoLines().size() > 1);
+}
+
+void DesignWindowTest::aDesignEnteredThroughTheWidgets() {
+  QTest::keyClicks(Edit(ControlId::NameEdit), "Zap Mk II");
+  QTest::keyClicks(Edit(ControlId::DamEdit), "3.5");
+  Retype(Edit(ControlId::TLEdit), "11");
+  ClickItem(ControlId::BeamTypeBox, 0);
+  ClickItem(ControlId::ConfigurationBox, 1);
+  ClickItem(ControlId::FocalArrayBox, 3);
+  ClickItem(ControlId::GeneratorBox, 4);
+  Retype(Edit(ControlId::RoFEdit), "3");
+  ClickFlag(ControlId::BipodBox);
+  ClickFlag(ControlId::PulseLaser);
+  ClickFlag(ControlId::IronSightsBox);
+  ClickItem(ControlId::StylingBox, 2);
+
+  DesignInputs expected;
+  expected.NameEdit = "Zap Mk II";
+  expected.DamEdit = "3.5";
+  expected.TLEdit = "11";
+  expected.BeamTypeBox = 0;
+  expected.ConfigurationBox = 1;
+  expected.FocalArrayBox = 3;
+  expected.GeneratorBox = 4;
+  expected.RoFEdit = "3";
+  expected.BipodBox = true;
+  expected.PulseLaser = true;
+  expected.IronSightsBox = false;
+  expected.StylingBox = 2;
+  QCOMPARE(WriteDesignFile(form_->Model().Inputs()), WriteDesignFile(expected));
+
+  QTest::mouseClick(Button("DesignButton"), Qt::LeftButton);
+  const Statblock statblock = RunDesign(expected);
+  QCOMPARE(MemoLines(), ToLines(statblock.lines));
+  QCOMPARE(MemoLines().value(0), "Zap Mk II (TL11)");
+  QCOMPARE(errors_,
+           statblock.error ? QStringList{ToQString(*statblock.error) + "."} : QStringList());
+}
+
+void DesignWindowTest::aSecondRunReplacesTheFirst() {
+  DesignForm& model = form_->Model();
+  model.SetText(ControlId::DamEdit, "4");
+  model.SetChoice(ControlId::BeamTypeBox, 2);
+  model.SetText(ControlId::NameEdit, "First");
+  form_->DesignButtonClick();
+  QCOMPARE(MemoLines(), ToLines(RunDesign(model.Inputs()).lines));
+  model.SetText(ControlId::NameEdit, "Second");
+  model.SetChoice(ControlId::ConfigurationBox, 4);
+  form_->DesignButtonClick();
+  QCOMPARE(MemoLines(), ToLines(RunDesign(model.Inputs()).lines));
+  QVERIFY(!Memo()->toPlainText().contains("First"));
+}
+
+void DesignWindowTest::theMemoIsEditable() {
+  form_->Model().SetText(ControlId::DamEdit, "2");
+  form_->DesignButtonClick();
+  QPlainTextEdit* memo = Memo();
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClicks(memo, "my note");
+  QVERIFY(memo->toPlainText().endsWith("my note"));
+}
+
+void DesignWindowTest::eachUserChangeReachesTheFormOnce() {
+  std::map<ControlId, int> changes;
+  form_->Model().Subscribe([&changes](const FormChange& change) {
+    if (change.what == FormChange::What::Value) ++changes[change.id];
+  });
+  QTest::keyClicks(Edit(ControlId::NameEdit), "Ab");
+  ClickFlag(ControlId::BipodBox);
+  ClickItem(ControlId::BeamTypeBox, 2);
+  ClickItem(ControlId::BeamTypeBox, 2);        // already selected: no change
+  ClickItem(ControlId::TargetingSoftware, 2);  // disabled: no change
+  const std::map<ControlId, int> expected{
+      {ControlId::NameEdit, 2}, {ControlId::BipodBox, 1}, {ControlId::BeamTypeBox, 1}};
+  QVERIFY(changes == expected);
+  QCOMPARE(form_->Model().Inputs().NameEdit, "Ab");
+  QVERIFY(form_->Model().Inputs().BipodBox);
+  QCOMPARE(form_->Model().Inputs().BeamTypeBox, 2);
+  QCOMPARE(form_->Model().Inputs().TargetingSoftware, 0);
+}
+
+void DesignWindowTest::typingInsideAnEditKeepsTheCursor() {
+  QLineEdit* edit = Edit(ControlId::NameEdit);
+  QTest::keyClicks(edit, "Ab");
+  QTest::keyClick(edit, Qt::Key_Home);
+  QTest::keyClicks(edit, "XY");
+  QCOMPARE(edit->text(), "XYAb");
+  QCOMPARE(form_->Model().Inputs().NameEdit, "XYAb");
+}
+
+void DesignWindowTest::theWidgetsFollowTheForm() {
+  DesignForm& model = form_->Model();
+  model.SetChoice(ControlId::BeamTypeBox, 5);
+  model.SetText(ControlId::CellTL, " 9");
+  model.SetFlag(ControlId::RGPalm, false);
+  VerifyWidgetsShowTheForm();
+  model.SetChoice(ControlId::BeamTypeBox, -1);
+  QCOMPARE(Items(ControlId::BeamTypeBox)->checkedId(), -1);
+  // After showing none, a click selects again.
+  ClickItem(ControlId::BeamTypeBox, 1);
+  QCOMPARE(model.Inputs().BeamTypeBox, 1);
+  QCOMPARE(Items(ControlId::BeamTypeBox)->checkedId(), 1);
+  model.SetFlag(ControlId::HUDLinkBox, false);
+  VerifyWidgetsShowTheForm();
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    model.Randomize(seed);
+    VerifyWidgetsShowTheForm();
+  }
+}
+
+void DesignWindowTest::randomizeShowsTheFormAndKeepsTheMemo() {
+  Memo()->setPlainText("kept");
+  QTest::mouseClick(Button("RandomButton"), Qt::LeftButton);
+  QCOMPARE(Memo()->toPlainText(), "kept");
+  VerifyWidgetsShowTheForm();
+  QVERIFY(errors_.isEmpty());
+}
+
+void DesignWindowTest::theErrorBoxShowsTheMessage() {
+  TForm1 form;  // with the platform's own error box
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  expectingDialog_ = true;
+  QString seen;
+  QTimer answer;
+  connect(&answer, &QTimer::timeout, this, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen = QStringList{box->windowTitle(), box->text(), QString::number(box->icon()),
+                       QString::number(box->standardButtons())}
+               .join(u'|');
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer.start(10);
+  form.DesignButtonClick();
+  expectingDialog_ = false;
+  QCOMPARE(seen,
+           QStringList({QGuiApplication::applicationDisplayName(),
+                        "'' is not a valid floating point value.",
+                        QString::number(QMessageBox::Critical), QString::number(QMessageBox::Ok)})
+               .join(u'|'));
+  QCOMPARE(form.findChild<QPlainTextEdit*>("StatblockMemo")->toPlainText(), " (TL10)");
+}
+
+void DesignWindowTest::closingTheWindowEndsTheProgram() {
+  form_->Model().SetText(ControlId::DamEdit, "2");
+  form_->DesignButtonClick();
+  bool timedOut = false;
+  QTimer::singleShot(0, form_.get(), &QWidget::close);
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  connect(&watchdog, &QTimer::timeout, this, [&timedOut] {
+    timedOut = true;
+    QCoreApplication::exit(1);
+  });
+  watchdog.start(5000);
+  QCOMPARE(QCoreApplication::exec(), 0);
+  QVERIFY(!timedOut);
+  QVERIFY(!form_->isVisible());
+}
+
+}  // namespace ferrovane
+
+QTEST_MAIN(ferrovane::DesignWindowTest)
+#include "design_window_test.moc"
