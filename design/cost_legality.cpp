@@ -219,6 +219,8 @@ std::int64_t LCValue(const RunContext& run) {
   return std::max<std::int64_t>(lc, 0);
 }
 
+// The cube root is rounded first; the product is taken in extended precision
+// so that one beyond the 64-bit range fails as a Round does.
 std::int64_t HPValue(const RunContext& run) {
   const std::int64_t root = Round(Power(run.LoadedWeight, 1.0L / 3));
   return Round(static_cast<Ext>(root) * 4);
