@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -246,6 +247,45 @@ TEST(Property, EveryRunCompletesOrStopsWithARunMessage) {
   }
   // The inputs must let a fair share of runs through to the notes.
   EXPECT_GT(completed, kRuns / 20);
+}
+
+bool SameRun(const Statblock& a, const Statblock& b) {
+  return a.lines == b.lines && a.error == b.error;
+}
+
+// An index outside a choice's items is no entry in any table: every index
+// below the items reads like every other, and so does every index above
+// them; where a rule only tests for items (no "above" or "or less"), an
+// index above the items also reads like no selection.
+TEST(Property, ChoiceIndicesOutsideTheItemsReadAsNoEntry) {
+  Random random(5150);
+  std::map<std::string_view, std::string> differing;  // the first case for each choice
+  for (int i = 0; i < 3000; ++i) {
+    DesignInputs in = RandomInputs(random);
+    const ControlSpec* spec = nullptr;
+    while (spec == nullptr || spec->kind != ControlKind::Choice) {
+      spec = &kControls[random() % kControlCount];
+    }
+    const int items = static_cast<int>(spec->items.size());
+    const auto runWith = [&](int index) {
+      in.*spec->choice = index;
+      return RunDesign(in);
+    };
+    const auto expectSame = [&](const Statblock& got, int index, const Statblock& want,
+                                int wantIndex) {
+      if (SameRun(got, want) || differing.contains(spec->name)) return;
+      differing[spec->name] = "run " + std::to_string(i) + ": index " + std::to_string(index) +
+                              " differs from " + std::to_string(wantIndex);
+    };
+    const Statblock none = runWith(-1);
+    for (int below : {-5, INT_MIN}) expectSame(runWith(below), below, none, -1);
+    const Statblock above = runWith(items);
+    for (int index : {items + 1, 99, INT_MAX}) expectSame(runWith(index), index, above, items);
+    const bool ordered =
+        spec->id == ControlId::GeneratorBox || spec->id == ControlId::ConfigurationBox;
+    if (!ordered) expectSame(above, items, none, -1);
+  }
+  for (const auto& [name, example] : differing) ADD_FAILURE() << name << ", " << example;
 }
 
 TEST(Property, NonFiniteCheckLooksAtTheNumbers) {
