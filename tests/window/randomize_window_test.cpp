@@ -1,0 +1,145 @@
+// Randomize in the window on the offscreen platform: the widgets and their
+// enabled states follow the form, the memo keeps the last statblock, and a
+// following Design replaces it.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "design_window.h"
+#include "run_design.h"
+
+namespace ferrovane {
+namespace {
+
+using enum ControlId;
+
+constexpr ControlId kRecognitionGripFeatures[] = {RGPalm, RGVoice, RGGlove, RGIFF, RGGPS};
+constexpr ControlId kHUDLinkFeatures[] = {DataChip,   GreenEyes,        HUDCable,
+                                          MicroRadio, SecureEncryption, TinyComputer};
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString MemoText(const std::vector<std::string>& lines) {
+  QStringList out;
+  for (const std::string& line : lines) out.append(ToQString(line));
+  return out.join(u'\n');
+}
+
+}  // namespace
+
+class RandomizeWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void randomizeKeepsTheStatblockUntilDesign();
+  void featureWidgetsFollowTheirGoverningBoxes();
+
+ private:
+  QWidget* Widget(ControlId id) const {
+    return form_->findChild<QWidget*>(ToQString(Spec(id).name));
+  }
+  bool Checked(ControlId id) const { return qobject_cast<QCheckBox*>(Widget(id))->isChecked(); }
+  int Item(ControlId id) const { return Widget(id)->findChild<QButtonGroup*>()->checkedId(); }
+  bool Enabled(ControlId id) const { return Widget(id)->isEnabled(); }
+  QPlainTextEdit* Memo() const { return form_->findChild<QPlainTextEdit*>("StatblockMemo"); }
+  void Click(const char* button) const {
+    QTest::mouseClick(form_->findChild<QPushButton*>(button), Qt::LeftButton);
+  }
+  // Every widget shows its control's value and enabled state.
+  void VerifyWidgetsShowTheForm() const;
+
+  std::unique_ptr<TForm1> form_;
+  QStringList errors_;
+};
+
+void RandomizeWindowTest::init() {
+  errors_.clear();
+  form_ = std::make_unique<TForm1>();
+  form_->SetErrorPresenter([this](const QString& message) { errors_.append(message); });
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void RandomizeWindowTest::cleanup() {
+  form_.reset();
+}
+
+void RandomizeWindowTest::VerifyWidgetsShowTheForm() const {
+  const DesignForm& model = form_->Model();
+  for (const ControlSpec& spec : kControls) {
+    QVERIFY2(Enabled(spec.id) == model.Enabled(spec.id), spec.name.data());
+    switch (spec.kind) {
+      case ControlKind::Text:
+        QCOMPARE(qobject_cast<QLineEdit*>(Widget(spec.id))->text(),
+                 ToQString(model.Inputs().*spec.text));
+        break;
+      case ControlKind::Flag:
+        QVERIFY2(Checked(spec.id) == model.Inputs().*spec.flag, spec.name.data());
+        break;
+      case ControlKind::Choice:
+        QCOMPARE(Item(spec.id), model.Inputs().*spec.choice);
+        break;
+    }
+  }
+}
+
+void RandomizeWindowTest::randomizeKeepsTheStatblockUntilDesign() {
+  DesignForm& model = form_->Model();
+  model.SetText(DamEdit, "4");
+  model.SetChoice(BeamTypeBox, 0);
+  Click("DesignButton");
+  const QString statblock = Memo()->toPlainText();
+  QCOMPARE(statblock, MemoText(RunDesign(model.Inputs()).lines));
+
+  Click("RandomButton");
+  QCOMPARE(Memo()->toPlainText(), statblock);
+  VerifyWidgetsShowTheForm();
+
+  Click("DesignButton");
+  const Statblock randomized = RunDesign(model.Inputs());
+  QCOMPARE(Memo()->toPlainText(), MemoText(randomized.lines));
+  QVERIFY(Memo()->toPlainText() != statblock);
+  QCOMPARE(errors_,
+           randomized.error ? QStringList{ToQString(*randomized.error) + "."} : QStringList{});
+}
+
+void RandomizeWindowTest::featureWidgetsFollowTheirGoverningBoxes() {
+  bool cheapSeen = false;
+  for (std::uint64_t seed = 0; seed < 100; ++seed) {
+    form_->Model().Randomize(seed);
+    for (ControlId id : kRecognitionGripFeatures) {
+      QVERIFY(Enabled(id) == Checked(RecognitionGripBox));
+      QVERIFY(Checked(RecognitionGripBox) || !Checked(id));
+    }
+    QVERIFY(Enabled(AntiTamper) == Checked(DiagnosticComputerBox));
+    for (ControlId id : kHUDLinkFeatures) {
+      QVERIFY(Enabled(id) == Checked(HUDLinkBox));
+      QVERIFY(Checked(HUDLinkBox) || !Checked(id));
+    }
+    QVERIFY(Enabled(TargetingSoftware) == Checked(TinyComputer));
+    const bool cheap = Item(QualityReliable) == 3;
+    cheapSeen = cheapSeen || cheap;
+    QVERIFY(Enabled(QualityAccurate) == !cheap);
+    QVERIFY(!cheap || Item(QualityAccurate) == 0);
+    QVERIFY(Enabled(QualityReliable));
+    QCOMPARE(form_->findChild<QLabel*>("MaxRoFLabel")->text(),
+             ToQString(form_->Model().MaxRoFLabel()));
+  }
+  QVERIFY(cheapSeen);
+}
+
+}  // namespace ferrovane
+
+QTEST_MAIN(ferrovane::RandomizeWindowTest)
+#include "randomize_window_test.moc"
