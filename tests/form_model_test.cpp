@@ -208,19 +208,23 @@ TEST_F(FormModel, UncheckingTheHUDLinkRunsTheTinyComputerRuleOnTheWay) {
   EXPECT_TRUE(form.Enabled(TargetingSoftware));
 }
 
-TEST_F(FormModel, UncheckingTheHUDLinkResetsSoftwareSetWithoutTheComputer) {
-  form.SetChoice(TargetingSoftware, 2);
-  form.SetFlag(HUDLinkBox, false);
-  EXPECT_EQ(in().TargetingSoftware, 0);
-  EXPECT_FALSE(form.Enabled(TargetingSoftware));
-}
-
-TEST_F(FormModel, UncheckingTheTinyComputerResetsTheSoftware) {
-  form.SetFlag(TinyComputer, true);
-  form.SetChoice(TargetingSoftware, 1);
-  form.SetFlag(TinyComputer, false);
-  EXPECT_EQ(in().TargetingSoftware, 0);
-  EXPECT_FALSE(form.Enabled(TargetingSoftware));
+TEST_F(FormModel, SoftwareResetAndDisabledWithoutTheComputerOrTheLink) {
+  struct Case {
+    const char* name;
+    bool tinyComputer;
+    ControlId unchecked;
+  };
+  const Case cases[] = {
+      {"tiny computer unchecked", true, TinyComputer},
+      {"HUD link unchecked, software set without the computer", false, HUDLinkBox}};
+  for (const Case& c : cases) {
+    DesignForm f;
+    f.SetFlag(TinyComputer, c.tinyComputer);
+    f.SetChoice(TargetingSoftware, 2);
+    f.SetFlag(c.unchecked, false);
+    EXPECT_EQ(f.Inputs().TargetingSoftware, 0) << c.name;
+    EXPECT_FALSE(f.Enabled(TargetingSoftware)) << c.name;
+  }
 }
 
 TEST_F(FormModel, DisabledControlKeepsItsValueAndCanBeSetByTheProgram) {
