@@ -40,7 +40,8 @@ void WaitUntilShown(QWidget& window) {
   while (timer.elapsed() < 5000 && !window.windowHandle()->isExposed()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
-  while (timer.elapsed() < 5500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  timer.restart();
+  while (timer.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 }  // namespace
