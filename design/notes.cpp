@@ -37,7 +37,7 @@ bool BeamWith(const RunContext& run) {
 }
 
 template <int beam>
-bool BeamIs(const RunContext& run) {
+bool IsBeam(const RunContext& run) {
   return run.Beam() == beam;
 }
 
@@ -150,14 +150,14 @@ constexpr Note kNotes[] = {
      "meaning a malfunction occurs. Otherwise, it is just a miss."},
     {3, 0, InternalPaperCell, "Internal B Paper Cell (W#3-12, p. 12)"},
     {4, 0, InternalCell, "Internal B Cell (ZQ19)"},
-    {5, 0, BeamIs<kNeuralDisruptor>, "Neural Disruptor Settings:"},
+    {5, 0, IsBeam<kNeuralDisruptor>, "Neural Disruptor Settings:"},
     {6, 5, Checked<&In::Agony>, " - Agony (ZQ122)"},
     {7, 5, Checked<&In::NeuralDeath>, " - Death Beam (ZQ122)"},
     {8, 5, Checked<&In::Ecstasy>, " - Ecstasy (ZQ122)"},
     {9, 5, Checked<&In::NeuralStun>, " - Neural Stun (ZQ122)"},
     {10, 5, Checked<&In::Paralysis>, " - Paralysis (ZQ122)"},
     {11, 5, Checked<&In::Seizure>, " - Seizure (ZQ122)"},
-    {12, 0, BeamIs<kMindDisruptor>, "Mind Disruptor Settings:"},
+    {12, 0, IsBeam<kMindDisruptor>, "Mind Disruptor Settings:"},
     {13, 12, Checked<&In::Hypnogogic>, " - Hypnogogic Beam (ZQ132)"},
     {14, 12, Checked<&In::DeathBeam>, " - Death Beam (ZQ132)"},
     {15, 12, Checked<&In::Insanity>, " - Insanity Beam (ZQ132)"},
