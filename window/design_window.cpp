@@ -99,8 +99,8 @@ class BoxStacker {
       case ControlKind::Choice: {
         const int rows = static_cast<int>(spec.items.size());
         const int height = kChoiceTop + rows * kBoxRowHeight + kChoiceBottom;
-        member->setGeometry(kBoxInset, top_ + 2, width, height);
-        top_ += height + 4;
+        member->setGeometry(kBoxInset, top_ + kBoxGap / 2, width, height);
+        top_ += height + kBoxGap;
         break;
       }
     }
@@ -112,9 +112,10 @@ class BoxStacker {
   void PlaceBesideLast(QWidget* edit) {
     const QRect row = last_->geometry();
     const int editLeft = box_->width() - kBoxInset - kBesideEditWidth;
-    last_->setGeometry(row.left(), row.top() + 2, editLeft - 4 - row.left(), row.height());
-    edit->setGeometry(editLeft, row.top(), kBesideEditWidth, row.height() + 4);
-    top_ += 4;
+    last_->setGeometry(row.left(), row.top() + kBoxGap / 2, editLeft - kBoxGap - row.left(),
+                       row.height());
+    edit->setGeometry(editLeft, row.top(), kBesideEditWidth, row.height() + kBoxGap);
+    top_ += kBoxGap;
   }
 
   std::string_view caption_;

@@ -49,10 +49,12 @@ struct LabelPlace {
 };
 
 // Within a group box: the top of the first member, the height of a member
-// row, the left inset of a check box and the width of an edit beside one.
+// row, the inset of the members, the extra room around a choice or an edit
+// beside a check box, and the width of that edit.
 inline constexpr int kBoxTop = 17;
 inline constexpr int kBoxRowHeight = 16;
 inline constexpr int kBoxInset = 3;
+inline constexpr int kBoxGap = 4;
 inline constexpr int kBesideEditWidth = 40;
 // Within a choice's box: the insets of its item area.
 inline constexpr int kChoiceTop = 17;

@@ -137,6 +137,7 @@ class DesignWindowTest : public QObject {
   void regionsHoldTheirControls();
   void nothingOverlapsOrLeavesTheClientArea();
   void noTextIsClipped();
+  void tabOrderFollowsTheForm();
   void designAtStartUpStopsAfterTheHeader();
   void aDesignEnteredThroughTheWidgets();
   void aSecondRunReplacesTheFirst();
@@ -425,6 +426,25 @@ void DesignWindowTest::noTextIsClipped() {
     QVERIFY2(QFontMetrics(edit->font()).height() + 4 <= edit->height(),
              qPrintable(edit->objectName()));
   }
+}
+
+void DesignWindowTest::tabOrderFollowsTheForm() {
+  QStringList expected;
+  for (const ControlSpec& spec : kControls) expected.append(ToQString(spec.name));
+  expected << "RandomButton"
+           << "DesignButton"
+           << "StatblockMemo";
+  QStringList visited;
+  for (QWidget* widget = form_->nextInFocusChain(); widget != form_.get();
+       widget = widget->nextInFocusChain()) {
+    if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
+    // The items of a choice stand for the choice.
+    const QWidget* control = qobject_cast<QRadioButton*>(widget) ? widget->parentWidget() : widget;
+    if (visited.isEmpty() || visited.back() != control->objectName()) {
+      visited.append(control->objectName());
+    }
+  }
+  QCOMPARE(visited, expected);
 }
 
 void DesignWindowTest::designAtStartUpStopsAfterTheHeader() {
