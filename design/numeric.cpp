@@ -20,11 +20,22 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
 }
 
 // The platform's conversion of a rounded or truncated extended value to a
-// 64-bit integer: an infinity can only come from an overflow before it.
+// 64-bit integer: an infinity can only come from an overflow before it. The
+// value is whole, so converting it in the current rounding mode (llrint)
+// gives what a cast gives, without switching the x87 control word.
 std::int64_t ToInt64(Ext whole) {
   if (std::isinf(whole)) Fail(kOverflow);
   if (std::isnan(whole) || whole >= kTwoTo63 || whole < -kTwoTo63) Fail(kInvalidOperation);
-  return static_cast<std::int64_t>(whole);
+  return static_cast<std::int64_t>(std::llrint(whole));
+}
+
+// x rounded to a whole number in the current mode (nearest, ties to even),
+// for |x| below 2^63: from 2^63 on the extended type holds no fraction, so
+// adding 2^63 rounds and taking it away again is exact. nearbyint and trunc
+// save and restore the floating-point environment or switch the control word
+// for the same result, which costs far more.
+Ext Nearest(Ext x) {
+  return x < 0 ? -((kTwoTo63 - x) - kTwoTo63) : (x + kTwoTo63) - kTwoTo63;
 }
 
 Ext CheckResult(Ext r) {
@@ -65,9 +76,17 @@ double Store(Ext x) {
   return stored;
 }
 
-std::int64_t Round(Ext x) { return ToInt64(std::nearbyint(x)); }
+std::int64_t Round(Ext x) {
+  if (!(std::fabs(x) < kTwoTo63)) return ToInt64(x);
+  return ToInt64(Nearest(x));
+}
 
-std::int64_t Trunc(Ext x) { return ToInt64(std::trunc(x)); }
+std::int64_t Trunc(Ext x) {
+  if (!(std::fabs(x) < kTwoTo63)) return ToInt64(x);
+  Ext whole = Nearest(x);
+  if (std::fabs(whole) > std::fabs(x)) whole -= std::copysign(1.0L, x);
+  return ToInt64(whole);
+}
 
 Ext Sqrt(Ext x) {
   if (std::isnan(x) || x < 0) Fail(kInvalidOperation);

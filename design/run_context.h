@@ -40,8 +40,14 @@ enum Beam : int {
 inline constexpr int kBeamTypeCount = 21;
 
 struct RunContext {
+  // Room for the lines of the longest statblocks, so that appending never
+  // moves the lines already written.
+  static constexpr std::size_t kLinesReserved = 128;
+
   RunContext(const DesignInputs& inputs, char decimalSeparator, Statblock& statblock)
-      : in(inputs), separator(decimalSeparator), out(statblock) {}
+      : in(inputs), separator(decimalSeparator), out(statblock) {
+    out.lines.reserve(kLinesReserved);
+  }
 
   const DesignInputs& in;
   const char separator;
