@@ -267,6 +267,7 @@ void TForm1::ConnectUserChanges() {
 }
 
 void TForm1::FormCreate() {
+  model_.SetDecimalSeparator(LocaleDecimalSeparator());
   model_.SeedFromClock();
 }
 

@@ -44,6 +44,7 @@ class RandomizeWindowTest : public QObject {
 
   void randomizeKeepsTheStatblockUntilDesign();
   void featureWidgetsFollowTheirGoverningBoxes();
+  void randomDamageReadsBackUnderADecimalComma();
 
  private:
   QWidget* Widget(ControlId id) const {
@@ -119,6 +120,26 @@ void RandomizeWindowTest::featureWidgetsFollowTheirGoverningBoxes() {
              ToQString(form_->Model().MaxRoFLabel()));
   }
   QVERIFY(cheapSeen);
+}
+
+// Randomize writes the damage as the user's locale writes numbers, so that
+// the run reads it back.
+void RandomizeWindowTest::randomDamageReadsBackUnderADecimalComma() {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  auto form = std::make_unique<TForm1>();
+  QStringList errors;
+  form->SetErrorPresenter([&errors](const QString& message) { errors.append(message); });
+  bool commaSeen = false;
+  for (std::uint64_t seed = 0; seed < 20; ++seed) {
+    form->Model().Randomize(seed);
+    form->Model().SetChoice(BeamTypeBox, 0);
+    commaSeen = commaSeen || form->Model().Inputs().DamEdit.find(',') != std::string::npos;
+    form->DesignButtonClick();
+  }
+  QLocale::setDefault(before);
+  QVERIFY(commaSeen);
+  QCOMPARE(errors, QStringList{});
 }
 
 }  // namespace ferrovane
