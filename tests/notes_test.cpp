@@ -17,16 +17,7 @@ struct NotesRun {
   double dice = 4;
 
   Statblock Run() const {
-    Statblock statblock;
-    RunContext run(in, '.', statblock);
-    run.MalfValue = malf;
-    run.DamageDice = dice;
-    try {
-      AppendNotes(run);
-    } catch (const RunError& error) {
-      statblock.error = error.what();
-    }
-    return statblock;
+    return testing::RunStep(AppendNotes, in, {.DamageDice = dice, .MalfValue = malf});
   }
   Lines Notes() const { return Run().lines; }
 };

@@ -57,6 +57,7 @@ struct RunValues {
   double EmptyWeight = 0;
   std::int32_t CellCount = 0;
   double LoadedWeight = 0;
+  std::int32_t MalfValue = 0;
 };
 
 // The lines one step appends to a fresh run holding these values, and the
@@ -70,6 +71,7 @@ inline Statblock RunStep(void (*step)(RunContext&), const DesignInputs& in,
   run.EmptyWeight = values.EmptyWeight;
   run.CellCount = values.CellCount;
   run.LoadedWeight = values.LoadedWeight;
+  run.MalfValue = values.MalfValue;
   try {
     step(run);
   } catch (const RunError& error) {
