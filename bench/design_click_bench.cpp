@@ -33,15 +33,16 @@ class DesignClickBench : public QObject {
  private slots:
   void click_data() {
     QTest::addColumn<QString>("design");
-    QTest::addColumn<int>("lines");
-    QTest::newRow("startup_form") << "startup_form" << 1;
-    QTest::newRow("laser_pistol") << "laser_pistol" << 0;
-    QTest::newRow("plasma_gun_full") << "plasma_gun_full" << 0;
+    // The start-up form stops after the header line; the others run to the end.
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("startup_form") << "startup_form" << false;
+    QTest::newRow("laser_pistol") << "laser_pistol" << true;
+    QTest::newRow("plasma_gun_full") << "plasma_gun_full" << true;
   }
 
   void click() {
     QFETCH(QString, design);
-    QFETCH(int, lines);
+    QFETCH(bool, completes);
     TForm1 window;
     window.SetErrorPresenter([](const QString&) {});
     SetDesign(design.toUtf8().constData(), window.Model());
@@ -54,8 +55,7 @@ class DesignClickBench : public QObject {
       QTest::mouseClick(button, Qt::LeftButton);
       memo->viewport()->repaint();
     }
-    if (lines > 0) QCOMPARE(memo->blockCount(), lines);
-    QVERIFY(memo->blockCount() > 1 || lines == 1);
+    QCOMPARE(memo->blockCount() > 1, completes);
   }
 };
 
