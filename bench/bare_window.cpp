@@ -4,29 +4,11 @@
 // painted, as the design window does.
 
 #include <QApplication>
-#include <QEvent>
 #include <QPlainTextEdit>
 #include <QWidget>
 
 #include "form_layout.h"
-
-namespace {
-
-// Posts a quit after the first paint of the window it watches.
-class QuitAfterFirstPaint : public QObject {
- public:
-  using QObject::QObject;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      watched->removeEventFilter(this);
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
-    return false;
-  }
-};
-
-}  // namespace
+#include "quit_after_first_frame.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -37,10 +19,7 @@ int main(int argc, char* argv[]) {
   auto* memo = new QPlainTextEdit(&window);
   memo->setGeometry(ferrovane::kStatblockMemoRect);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QuitAfterFirstPaint quitter;
-  if (qEnvironmentVariableIntValue("FERROVANE_QUIT_AFTER_FIRST_FRAME") == 1) {
-    window.installEventFilter(&quitter);
-  }
+  const ferrovane::QuitAfterFirstFrame quitAfterFirstFrame(window);
   window.show();
   return QApplication::exec();
 }
