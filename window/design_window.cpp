@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 #include "form_layout.h"
+#include "form_style.h"
 #include "run_design.h"
 
 namespace ferrovane {
@@ -32,15 +34,33 @@ std::size_t Index(ControlId id) {
   return static_cast<std::size_t>(id);
 }
 
-// The font of every control: the form's own, or a sans-serif of the same
-// measure where it is missing.
+// The form's own font, then sans-serifs of the same measure.
+constexpr const char* kFormFamilies[] = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
+                                         "Arimo", "Arial"};
+
+// The first of the form's families that is installed; all of them, for the
+// font matching to choose from, where none is. A missing family first in a
+// font's list costs a fallback search of all the fonts for every size.
+QStringList FormFamilies() {
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : kFormFamilies) {
+    if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) return {family};
+  }
+  return {std::begin(kFormFamilies), std::end(kFormFamilies)};
+}
+
+}  // namespace
+
 QFont FormFont() {
   QFont font;
-  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"});
-  font.setStyleHint(QFont::SansSerif);
+  font.setFamilies(FormFamilies());
+  font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setPointSize(kFormPointSize);
   return font;
 }
+
+namespace {
 
 // The decimal separator of the user's locale, as the design run takes it.
 char LocaleDecimalSeparator() {
@@ -132,6 +152,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateControls();
   CreateLabels();
   CreateOutput();
+  UseFormStyle();
   ConnectUserChanges();
   model_.Subscribe([this](const FormChange& change) { Show(change); });
   FormCreate();
@@ -146,6 +167,12 @@ void TForm1::SetUpForm() {
   setPalette(palette);
   move(kFormPosition);
   resize(kFormSize);
+}
+
+void TForm1::UseFormStyle() {
+  FormStyle* style = FormStyle::Shared();
+  setStyle(style);
+  for (QWidget* widget : findChildren<QWidget*>()) widget->setStyle(style);
 }
 
 void TForm1::CreateControls() {

@@ -22,6 +22,12 @@ class QPushButton;
 
 namespace ferrovane {
 
+// The font of the form and of every control on it: the form's own where it
+// is installed, else a sans-serif of the same measure, hinted to the pixel
+// grid, with the glyphs of the text as they stand (the form's text needs no
+// shaping).
+QFont FormFont();
+
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -55,6 +61,7 @@ class TForm1 : public QWidget {
   QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, ControlView& view);
   QGroupBox* CreateChoice(const ControlSpec& spec, QWidget* parent, ControlView& view);
   void CreateOutput();
+  void UseFormStyle();
   void ConnectUserChanges();
   void FormCreate();
   void FormClose();

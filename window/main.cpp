@@ -7,6 +7,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("ferrovane");
   QApplication::setApplicationDisplayName("Ferrovane");
   QApplication::setDesktopFileName("org.ferrovane.Ferrovane");
+  // The form's font for the whole application: no second font to load.
+  QApplication::setFont(ferrovane::FormFont());
   ferrovane::TForm1 form;
   form.show();
   return QApplication::exec();

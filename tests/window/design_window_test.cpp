@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,7 +245,13 @@ void DesignWindowTest::theWindowIsAsDesigned() {
   QCOMPARE(form_->windowTitle(), "Ferrovane");
   QCOMPARE(form_->pos(), QPoint(45, 18));
   QCOMPARE(form_->size(), QSize(1277, 704));
-  QCOMPARE(form_->font().families().value(0), "MS Sans Serif");
+  // The form's own font, else the first installed sans-serif of its measure.
+  const QStringList families{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo",
+                             "Arial"};
+  const QStringList installed = QFontDatabase::families();
+  const auto family = std::ranges::find_if(
+      families, [&](const QString& name) { return installed.contains(name, Qt::CaseInsensitive); });
+  QCOMPARE(form_->font().families(), family == families.end() ? families : QStringList{*family});
   QCOMPARE(form_->font().pointSize(), 8);
   QCOMPARE(form_->palette().color(QPalette::Window), form_->palette().color(QPalette::Button));
   QVERIFY(form_->styleSheet().isEmpty());

@@ -1,0 +1,145 @@
+#include "form_style.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <iterator>
+
+namespace ferrovane {
+
+namespace {
+
+constexpr auto kStyleName = "FerrovaneFormStyle";
+
+// Room around an indicator for the antialiased edges that reach past it.
+constexpr int kIndicatorMargin = 1;
+
+// The colours an indicator is drawn in, by the base style.
+constexpr QPalette::ColorRole kIndicatorRoles[] = {
+    QPalette::Base, QPalette::WindowText, QPalette::Text, QPalette::Window, QPalette::Highlight};
+
+// The group box frame, ring by ring from the outside, each one pixel wide
+// with softer corners: a faint line, a shade inside it, then a faint tint
+// over the rest of the box.
+struct FrameRing {
+  QColor edge;
+  QColor corner;
+};
+constexpr FrameRing kFrameRings[] = {
+    {QColor(0x75, 0x75, 0x75, 0x32), QColor(0x27, 0x27, 0x27, 0x0d)},
+    {QColor(0, 0, 0, 0x07), QColor(0x5a, 0x5a, 0x5a, 0x1f)},
+};
+constexpr QColor kFrameTint(0, 0, 0, 0x03);
+// The frame starts below the title, as far as the base style puts it.
+constexpr int kFrameTitleGap = 3;
+
+// Qt hands a translucent fill of more rows than this to its thread pool,
+// which for the thin frames of the form costs far more in waking threads
+// than it saves; the frames are filled in bands of at most this height.
+constexpr int kFillBand = 64;
+
+void Fill(QPainter& painter, const QRect& rect, const QColor& color) {
+  for (int top = rect.top(); top <= rect.bottom(); top += kFillBand)
+    painter.fillRect(rect.left(), top, rect.width(), std::min(kFillBand, rect.bottom() + 1 - top),
+                     color);
+}
+
+// `rect`'s rim: its four edges without the corners, and the corners.
+void FillRing(QPainter& painter, const QRect& rect, const FrameRing& ring) {
+  const QRect inside = rect.adjusted(1, 1, -1, -1);
+  Fill(painter, {inside.left(), rect.top(), inside.width(), 1}, ring.edge);
+  Fill(painter, {inside.left(), rect.bottom(), inside.width(), 1}, ring.edge);
+  Fill(painter, {rect.left(), inside.top(), 1, inside.height()}, ring.edge);
+  Fill(painter, {rect.right(), inside.top(), 1, inside.height()}, ring.edge);
+  for (const QPoint corner :
+       {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()})
+    painter.fillRect(QRect(corner, QSize(1, 1)), ring.corner);
+}
+
+void DrawFrame(QPainter& painter, const QRect& frame) {
+  // The frame's own rectangle leaves its top and left pixel empty.
+  QRect ringRect = frame.adjusted(1, 1, 0, 0);
+  for (const FrameRing& ring : kFrameRings) {
+    FillRing(painter, ringRect, ring);
+    ringRect.adjust(1, 1, -1, -1);
+  }
+  Fill(painter, ringRect, kFrameTint);
+}
+
+// The top of the frame within a group box's rectangle: below the title or
+// check box, if the box has either.
+int FrameTop(const QStyle& style, const QStyleOption& option, const QWidget* widget) {
+  const auto* box = qobject_cast<const QGroupBox*>(widget);
+  if (box && !box->isCheckable() && box->title().isEmpty()) return kFrameTitleGap;
+  return std::max(style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight),
+                  option.fontMetrics.height()) +
+         kFrameTitleGap;
+}
+
+}  // namespace
+
+size_t qHash(const FormStyle::IndicatorKey& key, size_t seed) {
+  return qHashMulti(seed, key.element, key.state, key.size.width(), key.size.height(),
+                    key.pixelRatio, qHashRange(std::begin(key.colors), std::end(key.colors)));
+}
+
+FormStyle* FormStyle::Shared() {
+  QCoreApplication* application = QCoreApplication::instance();
+  auto* style = application->findChild<FormStyle*>(kStyleName, Qt::FindDirectChildrenOnly);
+  if (!style) {
+    style = new FormStyle;
+    style->setObjectName(kStyleName);
+    style->setParent(application);
+  }
+  return style;
+}
+
+FormStyle::FormStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                              QPainter* painter, const QWidget* widget) const {
+  switch (element) {
+    case PE_IndicatorCheckBox:
+    case PE_IndicatorRadioButton:
+      DrawIndicator(element, *option, *painter, widget);
+      break;
+    case PE_FrameGroupBox:
+      DrawFrame(*painter, option->rect.adjusted(0, FrameTop(*this, *option, widget), 0, 0));
+      break;
+    default:
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      break;
+  }
+}
+
+void FormStyle::DrawIndicator(PrimitiveElement element, const QStyleOption& option,
+                              QPainter& painter, const QWidget* widget) const {
+  IndicatorKey key{element,
+                   static_cast<int>(option.state),
+                   option.rect.size(),
+                   painter.device()->devicePixelRatio(),
+                   {}};
+  for (std::size_t i = 0; i < std::size(kIndicatorRoles); ++i)
+    key.colors[i] = option.palette.color(kIndicatorRoles[i]).rgba();
+  auto found = indicators_.constFind(key);
+  if (found == indicators_.cend())
+    found = indicators_.insert(key, DrawnIndicator(key, option, widget));
+  painter.drawPixmap(option.rect.topLeft() - QPoint(kIndicatorMargin, kIndicatorMargin), *found);
+}
+
+QPixmap FormStyle::DrawnIndicator(const IndicatorKey& key, const QStyleOption& option,
+                                  const QWidget* widget) const {
+  const QSize size = key.size + QSize(2 * kIndicatorMargin, 2 * kIndicatorMargin);
+  QPixmap pixmap(size * key.pixelRatio);
+  pixmap.setDevicePixelRatio(key.pixelRatio);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.translate(kIndicatorMargin - option.rect.left(), kIndicatorMargin - option.rect.top());
+  QProxyStyle::drawPrimitive(key.element, &option, &painter, widget);
+  return pixmap;
+}
+
+}  // namespace ferrovane
