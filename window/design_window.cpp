@@ -170,7 +170,7 @@ void TForm1::SetUpForm() {
 }
 
 void TForm1::UseFormStyle() {
-  FormStyle* style = FormStyle::Shared();
+  FormStyle* style = FormStyle::Shared(font());
   setStyle(style);
   for (QWidget* widget : findChildren<QWidget*>()) widget->setStyle(style);
 }

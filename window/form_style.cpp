@@ -1,11 +1,13 @@
 #include "form_style.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace ferrovane {
@@ -86,18 +88,19 @@ size_t qHash(const FormStyle::IndicatorKey& key, size_t seed) {
                     key.pixelRatio, qHashRange(std::begin(key.colors), std::end(key.colors)));
 }
 
-FormStyle* FormStyle::Shared() {
+FormStyle* FormStyle::Shared(const QFont& formFont) {
   QCoreApplication* application = QCoreApplication::instance();
   auto* style = application->findChild<FormStyle*>(kStyleName, Qt::FindDirectChildrenOnly);
   if (!style) {
-    style = new FormStyle;
+    style = new FormStyle(formFont);
     style->setObjectName(kStyleName);
     style->setParent(application);
   }
   return style;
 }
 
-FormStyle::FormStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+FormStyle::FormStyle(const QFont& formFont)
+    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), formFont_(formFont) {}
 
 void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const {
@@ -113,6 +116,72 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
       QProxyStyle::drawPrimitive(element, option, painter, widget);
       break;
   }
+}
+
+void FormStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
+                             const QPalette& palette, bool enabled, const QString& text,
+                             QPalette::ColorRole textRole) const {
+  // Enabled text on one line at the left, centred in the height, without
+  // mnemonics, tabs or line breaks.
+  constexpr int kOneLine = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter |
+                           Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextExpandTabs |
+                           Qt::TextForceLeftToRight;
+  const bool oneLine = enabled && (flags & Qt::AlignVCenter) && !(flags & ~kOneLine) &&
+                       !text.isEmpty() &&
+                       std::ranges::none_of(text, [](QChar c) { return c == u'&' || c < u' '; });
+  if (!oneLine) {
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    return;
+  }
+  const QPen pen = painter->pen();
+  if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
+  if (!DrawLineInFormFont(*painter, rect, text)) DrawLine(*painter, rect, text);
+  painter->setPen(pen);
+}
+
+// As the paragraph layout places a single line: its ascent and descent
+// centred in the height of `rect`.
+void FormStyle::DrawLine(QPainter& painter, const QRect& rect, const QString& text) const {
+  const QFontMetricsF metrics(painter.font());
+  const qreal top = rect.y() + (rect.height() - metrics.ascent() - metrics.descent()) / 2;
+  painter.drawText(QPointF(rect.x(), top + metrics.ascent()), text);
+}
+
+// Text in the form font at another size (the form's title and headings) is
+// drawn from the form font's own outlines scaled, which spares looking the
+// font up again for each size. False where the font is another or lacks a
+// glyph of the text.
+bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect,
+                                   const QString& text) const {
+  const QFont& font = painter.font();
+  QFont sized = formFont_;
+  sized.setPointSizeF(font.pointSizeF());
+  if (font.pointSizeF() == formFont_.pointSizeF() || !(sized == font)) return false;
+  // The pixel size the font matching gives the point size.
+  const qreal pixels = font.pointSizeF() * painter.device()->logicalDpiY() / 72;
+  const int pixelSize = qRound(std::floor(pixels * 100 + 0.5) / 100);
+  auto raw = formFontSizes_.constFind(pixelSize);
+  if (raw == formFontSizes_.cend()) {
+    QRawFont outlines = QRawFont::fromFont(formFont_);
+    outlines.setPixelSize(pixelSize);
+    raw = formFontSizes_.insert(pixelSize, outlines);
+  }
+  const QList<quint32> glyphs = raw->glyphIndexesForString(text);
+  if (glyphs.contains(0u)) return false;
+  QList<QPointF> positions;
+  positions.reserve(glyphs.size());
+  QPointF position;
+  for (const QPointF& advance : raw->advancesForGlyphIndexes(glyphs)) {
+    positions.append(position);
+    position += advance;
+  }
+  QGlyphRun run;
+  run.setRawFont(*raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  const qreal top = rect.y() + (rect.height() - raw->ascent() - raw->descent()) / 2;
+  painter.drawGlyphRun(QPointF(rect.x(), top + raw->ascent()), run);
+  return true;
 }
 
 void FormStyle::DrawIndicator(PrimitiveElement element, const QStyleOption& option,

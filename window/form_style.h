@@ -1,27 +1,34 @@
 #pragma once
 
 // The style of the design window: the application's style, with the check
-// box and radio button indicators drawn once per look and then copied, and
-// the group box frame drawn with plain fills. The form shows some 150
-// indicators and 18 group boxes, and drawing each one anew with antialiased
-// paths and a stretched picture is most of the cost of the first frame.
+// box and radio button indicators drawn once per look and then copied, the
+// group box frame drawn with plain fills, and a line of text drawn without
+// the paragraph layout. The form shows some 150 indicators, 18 group boxes
+// and 170 lines of text, and drawing them the base style's way was most of
+// the cost of its first frame.
 
+#include <QFont>
 #include <QHash>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QRawFont>
 
 namespace ferrovane {
 
 class FormStyle : public QProxyStyle {
  public:
-  // A style for the forms of the application, owned by the application.
-  static FormStyle* Shared();
+  // A style for the forms of the application, owned by the application;
+  // `formFont` is the font of the forms' text.
+  static FormStyle* Shared(const QFont& formFont);
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                    bool enabled, const QString& text,
+                    QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
  private:
-  FormStyle();
+  explicit FormStyle(const QFont& formFont);
 
   // The look of one indicator: everything the base style draws it from.
   struct IndicatorKey {
@@ -40,7 +47,13 @@ class FormStyle : public QProxyStyle {
   QPixmap DrawnIndicator(const IndicatorKey& key, const QStyleOption& option,
                          const QWidget* widget) const;
 
+  void DrawLine(QPainter& painter, const QRect& rect, const QString& text) const;
+  bool DrawLineInFormFont(QPainter& painter, const QRect& rect, const QString& text) const;
+
+  QFont formFont_;
   mutable QHash<IndicatorKey, QPixmap> indicators_;
+  // The form font's outlines at the pixel sizes drawn so far.
+  mutable QHash<int, QRawFont> formFontSizes_;
 };
 
 }  // namespace ferrovane
