@@ -55,7 +55,7 @@ QFont FormFont() {
   QFont font;
   font.setFamilies(FormFamilies());
   font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
-  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setHintingPreference(QFont::PreferFullHinting);
   font.setPointSize(kFormPointSize);
   return font;
 }

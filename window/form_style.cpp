@@ -102,6 +102,21 @@ FormStyle* FormStyle::Shared(const QFont& formFont) {
 FormStyle::FormStyle(const QFont& formFont)
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), formFont_(formFont) {}
 
+// The form's text is hinted to the pixel grid and runs a pixel or so wider
+// than the form was laid out for: the labels of check boxes and radio
+// buttons stand a pixel closer to their indicators.
+int FormStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                           const QWidget* widget) const {
+  const int value = QProxyStyle::pixelMetric(metric, option, widget);
+  switch (metric) {
+    case PM_CheckBoxLabelSpacing:
+    case PM_RadioButtonLabelSpacing:
+      return value - 1;
+    default:
+      return value;
+  }
+}
+
 void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const {
   switch (element) {

@@ -21,6 +21,8 @@ class FormStyle : public QProxyStyle {
   // `formFont` is the font of the forms' text.
   static FormStyle* Shared(const QFont& formFont);
 
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
   void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
