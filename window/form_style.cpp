@@ -19,6 +19,10 @@ constexpr auto kStyleName = "FerrovaneFormStyle";
 // Room around an indicator for the antialiased edges that reach past it.
 constexpr int kIndicatorMargin = 1;
 
+// An edit frame is drawn once at its smallest size, its corners this wide
+// and one row and column between them, and then stretched to each edit.
+constexpr int kEditFrameCorner = 4;
+
 // The colours an indicator is drawn in, by the base style.
 constexpr QPalette::ColorRole kIndicatorRoles[] = {
     QPalette::Base, QPalette::WindowText, QPalette::Text, QPalette::Window, QPalette::Highlight};
@@ -38,9 +42,9 @@ constexpr QColor kFrameTint(0, 0, 0, 0x03);
 // The frame starts below the title, as far as the base style puts it.
 constexpr int kFrameTitleGap = 3;
 
-// Qt hands a translucent fill of more rows than this to its thread pool,
-// which for the thin frames of the form costs far more in waking threads
-// than it saves; the frames are filled in bands of at most this height.
+// Qt hands a translucent fill of 96 rows or more to its thread pool, which
+// for the thin frames of the form costs far more in waking threads than it
+// saves; the frames are filled in bands of fewer rows.
 constexpr int kFillBand = 64;
 
 void Fill(QPainter& painter, const QRect& rect, const QColor& color) {
@@ -123,6 +127,9 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_IndicatorCheckBox:
     case PE_IndicatorRadioButton:
       DrawIndicator(element, *option, *painter, widget);
+      break;
+    case PE_FrameLineEdit:
+      DrawEditFrame(*option, *painter, widget);
       break;
     case PE_FrameGroupBox:
       DrawFrame(*painter, option->rect.adjusted(0, FrameTop(*this, *option, widget), 0, 0));
@@ -224,6 +231,54 @@ QPixmap FormStyle::DrawnIndicator(const IndicatorKey& key, const QStyleOption& o
   painter.translate(kIndicatorMargin - option.rect.left(), kIndicatorMargin - option.rect.top());
   QProxyStyle::drawPrimitive(key.element, &option, &painter, widget);
   return pixmap;
+}
+
+void FormStyle::DrawEditFrame(const QStyleOption& option, QPainter& painter,
+                              const QWidget* widget) const {
+  constexpr int c = kEditFrameCorner;
+  const QRect target = option.rect;
+  const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
+  // A focused frame is drawn highlighted, once.
+  if (!frame || (option.state & State_HasFocus) || target.width() <= 2 * c ||
+      target.height() <= 2 * c) {
+    QProxyStyle::drawPrimitive(PE_FrameLineEdit, &option, &painter, widget);
+    return;
+  }
+  QStyleOptionFrame smallest = *frame;
+  smallest.rect = QRect(0, 0, 2 * c + 1, 2 * c + 1);
+  IndicatorKey key{PE_FrameLineEdit,
+                   static_cast<int>(option.state),
+                   smallest.rect.size(),
+                   painter.device()->devicePixelRatio(),
+                   {}};
+  for (std::size_t i = 0; i < std::size(kIndicatorRoles); ++i)
+    key.colors[i] = option.palette.color(kIndicatorRoles[i]).rgba();
+  auto found = indicators_.constFind(key);
+  if (found == indicators_.cend())
+    found = indicators_.insert(key, DrawnIndicator(key, smallest, widget));
+  const QPixmap& pixmap = *found;
+  // A piece of the drawn frame, in the pixmap's own pixels.
+  const auto piece = [&](int x, int y, int width, int height) {
+    const qreal ratio = key.pixelRatio;
+    return QRectF((kIndicatorMargin + x) * ratio, (kIndicatorMargin + y) * ratio, width * ratio,
+                  height * ratio);
+  };
+  const int middleWidth = target.width() - 2 * c;
+  const int middleHeight = target.height() - 2 * c;
+  const int right = target.right() - c + 1;
+  const int bottom = target.bottom() - c + 1;
+  painter.drawPixmap(QRectF(target.left(), target.top(), c, c), pixmap, piece(0, 0, c, c));
+  painter.drawPixmap(QRectF(right, target.top(), c, c), pixmap, piece(c + 1, 0, c, c));
+  painter.drawPixmap(QRectF(target.left(), bottom, c, c), pixmap, piece(0, c + 1, c, c));
+  painter.drawPixmap(QRectF(right, bottom, c, c), pixmap, piece(c + 1, c + 1, c, c));
+  painter.drawPixmap(QRectF(target.left() + c, target.top(), middleWidth, c), pixmap,
+                     piece(c, 0, 1, c));
+  painter.drawPixmap(QRectF(target.left() + c, bottom, middleWidth, c), pixmap,
+                     piece(c, c + 1, 1, c));
+  painter.drawPixmap(QRectF(target.left(), target.top() + c, c, middleHeight), pixmap,
+                     piece(0, c, c, 1));
+  painter.drawPixmap(QRectF(right, target.top() + c, c, middleHeight), pixmap,
+                     piece(c + 1, c, c, 1));
 }
 
 }  // namespace ferrovane

@@ -1,11 +1,11 @@
 #pragma once
 
 // The style of the design window: the application's style, with the check
-// box and radio button indicators drawn once per look and then copied, the
-// group box frame drawn with plain fills, and a line of text drawn without
-// the paragraph layout. The form shows some 150 indicators, 18 group boxes
-// and 170 lines of text, and drawing them the base style's way was most of
-// the cost of its first frame.
+// box and radio button indicators and the edit frames drawn once per look and
+// then copied, the group box frame drawn with plain fills, and a line of text
+// drawn without the paragraph layout. The form shows some 150 indicators,
+// 10 edits, 18 group boxes and 170 lines of text, and drawing them the base
+// style's way was most of the cost of its first frame.
 
 #include <QFont>
 #include <QHash>
@@ -48,6 +48,7 @@ class FormStyle : public QProxyStyle {
                      const QWidget* widget) const;
   QPixmap DrawnIndicator(const IndicatorKey& key, const QStyleOption& option,
                          const QWidget* widget) const;
+  void DrawEditFrame(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
 
   void DrawLine(QPainter& painter, const QRect& rect, const QString& text) const;
   bool DrawLineInFormFont(QPainter& painter, const QRect& rect, const QString& text) const;
