@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QGroupBox>
+#include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -137,6 +138,29 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     default:
       QProxyStyle::drawPrimitive(element, option, painter, widget);
       break;
+  }
+}
+
+void FormStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                   QPainter* painter, const QWidget* widget) const {
+  if (control != CC_ScrollBar || option->rect.height() <= kFillBand) {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    return;
+  }
+  // A tall scroll bar is drawn band by band into pictures of its width, so
+  // that none of its fills spans as many rows as Qt hands to its threads.
+  const QRect rect = option->rect;
+  const qreal ratio = painter->device()->devicePixelRatio();
+  for (int top = rect.top(); top <= rect.bottom(); top += kFillBand) {
+    const QRect band(rect.left(), top, rect.width(), std::min(kFillBand, rect.bottom() + 1 - top));
+    QImage picture(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter bandPainter(&picture);
+    bandPainter.translate(-band.topLeft());
+    QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+    bandPainter.end();
+    painter->drawImage(band.topLeft(), picture);
   }
 }
 
