@@ -43,9 +43,9 @@ constexpr QColor kFrameTint(0, 0, 0, 0x03);
 // The frame starts below the title, as far as the base style puts it.
 constexpr int kFrameTitleGap = 3;
 
-// Qt hands a translucent fill of 96 rows or more to its thread pool, which
-// for the thin frames of the form costs far more in waking threads than it
-// saves; the frames are filled in bands of fewer rows.
+// Qt hands a blended fill of 96 rows or more to its thread pool, which for
+// the thin frames and the one scroll bar of the form costs more in waking
+// threads than it saves; they are drawn in bands of fewer rows.
 constexpr int kFillBand = 64;
 
 void Fill(QPainter& painter, const QRect& rect, const QColor& color) {
