@@ -17,6 +17,12 @@ namespace {
 
 constexpr auto kStyleName = "FerrovaneFormStyle";
 
+// Where the paragraph layout puts the top of a single line in `rect`: at its
+// top, or with the line's ascent and descent centred in its height.
+qreal LineTop(const QRect& rect, int flags, qreal ascent, qreal descent) {
+  return (flags & Qt::AlignVCenter) ? rect.y() + (rect.height() - ascent - descent) / 2 : rect.y();
+}
+
 // Room around an indicator for the antialiased edges that reach past it.
 constexpr int kIndicatorMargin = 1;
 
@@ -167,13 +173,12 @@ void FormStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 void FormStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
                              const QPalette& palette, bool enabled, const QString& text,
                              QPalette::ColorRole textRole) const {
-  // Enabled text on one line at the left, centred in the height, without
-  // mnemonics, tabs or line breaks.
-  constexpr int kOneLine = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter |
+  // Enabled text on one line at the left, at the top or centred in the
+  // height, without mnemonics, tabs or line breaks.
+  constexpr int kOneLine = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::AlignVCenter |
                            Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextExpandTabs |
                            Qt::TextForceLeftToRight;
-  const bool oneLine = enabled && (flags & Qt::AlignVCenter) && !(flags & ~kOneLine) &&
-                       !text.isEmpty() &&
+  const bool oneLine = enabled && !(flags & ~kOneLine) && !text.isEmpty() &&
                        std::ranges::none_of(text, [](QChar c) { return c == u'&' || c < u' '; });
   if (!oneLine) {
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
@@ -181,15 +186,14 @@ void FormStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
   }
   const QPen pen = painter->pen();
   if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
-  if (!DrawLineInFormFont(*painter, rect, text)) DrawLine(*painter, rect, text);
+  if (!DrawLineInFormFont(*painter, rect, flags, text)) DrawLine(*painter, rect, flags, text);
   painter->setPen(pen);
 }
 
-// As the paragraph layout places a single line: its ascent and descent
-// centred in the height of `rect`.
-void FormStyle::DrawLine(QPainter& painter, const QRect& rect, const QString& text) const {
+void FormStyle::DrawLine(QPainter& painter, const QRect& rect, int flags,
+                         const QString& text) const {
   const QFontMetricsF metrics(painter.font());
-  const qreal top = rect.y() + (rect.height() - metrics.ascent() - metrics.descent()) / 2;
+  const qreal top = LineTop(rect, flags, metrics.ascent(), metrics.descent());
   painter.drawText(QPointF(rect.x(), top + metrics.ascent()), text);
 }
 
@@ -197,7 +201,7 @@ void FormStyle::DrawLine(QPainter& painter, const QRect& rect, const QString& te
 // drawn from the form font's own outlines scaled, which spares looking the
 // font up again for each size. False where the font is another or lacks a
 // glyph of the text.
-bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect,
+bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect, int flags,
                                    const QString& text) const {
   const QFont& font = painter.font();
   QFont sized = formFont_;
@@ -225,7 +229,7 @@ bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect,
   run.setRawFont(*raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
-  const qreal top = rect.y() + (rect.height() - raw->ascent() - raw->descent()) / 2;
+  const qreal top = LineTop(rect, flags, raw->ascent(), raw->descent());
   painter.drawGlyphRun(QPointF(rect.x(), top + raw->ascent()), run);
   return true;
 }

@@ -52,8 +52,9 @@ class FormStyle : public QProxyStyle {
                          const QWidget* widget) const;
   void DrawEditFrame(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
 
-  void DrawLine(QPainter& painter, const QRect& rect, const QString& text) const;
-  bool DrawLineInFormFont(QPainter& painter, const QRect& rect, const QString& text) const;
+  void DrawLine(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
+  bool DrawLineInFormFont(QPainter& painter, const QRect& rect, int flags,
+                          const QString& text) const;
 
   QFont formFont_;
   mutable QHash<IndicatorKey, QPixmap> indicators_;
