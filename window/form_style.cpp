@@ -23,16 +23,16 @@ qreal LineTop(const QRect& rect, int flags, qreal ascent, qreal descent) {
   return (flags & Qt::AlignVCenter) ? rect.y() + (rect.height() - ascent - descent) / 2 : rect.y();
 }
 
-// Room around an indicator for the antialiased edges that reach past it.
-constexpr int kIndicatorMargin = 1;
+// Room around a copied element for the antialiased edges that reach past it.
+constexpr int kCopyMargin = 1;
 
 // An edit frame is drawn once at its smallest size, its corners this wide
 // and one row and column between them, and then stretched to each edit.
 constexpr int kEditFrameCorner = 4;
 
-// The colours an indicator is drawn in, by the base style.
-constexpr QPalette::ColorRole kIndicatorRoles[] = {
-    QPalette::Base, QPalette::WindowText, QPalette::Text, QPalette::Window, QPalette::Highlight};
+// The colours a copied element is drawn in, by the base style.
+constexpr QPalette::ColorRole kCopyRoles[] = {QPalette::Base, QPalette::WindowText, QPalette::Text,
+                                              QPalette::Window, QPalette::Highlight};
 
 // The group box frame, ring by ring from the outside, each one pixel wide
 // with softer corners: a faint line, a shade inside it, then a faint tint
@@ -94,7 +94,7 @@ int FrameTop(const QStyle& style, const QStyleOption& option, const QWidget* wid
 
 }  // namespace
 
-size_t qHash(const FormStyle::IndicatorKey& key, size_t seed) {
+size_t qHash(const FormStyle::LookKey& key, size_t seed) {
   return qHashMulti(seed, key.element, key.state, key.size.width(), key.size.height(),
                     key.pixelRatio, qHashRange(std::begin(key.colors), std::end(key.colors)));
 }
@@ -236,27 +236,32 @@ bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect, int fla
 
 void FormStyle::DrawIndicator(PrimitiveElement element, const QStyleOption& option,
                               QPainter& painter, const QWidget* widget) const {
-  IndicatorKey key{element,
-                   static_cast<int>(option.state),
-                   option.rect.size(),
-                   painter.device()->devicePixelRatio(),
-                   {}};
-  for (std::size_t i = 0; i < std::size(kIndicatorRoles); ++i)
-    key.colors[i] = option.palette.color(kIndicatorRoles[i]).rgba();
-  auto found = indicators_.constFind(key);
-  if (found == indicators_.cend())
-    found = indicators_.insert(key, DrawnIndicator(key, option, widget));
-  painter.drawPixmap(option.rect.topLeft() - QPoint(kIndicatorMargin, kIndicatorMargin), *found);
+  painter.drawPixmap(option.rect.topLeft() - QPoint(kCopyMargin, kCopyMargin),
+                     Copy(element, option, painter, widget));
 }
 
-QPixmap FormStyle::DrawnIndicator(const IndicatorKey& key, const QStyleOption& option,
-                                  const QWidget* widget) const {
-  const QSize size = key.size + QSize(2 * kIndicatorMargin, 2 * kIndicatorMargin);
+const QPixmap& FormStyle::Copy(PrimitiveElement element, const QStyleOption& option,
+                               const QPainter& painter, const QWidget* widget) const {
+  LookKey key{element,
+              static_cast<int>(option.state),
+              option.rect.size(),
+              painter.device()->devicePixelRatio(),
+              {}};
+  for (std::size_t i = 0; i < std::size(kCopyRoles); ++i)
+    key.colors[i] = option.palette.color(kCopyRoles[i]).rgba();
+  auto found = copies_.constFind(key);
+  if (found == copies_.cend()) found = copies_.insert(key, Drawn(key, option, widget));
+  return *found;
+}
+
+QPixmap FormStyle::Drawn(const LookKey& key, const QStyleOption& option,
+                         const QWidget* widget) const {
+  const QSize size = key.size + QSize(2 * kCopyMargin, 2 * kCopyMargin);
   QPixmap pixmap(size * key.pixelRatio);
   pixmap.setDevicePixelRatio(key.pixelRatio);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  painter.translate(kIndicatorMargin - option.rect.left(), kIndicatorMargin - option.rect.top());
+  painter.translate(kCopyMargin - option.rect.left(), kCopyMargin - option.rect.top());
   QProxyStyle::drawPrimitive(key.element, &option, &painter, widget);
   return pixmap;
 }
@@ -274,21 +279,10 @@ void FormStyle::DrawEditFrame(const QStyleOption& option, QPainter& painter,
   }
   QStyleOptionFrame smallest = *frame;
   smallest.rect = QRect(0, 0, 2 * c + 1, 2 * c + 1);
-  IndicatorKey key{PE_FrameLineEdit,
-                   static_cast<int>(option.state),
-                   smallest.rect.size(),
-                   painter.device()->devicePixelRatio(),
-                   {}};
-  for (std::size_t i = 0; i < std::size(kIndicatorRoles); ++i)
-    key.colors[i] = option.palette.color(kIndicatorRoles[i]).rgba();
-  auto found = indicators_.constFind(key);
-  if (found == indicators_.cend())
-    found = indicators_.insert(key, DrawnIndicator(key, smallest, widget));
-  const QPixmap& pixmap = *found;
+  const QPixmap& pixmap = Copy(PE_FrameLineEdit, smallest, painter, widget);
   // A piece of the drawn frame, in the pixmap's own pixels.
-  const auto piece = [&](int x, int y, int width, int height) {
-    const qreal ratio = key.pixelRatio;
-    return QRectF((kIndicatorMargin + x) * ratio, (kIndicatorMargin + y) * ratio, width * ratio,
+  const auto piece = [ratio = pixmap.devicePixelRatio()](int x, int y, int width, int height) {
+    return QRectF((kCopyMargin + x) * ratio, (kCopyMargin + y) * ratio, width * ratio,
                   height * ratio);
   };
   const int middleWidth = target.width() - 2 * c;

@@ -2,10 +2,11 @@
 
 // The style of the design window: the application's style, with the check
 // box and radio button indicators and the edit frames drawn once per look and
-// then copied, the group box frame drawn with plain fills, and a line of text
-// drawn without the paragraph layout. The form shows some 150 indicators,
-// 10 edits, 18 group boxes and 170 lines of text, and drawing them the base
-// style's way was most of the cost of its first frame.
+// then copied, the group box frame drawn with plain fills, a line of text
+// drawn without the paragraph layout, and the memo's scroll bar drawn in
+// bands. The form shows some 150 indicators, 10 edits, 18 group boxes and 170
+// lines of text, and drawing them the base style's way was most of the cost
+// of its first frame.
 
 #include <QFont>
 #include <QHash>
@@ -34,22 +35,24 @@ class FormStyle : public QProxyStyle {
  private:
   explicit FormStyle(const QFont& formFont);
 
-  // The look of one indicator: everything the base style draws it from.
-  struct IndicatorKey {
+  // The look of one copied element: everything the base style draws it from.
+  struct LookKey {
     PrimitiveElement element;
     int state;
     QSize size;
     qreal pixelRatio;
     QRgb colors[5];
 
-    bool operator==(const IndicatorKey&) const = default;
+    bool operator==(const LookKey&) const = default;
   };
-  friend size_t qHash(const IndicatorKey& key, size_t seed);
+  friend size_t qHash(const LookKey& key, size_t seed);
 
   void DrawIndicator(PrimitiveElement element, const QStyleOption& option, QPainter& painter,
                      const QWidget* widget) const;
-  QPixmap DrawnIndicator(const IndicatorKey& key, const QStyleOption& option,
-                         const QWidget* widget) const;
+  // The element as the base style draws it for `option`, drawn once per look.
+  const QPixmap& Copy(PrimitiveElement element, const QStyleOption& option, const QPainter& painter,
+                      const QWidget* widget) const;
+  QPixmap Drawn(const LookKey& key, const QStyleOption& option, const QWidget* widget) const;
   void DrawEditFrame(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
 
   void DrawLine(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
@@ -57,7 +60,7 @@ class FormStyle : public QProxyStyle {
                           const QString& text) const;
 
   QFont formFont_;
-  mutable QHash<IndicatorKey, QPixmap> indicators_;
+  mutable QHash<LookKey, QPixmap> copies_;
   // The form font's outlines at the pixel sizes drawn so far.
   mutable QHash<int, QRawFont> formFontSizes_;
 };
