@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace ferrovane {
 
@@ -61,25 +62,15 @@ void Fill(QPainter& painter, const QRect& rect, const QColor& color) {
 }
 
 // `rect`'s rim: its four edges without the corners, and the corners.
-void FillRing(QPainter& painter, const QRect& rect, const FrameRing& ring) {
+void FillRing(QPainter& painter, const QRect& rect, const QColor& edge, const QColor& corner) {
   const QRect inside = rect.adjusted(1, 1, -1, -1);
-  Fill(painter, {inside.left(), rect.top(), inside.width(), 1}, ring.edge);
-  Fill(painter, {inside.left(), rect.bottom(), inside.width(), 1}, ring.edge);
-  Fill(painter, {rect.left(), inside.top(), 1, inside.height()}, ring.edge);
-  Fill(painter, {rect.right(), inside.top(), 1, inside.height()}, ring.edge);
-  for (const QPoint corner :
+  Fill(painter, {inside.left(), rect.top(), inside.width(), 1}, edge);
+  Fill(painter, {inside.left(), rect.bottom(), inside.width(), 1}, edge);
+  Fill(painter, {rect.left(), inside.top(), 1, inside.height()}, edge);
+  Fill(painter, {rect.right(), inside.top(), 1, inside.height()}, edge);
+  for (const QPoint point :
        {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()})
-    painter.fillRect(QRect(corner, QSize(1, 1)), ring.corner);
-}
-
-void DrawFrame(QPainter& painter, const QRect& frame) {
-  // The frame's own rectangle leaves its top and left pixel empty.
-  QRect ringRect = frame.adjusted(1, 1, 0, 0);
-  for (const FrameRing& ring : kFrameRings) {
-    FillRing(painter, ringRect, ring);
-    ringRect.adjust(1, 1, -1, -1);
-  }
-  Fill(painter, ringRect, kFrameTint);
+    painter.fillRect(QRect(point, QSize(1, 1)), corner);
 }
 
 // The top of the frame within a group box's rectangle: below the title or
@@ -139,7 +130,7 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
       DrawEditFrame(*option, *painter, widget);
       break;
     case PE_FrameGroupBox:
-      DrawFrame(*painter, option->rect.adjusted(0, FrameTop(*this, *option, widget), 0, 0));
+      DrawFrame(*painter, option->rect.adjusted(0, FrameTop(*this, *option, widget), 0, 0), widget);
       break;
     default:
       QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -232,6 +223,44 @@ bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect, int fla
   const qreal top = LineTop(rect, flags, raw->ascent(), raw->descent());
   painter.drawGlyphRun(QPointF(rect.x(), top + raw->ascent()), run);
   return true;
+}
+
+// On a ground of one known colour the frame is filled with the colours it
+// shows there, which the raster engine fills far faster than it blends.
+void FormStyle::DrawFrame(QPainter& painter, const QRect& frame, const QWidget* box) const {
+  const std::optional<QColor> ground = Ground(box);
+  const auto on = [&](const QColor& color) { return ground ? Over(color, *ground) : color; };
+  // The frame's own rectangle leaves its top and left pixel empty.
+  QRect ringRect = frame.adjusted(1, 1, 0, 0);
+  for (const FrameRing& ring : kFrameRings) {
+    FillRing(painter, ringRect, on(ring.edge), on(ring.corner));
+    ringRect.adjust(1, 1, -1, -1);
+  }
+  Fill(painter, ringRect, on(kFrameTint));
+}
+
+std::optional<QColor> FormStyle::Ground(const QWidget* box) const {
+  int tints = 0;
+  const QWidget* ground = box ? box->parentWidget() : nullptr;
+  for (; qobject_cast<const QGroupBox*>(ground); ground = ground->parentWidget()) ++tints;
+  if (!ground || !(ground->isWindow() || ground->autoFillBackground())) return std::nullopt;
+  const QBrush brush = ground->palette().brush(ground->backgroundRole());
+  if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return std::nullopt;
+  QColor color = brush.color();
+  for (int i = 0; i < tints; ++i) color = Over(kFrameTint, color);
+  return color;
+}
+
+QColor FormStyle::Over(const QColor& top, const QColor& below) const {
+  const std::pair key(top.rgba(), below.rgba());
+  auto found = blends_.constFind(key);
+  if (found == blends_.cend()) {
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(below);
+    QPainter(&pixel).fillRect(pixel.rect(), top);
+    found = blends_.insert(key, pixel.pixel(0, 0));
+  }
+  return QColor::fromRgb(*found);
 }
 
 void FormStyle::DrawIndicator(PrimitiveElement element, const QStyleOption& option,

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QRawFont>
+#include <optional>
+#include <utility>
 
 namespace ferrovane {
 
@@ -55,12 +57,20 @@ class FormStyle : public QProxyStyle {
   QPixmap Drawn(const LookKey& key, const QStyleOption& option, const QWidget* widget) const;
   void DrawEditFrame(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
 
+  void DrawFrame(QPainter& painter, const QRect& frame, const QWidget* box) const;
+  // The colour a group box stands on, where it is one plain colour: its first
+  // ancestor that paints its background, tinted by each group box between.
+  std::optional<QColor> Ground(const QWidget* box) const;
+  // `top` laid over `below` as the raster engine blends them.
+  QColor Over(const QColor& top, const QColor& below) const;
+
   void DrawLine(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
   bool DrawLineInFormFont(QPainter& painter, const QRect& rect, int flags,
                           const QString& text) const;
 
   QFont formFont_;
   mutable QHash<LookKey, QPixmap> copies_;
+  mutable QHash<std::pair<QRgb, QRgb>, QRgb> blends_;
   // The form font's outlines at the pixel sizes drawn so far.
   mutable QHash<int, QRawFont> formFontSizes_;
 };
