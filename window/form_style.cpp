@@ -53,7 +53,7 @@ constexpr int kFrameTitleGap = 3;
 // Qt hands a blended fill of 96 rows or more to its thread pool, which for
 // the thin frames and the one scroll bar of the form costs more in waking
 // threads than it saves; they are drawn in bands of fewer rows.
-constexpr int kFillBand = 64;
+constexpr int kFillBand = 95;
 
 void Fill(QPainter& painter, const QRect& rect, const QColor& color) {
   for (int top = rect.top(); top <= rect.bottom(); top += kFillBand)
