@@ -6,7 +6,8 @@ alternating, with FERROVANE_QUIT_AFTER_FIRST_FRAME=1 so that it quits once
 its first frame is shown: on the offscreen platform and on an X server
 (Xvfb). For each program it reports the median wall time from process start
 to exit and the median peak resident memory, and the window's ratios to the
-bare window.
+bare window (the wall-time ratio as the median of the ratios of the runs
+made side by side).
 
     bench/startup.py [--build DIR] [--runs N] [--platform offscreen|xcb|both]
 """
@@ -51,7 +52,7 @@ def run_once(program, env):
 
 
 def measure(programs, env, runs):
-    """Medians of wall time and peak memory per program, the runs alternating."""
+    """Wall times and peak memory of each program, the runs alternating."""
     for program in programs:
         run_once(program, env)  # warm the caches
     walls = {program.name: [] for program in programs}
@@ -61,8 +62,7 @@ def measure(programs, env, runs):
             wall, rss = run_once(program, env)
             walls[program.name].append(wall)
             memory[program.name].append(rss)
-    return {name: (statistics.median(walls[name]), statistics.median(memory[name]))
-            for name in walls}
+    return walls, memory
 
 
 class Xvfb:
@@ -83,15 +83,19 @@ class Xvfb:
         self.server.wait()
 
 
-def report(platform, results, runs):
-    window_wall, window_rss = results["ferrovane"]
-    bare_wall, bare_rss = results["bare_window"]
-    wall_ratio, rss_ratio = window_wall / bare_wall, window_rss / bare_rss
+def report(platform, walls, memory, runs):
+    """Prints the medians and the window's ratios; true when within the bars."""
     print(f"{platform}, {runs} runs each, medians:")
-    for name, (wall, rss) in results.items():
-        print(f"  {name:12} {wall * 1000:8.1f} ms  {rss / 1024:7.1f} MiB")
+    for name in PROGRAMS:
+        print(f"  {name:12} {statistics.median(walls[name]) * 1000:8.1f} ms"
+              f"  {statistics.median(memory[name]) / 1024:7.1f} MiB")
+    # The ratio of each round's pair of runs, so that a slow spell of the
+    # machine weighs on both programs alike.
+    wall_ratio = statistics.median(
+        w / b for w, b in zip(walls["ferrovane"], walls["bare_window"]))
+    rss_ratio = statistics.median(memory["ferrovane"]) / statistics.median(memory["bare_window"])
     print(f"  ratio        {wall_ratio:8.3f}     {rss_ratio:7.3f}"
-          f"    (bars {WALL_BAR[platform]} and {MEMORY_BAR})")
+          f"    (bars {WALL_BAR[platform]} and {MEMORY_BAR}; wall: median of the rounds' ratios)")
     return wall_ratio <= WALL_BAR[platform] and rss_ratio <= MEMORY_BAR
 
 
@@ -114,9 +118,9 @@ def main():
             if platform == "xcb":
                 with Xvfb() as server:
                     env["DISPLAY"] = server.display
-                    within &= report(platform, measure(programs, env, args.runs), args.runs)
+                    within &= report(platform, *measure(programs, env, args.runs), args.runs)
             else:
-                within &= report(platform, measure(programs, env, args.runs), args.runs)
+                within &= report(platform, *measure(programs, env, args.runs), args.runs)
     print("within the bars" if within else "OUTSIDE the bars")
 
 
