@@ -140,7 +140,10 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 
 void FormStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                    QPainter* painter, const QWidget* widget) const {
-  if (control != CC_ScrollBar || option->rect.height() <= kFillBand) {
+  // A scroll bar's parts stand where its rectangle would start at the origin,
+  // as a scroll bar paints itself.
+  if (control != CC_ScrollBar || option->rect.topLeft() != QPoint() ||
+      option->rect.height() <= kFillBand) {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     return;
   }
