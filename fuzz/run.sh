@@ -14,7 +14,7 @@ seconds=${2:-25}
 fuzz_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p fuzz-findings
+mkdir -p "$scratch/findings"
 
 for target in design_file design_form; do
   seeds=()
@@ -26,11 +26,13 @@ for target in design_file design_form; do
   echo "fuzz: $target for ${seconds}s"
   status=0
   "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="fuzz-findings/$target-" \
+    -print_final_stats=1 -artifact_prefix="$scratch/findings/$target-" \
     "$scratch/$target" "${seeds[@]}" >"$scratch/$target.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
-    grep -a -E '^(fault:|SUMMARY|artifact_prefix)|ERROR|runtime error' "$scratch/$target.log"
-    echo "fuzz: $target found a fault (fuzz-findings/)"
+    grep -a -E '^(fault:|SUMMARY)|ERROR|runtime error' "$scratch/$target.log"
+    mkdir -p fuzz-findings
+    cp "$scratch"/findings/* fuzz-findings/
+    echo "fuzz: $target found a fault; the input is in fuzz-findings/"
     exit 1
   fi
   grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$scratch/$target.log"
