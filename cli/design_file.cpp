@@ -62,7 +62,9 @@ DesignFile ReadDesignFile(std::string_view content) {
     const std::size_t end = content.find('\n');
     std::string_view line = content.substr(0, end);
     content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // The line ending, \n or \r\n; a text never ends in a carriage return, so
+    // that every text read writes back the same.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     FieldValue field;
     std::optional<std::string> problem = ReadLine(line, field);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ferrovane {
 
@@ -23,9 +24,17 @@ inline constexpr std::string_view kInvalidOperation = "Invalid floating point op
 inline constexpr std::string_view kOverflow = "Floating point overflow";
 
 // The one error type of a design run: it stops the run with its message.
+// The message may quote an edit's text whole, NUL bytes included, so it is
+// kept as a string rather than read back through what().
 class RunError : public std::runtime_error {
  public:
-  explicit RunError(const std::string& message) : std::runtime_error(message) {}
+  explicit RunError(std::string message)
+      : std::runtime_error(message), message_(std::move(message)) {}
+
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 [[noreturn]] void Fail(std::string_view message);

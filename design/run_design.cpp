@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kMuzzlePort = 3;
 
-void AppendHeader(RunContext& run) { run.Append(run.in.NameEdit + " (TL" + run.in.TLEdit + ")"); }
+void AppendHeader(RunContext& run) {
+  run.Append(run.in.NameEdit + " (TL" + run.in.TLEdit + ")");
+}
 
 void ReadDamage(RunContext& run) {
   run.DamageDice = run.Real(run.in.DamEdit);
@@ -41,7 +43,7 @@ Statblock RunDesign(const DesignInputs& inputs, const RunOptions& options) {
   try {
     Run(run);
   } catch (const RunError& error) {
-    statblock.error = error.what();
+    statblock.error = error.message();
   }
   return statblock;
 }

@@ -9,7 +9,7 @@ TEST(DesignFile, AppliesFieldsOverStartValues) {
   const DesignFile file = ReadDesignFile(
       "# a laser pistol\n"
       "\n"
-      "NameEdit=  Zap gun \r\n"
+      "NameEdit=  Zap gun \r\r\n"
       "BeamTypeBox=0\n"
       "ConfigurationBox=-1\n"
       "HUDLinkBox=false\n"
@@ -30,11 +30,14 @@ TEST(DesignFile, ReportsTheFirstBadLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"Bogus=1\n", "design file line 1: unknown field 'Bogus'"},
       {"\nTLEdit=9\nTLEdit=10\n", "design file line 3: TLEdit is given twice"},
-      {"PaperBox=yes\n", "design file line 1: bad flag value 'yes' for PaperBox (expected 0, 1, "
-                         "false or true)"},
-      {"BeamTypeBox=21\n", "design file line 1: bad choice '21' for BeamTypeBox (expected -1 to "
-                           "20)"},
-      {"CellTypeBox=-2\n", "design file line 1: bad choice '-2' for CellTypeBox (expected -1 to 5)"},
+      {"PaperBox=yes\n",
+       "design file line 1: bad flag value 'yes' for PaperBox (expected 0, 1, "
+       "false or true)"},
+      {"BeamTypeBox=21\n",
+       "design file line 1: bad choice '21' for BeamTypeBox (expected -1 to "
+       "20)"},
+      {"CellTypeBox=-2\n",
+       "design file line 1: bad choice '-2' for CellTypeBox (expected -1 to 5)"},
       {"StylingBox=x\n", "design file line 1: bad choice 'x' for StylingBox (expected -1 to 3)"},
       {"nameedit=x\n", "design file line 1: unknown field 'nameedit'"},
       {"DamEdit\n", "design file line 1: expected Name=value"},

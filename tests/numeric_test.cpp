@@ -12,15 +12,20 @@ std::string FailureOf(auto&& action) {
   try {
     action();
   } catch (const RunError& error) {
-    return error.what();
+    return error.message();
   }
   return "no failure";
 }
 
 TEST(IntegerParse, AcceptsSignedDecimalWithLeadingBlanks) {
   const std::pair<const char*, std::int32_t> cases[] = {
-      {"0", 0},           {"10", 10},         {"  10", 10}, {"+7", 7},
-      {"-2", -2},         {"02", 2},          {"2147483647", 2147483647},
+      {"0", 0},
+      {"10", 10},
+      {"  10", 10},
+      {"+7", 7},
+      {"-2", -2},
+      {"02", 2},
+      {"2147483647", 2147483647},
       {"-2147483648", std::numeric_limits<std::int32_t>::min()},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseInt(text), value) << text;
@@ -37,16 +42,26 @@ TEST(IntegerParse, RejectsEverythingElse) {
 
 TEST(RealParse, ReadsTheNearestDouble) {
   const std::pair<const char*, double> cases[] = {
-      {"4", 4.0},     {"4.5", 4.5},   {" 2.37", 2.37}, {"-1", -1.0},  {"+.5", 0.5},
-      {"5.", 5.0},    {".25", 0.25},  {"1e3", 1000.0}, {"1E-2", 0.01}, {"2.5e+1", 25.0},
-      {"1e-400", 0.0}, {"0.1", 0.1},  {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"4", 4.0},
+      {"4.5", 4.5},
+      {" 2.37", 2.37},
+      {"-1", -1.0},
+      {"+.5", 0.5},
+      {"5.", 5.0},
+      {".25", 0.25},
+      {"1e3", 1000.0},
+      {"1E-2", 0.01},
+      {"2.5e+1", 25.0},
+      {"1e-400", 0.0},
+      {"0.1", 0.1},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseReal(text, '.'), value) << text;
 }
 
 TEST(RealParse, RejectsWhatIsNotAPlainDecimal) {
-  for (const char* text : {"", " ", ".", "-", "e5", "1e", "1e+", "4 ", "inf", "nan", "INF",
-                           "0x1p3", "1,5", "1.5.2", "1e400", "-1e400", "abc", "4d"}) {
+  for (const char* text : {"", " ", ".", "-", "e5", "1e", "1e+", "4 ", "inf", "nan", "INF", "0x1p3",
+                           "1,5", "1.5.2", "1e400", "-1e400", "abc", "4d"}) {
     EXPECT_EQ(FailureOf([&] { ParseReal(text, '.'); }),
               "'" + std::string(text) + "' is not a valid floating point value");
     EXPECT_EQ(ParseRealOr(text, 1.0, '.'), 1.0) << text;
@@ -60,11 +75,14 @@ TEST(RealParse, UsesTheGivenDecimalSeparator) {
 
 TEST(GeneralFormat, FifteenSignificantDigits) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},          {3.3, "3.3"},        {3.8, "3.8"},
-      {2.37, "2.37"},    {3, "3"},            {-0.1, "-0.1"},
-      {0.1 + 0.2, "0.3"}, {1e20, "1E20"},     {1.5e-7, "1.5E-7"},
-      {5e-5, "5E-5"},    {0.0001, "0.0001"},  {123456789012345.0, "123456789012345"},
-      {1e15, "1E15"},    {2.0 / 3.0, "0.666666666666667"}, {1234.5, "1234.5"},
+      {0, "0"},           {3.3, "3.3"},
+      {3.8, "3.8"},       {2.37, "2.37"},
+      {3, "3"},           {-0.1, "-0.1"},
+      {0.1 + 0.2, "0.3"}, {1e20, "1E20"},
+      {1.5e-7, "1.5E-7"}, {5e-5, "5E-5"},
+      {0.0001, "0.0001"}, {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},     {2.0 / 3.0, "0.666666666666667"},
+      {1234.5, "1234.5"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatReal(value, '.'), text) << value;
   EXPECT_EQ(FormatReal(2.5, ','), "2,5");

@@ -24,6 +24,12 @@ TEST(RunFrame, HeaderCopiesNameAndTlAsWritten) {
   EXPECT_EQ(s.error, "'x4' is not a valid floating point value");
 }
 
+TEST(RunFrame, ParseMessageQuotesTheWholeText) {
+  DesignInputs in;
+  in.DamEdit = std::string("3\0x", 3);
+  EXPECT_EQ(RunDesign(in).error, "'" + in.DamEdit + "' is not a valid floating point value");
+}
+
 TEST(RunFrame, MuzzlePortLowersTheDamageForEveryLine) {
   DesignInputs in;
   in.DamEdit = "4";

@@ -75,7 +75,7 @@ inline Statblock RunStep(void (*step)(RunContext&), const DesignInputs& in,
   try {
     step(run);
   } catch (const RunError& error) {
-    statblock.error = error.what();
+    statblock.error = error.message();
   }
   return statblock;
 }
