@@ -9,4 +9,26 @@ enum Configuration : int { kBeamer, kPistol, kSMG, kStaff, kRifle, kCannon, kCon
 // The items of both quality boxes, Accurate and Reliable.
 enum Quality : int { kNormalQuality, kFine, kVeryFine, kCheap };
 
+// The generators: the three charge generators first, then those that fire
+// every turn.
+enum Generator : int {
+  kTenSecondCharge,
+  kFiveSecondCharge,
+  kThreeSecondCharge,
+  kSingleShot,
+  kSemiAuto,
+  kLightAutomatic,
+  kHeavyAutomatic,
+  kGeneratorCount
+};
+inline constexpr int kLastChargeGenerator = kThreeSecondCharge;
+
+enum MuzzleAttachment : int {
+  kNoMuzzleAttachment,
+  kCompensator,
+  kFlashHider,
+  kMuzzlePort,
+  kZeroGCompensator
+};
+
 }  // namespace ferrovane

@@ -13,9 +13,6 @@ namespace ferrovane {
 
 namespace {
 
-constexpr int kLastChargeGenerator = 2;
-constexpr int kLightAutomatic = 5;
-constexpr int kHeavyAutomatic = 6;
 constexpr int kHighestTL = 12;
 
 constexpr Ext kFlamerCostPerCubedDie = 18.4L;

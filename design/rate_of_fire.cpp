@@ -4,24 +4,22 @@
 #include <optional>
 #include <string>
 
+#include "choice_items.h"
 #include "design_steps.h"
 
 namespace ferrovane {
 
 namespace {
 
-constexpr int kGeneratorCount = 7;
-constexpr int kFirstContinuousGenerator = 3;
-
 // "RoF: " forms of the three charge generators; a flamer adds " (Jet)".
-constexpr const char* kChargeRates[kFirstContinuousGenerator] = {"1/10", "1/5", "1/3"};
+constexpr const char* kChargeRates[kLastChargeGenerator + 1] = {"1/10", "1/5", "1/3"};
 
 bool HasGenerator(const RunContext& run) {
   return run.in.GeneratorBox >= 0 && run.in.GeneratorBox < kGeneratorCount;
 }
 
 bool IsCharge(const RunContext& run) {
-  return run.in.GeneratorBox < kFirstContinuousGenerator;
+  return run.in.GeneratorBox <= kLastChargeGenerator;
 }
 
 std::string RateOfFireText(const RunContext& run) {

@@ -1,13 +1,12 @@
 #include "run_design.h"
 
+#include "choice_items.h"
 #include "design_steps.h"
 #include "run_context.h"
 
 namespace ferrovane {
 
 namespace {
-
-constexpr int kMuzzlePort = 3;
 
 void AppendHeader(RunContext& run) {
   run.Append(run.in.NameEdit + " (TL" + run.in.TLEdit + ")");

@@ -38,7 +38,6 @@ constexpr ConfigurationRules kConfigurations[kConfigurationCount] = {
     {2.4L, 10, true, 12, {4, 2.7L}, 3.5L, 1.5L, 6, StrengthForm::Mounted},
 };
 
-constexpr int kCompensator = 1;
 constexpr std::int32_t kMalfVerified = 19;
 
 std::optional<ConfigurationRules> SelectedConfiguration(const RunContext& run) {

@@ -12,10 +12,6 @@ namespace ferrovane {
 
 namespace {
 
-constexpr int kLastChargedGenerator = 2;
-constexpr int kCompensator = 1;
-constexpr int kFlashHider = 2;
-constexpr int kZeroGCompensator = 4;
 constexpr int kProgrammableCamouflage = 2;
 constexpr int kFirstChameleonSurface = 3;
 constexpr int kLastChameleonSurface = 6;
@@ -74,7 +70,7 @@ double TLWeightFactor(const RunContext& run) {
 
 double GeneratorWeightFactor(const RunContext& run) {
   const DesignInputs& in = run.in;
-  const bool continuousGenerator = in.GeneratorBox > kLastChargedGenerator;
+  const bool continuousGenerator = in.GeneratorBox > kLastChargeGenerator;
   double factor = TableEntry(kGeneratorWeightFactors, in.GeneratorBox);
   if (in.HouseRoF && continuousGenerator) {
     const Ext share = static_cast<Ext>(run.Int(in.RoFEdit)) / 20;

@@ -15,9 +15,7 @@ namespace {
 
 using enum ControlId;
 
-constexpr int kSingleShot = 3;      // GeneratorBox
-constexpr int kChargeOrSingle = 4;  // GeneratorBox items 0 to 3
-constexpr int kUltraviolet = 0;     // the laser colour draw
+constexpr int kUltraviolet = 0;  // the laser colour draw
 constexpr int kBlueGreen = 2;
 constexpr int kLaserColours = 3;
 
@@ -143,7 +141,7 @@ class Randomizer {
     form_.SetText(TLEdit, IntToText(Range(9, 12)));
     form_.SetChoice(GeneratorBox, DrawItem(GeneratorBox));
     if (Beam() == kPlasmaFlamer || Beam() == kPlasmaLance) {
-      form_.SetChoice(GeneratorBox, Draw(kChargeOrSingle));
+      form_.SetChoice(GeneratorBox, Draw(kSingleShot + 1));
     }
     if (In().Disposable) form_.SetChoice(GeneratorBox, kSingleShot);
   }
