@@ -7,14 +7,14 @@ configure_and_build "$FERROVANE_BUILD"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$FERROVANE_BUILD" --output-on-failure --parallel "$(nproc)"
 
-# The core, the form model, the CLI and their tests again, under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
-asan_build=${FERROVANE_ASAN_BUILD:-$FERROVANE_ROOT/build-asan}
-configure_and_build "$asan_build" -DFERROVANE_SANITIZE=ON -DFERROVANE_WINDOW=OFF -DFERROVANE_BENCHMARKS=OFF
-ctest --test-dir "$asan_build" --output-on-failure --parallel "$(nproc)"
-
 # Short runs of the fuzz targets: clang's libFuzzer under the same sanitizers.
 fuzz_build=${FERROVANE_FUZZ_BUILD:-$FERROVANE_ROOT/build-fuzz}
 configure_and_build "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DFERROVANE_FUZZ=ON \
   -DFERROVANE_WINDOW=OFF -DFERROVANE_BENCHMARKS=OFF
 "$FERROVANE_ROOT/fuzz/run.sh" "$fuzz_build" "${FERROVANE_FUZZ_SECONDS:-25}"
+
+# The core, the form model, the CLI and their tests again, under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+asan_build=${FERROVANE_ASAN_BUILD:-$FERROVANE_ROOT/build-asan}
+configure_and_build "$asan_build" -DFERROVANE_SANITIZE=ON -DFERROVANE_WINDOW=OFF -DFERROVANE_BENCHMARKS=OFF
+ctest --test-dir "$asan_build" --output-on-failure --parallel "$(nproc)"
