@@ -93,7 +93,7 @@ int Design(const Args& args) {
     return 2;
   }
   const Statblock statblock = RunDesign(ApplyFields(file.fields));
-  for (const std::string& line : statblock.lines) std::cout << line << '\n';
+  std::cout << statblock.lines.Text();
   std::cout.flush();
   if (statblock.error) {
     std::cerr << *statblock.error << ".\n";

@@ -261,7 +261,11 @@ void AppendNotes(RunContext& run) {
   for (const Note& note : kNotes) {
     if (note.under != 0 && !written[note.under]) continue;
     if (!note.applies(run)) continue;
-    run.Append(note.build != nullptr ? note.build(run) : std::string(note.text));
+    if (note.build != nullptr) {
+      run.Append(note.build(run));
+    } else {
+      run.Append(note.text);
+    }
     written[note.row] = true;
   }
 }

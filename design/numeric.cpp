@@ -9,39 +9,12 @@ namespace ferrovane {
 
 namespace {
 
-constexpr Ext kTwoTo63 = 9223372036854775808.0L;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view SkipLeadingBlanks(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   return text.substr(i);
-}
-
-// The platform's conversion of a rounded or truncated extended value to a
-// 64-bit integer: an infinity can only come from an overflow before it. The
-// value is whole, so converting it in the current rounding mode (llrint)
-// gives what a cast gives, without switching the x87 control word.
-std::int64_t ToInt64(Ext whole) {
-  if (std::isinf(whole)) Fail(kOverflow);
-  if (std::isnan(whole) || whole >= kTwoTo63 || whole < -kTwoTo63) Fail(kInvalidOperation);
-  return static_cast<std::int64_t>(std::llrint(whole));
-}
-
-// x rounded to a whole number in the current mode (nearest, ties to even),
-// for |x| below 2^63: from 2^63 on the extended type holds no fraction, so
-// adding 2^63 rounds and taking it away again is exact. nearbyint and trunc
-// save and restore the floating-point environment or switch the control word
-// for the same result, which costs far more.
-Ext Nearest(Ext x) {
-  return x < 0 ? -((kTwoTo63 - x) - kTwoTo63) : (x + kTwoTo63) - kTwoTo63;
-}
-
-Ext CheckResult(Ext r) {
-  if (std::isnan(r)) Fail(kInvalidOperation);
-  if (std::isinf(r)) Fail(kOverflow);
-  return r;
 }
 
 // Decimal exponent of the leading significant digit of a number whose digits
@@ -61,31 +34,16 @@ std::int64_t LeadingExponent(std::string_view intDigits, std::string_view fracDi
 
 void Fail(std::string_view message) { throw RunError(std::string(message)); }
 
-Ext Div(Ext a, Ext b) {
-  if (std::isnan(a) || std::isnan(b)) Fail(kInvalidOperation);
-  if (b == 0) Fail(a == 0 ? kInvalidOperation : kDivisionByZero);
-  return CheckResult(a / b);
+void FailDivision(Ext a) {
+  Fail(a == 0 ? kInvalidOperation : kDivisionByZero);
 }
 
-Ext Mul(Ext a, Ext b) { return CheckResult(a * b); }
-
-double Store(Ext x) {
-  CheckResult(x);
-  const double stored = static_cast<double>(x);
-  if (std::isinf(stored)) Fail(kOverflow);
-  return stored;
+void FailNonFinite(Ext r) {
+  Fail(std::isnan(r) ? kInvalidOperation : kOverflow);
 }
 
-std::int64_t Round(Ext x) {
-  if (!(std::fabs(x) < kTwoTo63)) return ToInt64(x);
-  return ToInt64(Nearest(x));
-}
-
-std::int64_t Trunc(Ext x) {
-  if (!(std::fabs(x) < kTwoTo63)) return ToInt64(x);
-  Ext whole = Nearest(x);
-  if (std::fabs(whole) > std::fabs(x)) whole -= std::copysign(1.0L, x);
-  return ToInt64(whole);
+void FailToInt64(Ext whole) {
+  Fail(std::isinf(whole) ? kOverflow : kInvalidOperation);
 }
 
 Ext Sqrt(Ext x) {
@@ -96,18 +54,18 @@ Ext Sqrt(Ext x) {
 Ext Ln(Ext x) {
   if (std::isnan(x) || x < 0) Fail(kInvalidOperation);
   if (x == 0) Fail(kDivisionByZero);
-  return CheckResult(std::log(x));
+  return numeric_detail::CheckResult(std::log(x));
 }
 
 Ext Log10(Ext x) {
   if (std::isnan(x) || x < 0) Fail(kInvalidOperation);
   if (x == 0) Fail(kDivisionByZero);
-  return CheckResult(std::log10(x));
+  return numeric_detail::CheckResult(std::log10(x));
 }
 
 Ext Power(Ext x, Ext y) {
   if (x == 0) return 0;
-  return CheckResult(std::exp(y * Ln(x)));
+  return numeric_detail::CheckResult(std::exp(y * Ln(x)));
 }
 
 Ext PowerOfTwo(std::int64_t n) {

@@ -6,6 +6,7 @@
 // Nothing here depends on the process locale.
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -39,21 +40,92 @@ class RunError : public std::runtime_error {
 
 [[noreturn]] void Fail(std::string_view message);
 
+// The faults of the checked operations below, kept out of their way.
+[[noreturn]] void FailDivision(Ext dividend);
+[[noreturn]] void FailNonFinite(Ext result);
+[[noreturn]] void FailToInt64(Ext whole);
+
+namespace numeric_detail {
+
+inline constexpr Ext kTwoTo63 = 9223372036854775808.0L;
+
+// A result of the extended unit: a NaN is an invalid operation, an infinity
+// an overflow.
+inline Ext CheckResult(Ext r) {
+  if (!std::isfinite(r)) [[unlikely]] {
+    FailNonFinite(r);
+  }
+  return r;
+}
+
+// The platform's conversion of a rounded or truncated extended value to a
+// 64-bit integer: an infinity can only come from an overflow before it. The
+// value is whole, so converting it in the current rounding mode (llrint)
+// gives what a cast gives, without switching the x87 control word.
+inline std::int64_t ToInt64(Ext whole) {
+  if (!(whole < kTwoTo63 && whole >= -kTwoTo63)) [[unlikely]] {
+    FailToInt64(whole);
+  }
+  return static_cast<std::int64_t>(std::llrint(whole));
+}
+
+// x rounded to a whole number in the current mode (nearest, ties to even),
+// for |x| below 2^63: from 2^63 on the extended type holds no fraction, so
+// adding 2^63 rounds and taking it away again is exact. nearbyint and trunc
+// save and restore the floating-point environment or switch the control word
+// for the same result, which costs far more.
+inline Ext Nearest(Ext x) {
+  return x < 0 ? -((kTwoTo63 - x) - kTwoTo63) : (x + kTwoTo63) - kTwoTo63;
+}
+
+}  // namespace numeric_detail
+
 // a / b with the faults of the extended unit: x / 0 is a division by zero,
 // 0 / 0 an invalid operation, a quotient beyond the extended range an overflow.
-Ext Div(Ext a, Ext b);
+inline Ext Div(Ext a, Ext b) {
+  if (std::isnan(a) || std::isnan(b)) [[unlikely]] {
+    Fail(kInvalidOperation);
+  }
+  if (b == 0) [[unlikely]] {
+    FailDivision(a);
+  }
+  return numeric_detail::CheckResult(a / b);
+}
 
 // The product, failing with an overflow beyond the extended range.
-Ext Mul(Ext a, Ext b);
+inline Ext Mul(Ext a, Ext b) {
+  return numeric_detail::CheckResult(a * b);
+}
 
 // Rounds an extended value to the nearest double: a "stored" value.
-double Store(Ext x);
+inline double Store(Ext x) {
+  numeric_detail::CheckResult(x);
+  const double stored = static_cast<double>(x);
+  if (std::isinf(stored)) [[unlikely]] {
+    Fail(kOverflow);
+  }
+  return stored;
+}
 
 // Nearest whole number, ties to even, as a 64-bit integer.
-std::int64_t Round(Ext x);
+inline std::int64_t Round(Ext x) {
+  using namespace numeric_detail;
+  if (!(std::fabs(x) < kTwoTo63)) [[unlikely]] {
+    return ToInt64(x);
+  }
+  return ToInt64(Nearest(x));
+}
 
 // Toward zero, as a 64-bit integer.
-std::int64_t Trunc(Ext x);
+inline std::int64_t Trunc(Ext x) {
+  using namespace numeric_detail;
+  if (!(std::fabs(x) < kTwoTo63)) [[unlikely]] {
+    return ToInt64(x);
+  }
+  Ext whole = Nearest(x);
+  if (std::fabs(whole) > std::fabs(x)) whole -= std::copysign(1.0L, x);
+  return ToInt64(whole);
+}
 
 Ext Sqrt(Ext x);
 

@@ -40,13 +40,14 @@ enum Beam : int {
 inline constexpr int kBeamTypeCount = 21;
 
 struct RunContext {
-  // Room for the lines of the longest statblocks, so that appending never
-  // moves the lines already written.
+  // Room for the longest statblocks, so that appending never moves the
+  // lines already written.
   static constexpr std::size_t kLinesReserved = 128;
+  static constexpr std::size_t kCharactersReserved = 8192;
 
   RunContext(const DesignInputs& inputs, char decimalSeparator, Statblock& statblock)
       : in(inputs), separator(decimalSeparator), out(statblock) {
-    out.lines.reserve(kLinesReserved);
+    out.lines.Reserve(kLinesReserved, kCharactersReserved);
   }
 
   const DesignInputs& in;
@@ -86,7 +87,11 @@ struct RunContext {
     return ParseRealOr(text, fallback, separator);
   }
 
-  void Append(std::string line) { out.lines.push_back(std::move(line)); }
+  // Appends one line, or one line made of the pieces in order. The pieces of
+  // a braced list are evaluated from left to right, so the first piece that
+  // fails stops the run.
+  void Append(std::string_view line) { out.lines.Append(line); }
+  void Append(std::initializer_list<std::string_view> pieces) { out.lines.Append(pieces); }
 };
 
 }  // namespace ferrovane

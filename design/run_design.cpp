@@ -9,7 +9,7 @@ namespace ferrovane {
 namespace {
 
 void AppendHeader(RunContext& run) {
-  run.Append(run.in.NameEdit + " (TL" + run.in.TLEdit + ")");
+  run.Append({run.in.NameEdit, " (TL", run.in.TLEdit, ")"});
 }
 
 void ReadDamage(RunContext& run) {

@@ -134,8 +134,8 @@ void AppendStrengthLines(RunContext& run) {
   const std::int64_t st = STValue(run, rcl);
   run.Append(StrengthLine(run, "ST ", st));
   if (run.in.PRAVBox) run.Append(StrengthLine(run, "PRAV ST ", PRAVValue(st)));
-  run.Append("Bulk -" + IntToText(BulkValue(run)));
-  run.Append("Rcl " + IntToText(rcl));
+  run.Append({"Bulk -", IntToText(BulkValue(run))});
+  run.Append({"Rcl ", IntToText(rcl)});
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) run.Append("- Blaster/Shotgun Rcl 1");
   run.MalfValue = MalfValue(run);
   run.Append(MalfLine(run.MalfValue));

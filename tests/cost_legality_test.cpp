@@ -40,7 +40,7 @@ Statblock Cost(const DesignInputs& in, const RunValues& values = kTwoPounds) {
 std::string CostLine(const DesignInputs& in, const RunValues& values = kTwoPounds) {
   const Statblock s = Cost(in, values);
   EXPECT_EQ(s.error, std::nullopt);
-  return s.lines.empty() ? "" : s.lines.front();
+  return s.lines.empty() ? "" : std::string(s.lines.front());
 }
 
 TEST(Cost, LaserPistolWithTheStartUpAccessories) {

@@ -37,7 +37,7 @@ Lines SplitLines(const std::string& text) {
 
 // The statblock as the expected files write it.
 Lines AsGoldenLines(const Statblock& statblock) {
-  Lines lines = statblock.lines;
+  Lines lines = statblock.lines.ToVector();
   if (statblock.error) lines.push_back(std::string(kErrorPrefix) + *statblock.error);
   return lines;
 }

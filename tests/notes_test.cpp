@@ -19,7 +19,7 @@ struct NotesRun {
   Statblock Run() const {
     return testing::RunStep(AppendNotes, in, {.DamageDice = dice, .MalfValue = malf});
   }
-  Lines Notes() const { return Run().lines; }
+  Lines Notes() const { return Run().lines.ToVector(); }
 };
 
 // The start-up form with every feature box cleared.

@@ -40,7 +40,7 @@ std::string WeightLine(const DesignInputs& in, double emptyWeight) {
   RunContext run(in, '.', out);
   run.EmptyWeight = emptyWeight;
   AppendWeightLine(run);
-  return out.lines.at(0);
+  return std::string(out.lines.at(0));
 }
 
 TEST(PowerCells, StartValuesGiveOneCCell) {

@@ -181,7 +181,7 @@ TEST(Property, EveryRunCompletesOrStopsWithARunMessage) {
       ASSERT_NE(std::find(s.lines.begin(), s.lines.end(), " "), s.lines.end()) << "run " << i;
     }
     for (std::size_t n = 1; n < s.lines.size(); ++n) {
-      ASSERT_FALSE(PrintsNonFinite(s.lines[n])) << "run " << i << ": " << s.lines[n];
+      ASSERT_FALSE(PrintsNonFinite(std::string(s.lines[n]))) << "run " << i << ": " << s.lines[n];
     }
   }
   // The inputs must let a fair share of runs through to the notes.

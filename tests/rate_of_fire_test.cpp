@@ -97,7 +97,7 @@ TEST(RateOfFire, BlasterShotgunLineMultipliesByTheRoundedCubeOfDf) {
     in.RoFEdit = "3";
     RunValues values = kOneCell;
     values.DfValue = c.df;
-    Lines lines = RateOfFire(in, values).lines;
+    Lines lines = RateOfFire(in, values).lines.ToVector();
     lines.pop_back();
     EXPECT_EQ(lines, c.lines) << c.generator << " " << c.df;
   }

@@ -15,11 +15,13 @@ using Lines = std::vector<std::string>;
 
 // The lines from the first one starting with `first` (inclusive) up to the
 // first one starting with any of `stops` (exclusive), or to the end.
-inline Lines Section(const Lines& lines, std::string_view first,
-                     std::initializer_list<std::string_view> stops) {
+// Takes statblock lines or a vector of strings.
+template <typename LineRange>
+Lines Section(const LineRange& lines, std::string_view first,
+              std::initializer_list<std::string_view> stops) {
   Lines out;
   bool inside = false;
-  for (const std::string& line : lines) {
+  for (std::string_view line : lines) {
     if (!inside && line.starts_with(first))
       inside = true;
     else if (inside) {
@@ -27,7 +29,7 @@ inline Lines Section(const Lines& lines, std::string_view first,
         if (line.starts_with(stop)) return out;
       }
     }
-    if (inside) out.push_back(line);
+    if (inside) out.emplace_back(line);
   }
   return out;
 }
@@ -44,8 +46,8 @@ inline Lines AccuracyAndRangeLines(const Statblock& statblock) {
 
 // The line starting with prefix, or "" when there is none.
 inline std::string LineStartingWith(const Statblock& statblock, std::string_view prefix) {
-  for (const std::string& line : statblock.lines) {
-    if (line.starts_with(prefix)) return line;
+  for (std::string_view line : statblock.lines) {
+    if (line.starts_with(prefix)) return std::string(line);
   }
   return "";
 }

@@ -33,7 +33,7 @@ Statblock Strength(const DesignInputs& in, const RunValues& values) {
 std::string STLine(const DesignInputs& in, const RunValues& values) {
   const Statblock s = Strength(in, values);
   EXPECT_EQ(s.error, std::nullopt);
-  return s.lines.empty() ? "" : s.lines.front();
+  return s.lines.empty() ? "" : std::string(s.lines.front());
 }
 
 std::string BulkLine(const DesignInputs& in, const RunValues& values) {
@@ -204,8 +204,8 @@ TEST(Strength, RecoilLines) {
     DesignInputs in = Weapon(kRifle, c.beam);
     in.PlasmaBlaster = c.blaster;
     in.Disposable = c.disposable;
-    const Lines lines = Strength(in, Loaded(12)).lines;
-    EXPECT_EQ(testing::Section(lines, "Rcl ", {"Malf"}), c.lines) << c.beam;
+    EXPECT_EQ(testing::Section(Strength(in, Loaded(12)).lines, "Rcl ", {"Malf"}), c.lines)
+        << c.beam;
   }
 }
 

@@ -355,11 +355,10 @@ void TForm1::RandomButtonClick() {
   model_.Randomize();
 }
 
-void TForm1::ShowLines(const std::vector<std::string>& lines) {
-  QStringList text;
-  text.reserve(static_cast<qsizetype>(lines.size()));
-  for (const std::string& line : lines) text.append(QString::fromStdString(line));
-  statblockMemo_->setPlainText(text.join(u'\n'));
+void TForm1::ShowLines(const StatblockLines& lines) {
+  std::string_view text = lines.Text();
+  if (!text.empty()) text.remove_suffix(1);  // the last line's end
+  statblockMemo_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TForm1::ShowError(const QString& message) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design_form.h"
+#include "statblock.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -68,7 +69,7 @@ class TForm1 : public QWidget {
 
   void Show(const FormChange& change);
   void ShowValue(ControlId id);
-  void ShowLines(const std::vector<std::string>& lines);
+  void ShowLines(const StatblockLines& lines);
   void ShowError(const QString& message);
 
   DesignForm model_;

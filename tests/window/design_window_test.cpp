@@ -30,9 +30,9 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QStringList ToLines(const std::vector<std::string>& lines) {
+QStringList ToLines(const StatblockLines& lines) {
   QStringList out;
-  for (const std::string& line : lines) out.append(QString::fromStdString(line));
+  for (std::string_view line : lines) out.append(QString::fromStdString(std::string(line)));
   return out;
 }
 

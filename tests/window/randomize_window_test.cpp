@@ -27,9 +27,9 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString MemoText(const std::vector<std::string>& lines) {
+QString MemoText(const StatblockLines& lines) {
   QStringList out;
-  for (const std::string& line : lines) out.append(ToQString(line));
+  for (std::string_view line : lines) out.append(ToQString(line));
   return out.join(u'\n');
 }
 
