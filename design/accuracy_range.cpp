@@ -76,7 +76,7 @@ std::int32_t HalfDamageRange(const RunContext& run) {
   if (run.Beam() == kPlasmaLance) yards = RoundedYards(Sqrt(d) * 2);
   if (run.Beam() == kFreezeRay) yards = RoundedYards(d * rangeFactor * focalRangeFactor);
   if (run.Beam() == kPlasmaGun && in.RealisticPlasmaRange) {
-    const int tl = run.IntOr(in.TLEdit, 0);
+    const int tl = run.TLOr(0);
     if (InRealisticTLs(tl)) yards = RoundedYards(d * RealisticPlasmaRangePerDie(tl));
   }
   return ToTens(yards);
@@ -86,7 +86,7 @@ std::int32_t MaxRange(const RunContext& run, std::int32_t halfDamageRange) {
   const DesignInputs& in = run.in;
   std::int32_t yards = Times(halfDamageRange, 3);
   if (in.RealisticPlasmaRange) {
-    const int tl = run.IntOr(in.TLEdit, 0);
+    const int tl = run.TLOr(0);
     if (InRealisticTLs(tl)) {
       const Ext factor = tl == kRealisticTopTL ? kRealisticTopMaxFactor : kRealisticMaxFactor;
       yards = RoundedYards(halfDamageRange * factor);

@@ -174,7 +174,7 @@ constexpr std::int64_t kTargetingSoftwarePrices[2][4] = {{500, 50, 5, 1}, {1500,
 std::int64_t TargetingSoftwarePrice(const RunContext& run) {
   const int level = run.in.TargetingSoftware;
   if (level != 1 && level != 2) return 0;
-  const std::int32_t tl = run.Int(run.in.TLEdit);
+  const std::int32_t tl = run.TL();
   if (tl < 0 || tl > kHighestTL) return 0;
   return kTargetingSoftwarePrices[level - 1][std::max(tl - 9, 0)];
 }
@@ -229,7 +229,7 @@ constexpr std::int64_t kHouseHT[kHighestTL + 1] = {10, 10, 10, 10, 10, 10, 10,
 constexpr std::int64_t kHouseDR[kHighestTL + 1] = {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 9, 14, 20};
 
 std::int64_t HouseRuled(const RunContext& run, const std::int64_t (&table)[kHighestTL + 1]) {
-  return TableEntry(table, run.Int(run.in.TLEdit));
+  return TableEntry(table, run.TL());
 }
 
 std::int64_t HTValue(const RunContext& run) {

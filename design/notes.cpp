@@ -5,7 +5,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "design_steps.h"
 #include "dice_to_text.h"
@@ -14,62 +18,87 @@ namespace ferrovane {
 
 namespace {
 
-using Condition = bool (*)(const RunContext&);
-using LineBuilder = std::string (*)(const RunContext&);
+using In = DesignInputs;
 
-bool Always(const RunContext&) {
-  return true;
-}
+// A check box that must be set, or must be clear.
+struct FlagTest {
+  bool In::*flag = nullptr;
+  bool set = true;
+};
 
-template <bool DesignInputs::*flag>
-bool Checked(const RunContext& run) {
-  return run.in.*flag;
-}
+// When a note is written: every test it names holds. A test left at its
+// default holds for every run.
+struct NoteTest {
+  std::uint32_t beams = 0;  // one bit a beam type; 0 for every beam
+  std::array<FlagTest, 2> flags{};
+  int In::*choice = nullptr;
+  int item = 0;
+  bool testsTL = false;
+  std::int32_t lowTL = 0;
+  std::int32_t highTL = 0;
+  std::int32_t lowMalf = std::numeric_limits<std::int32_t>::min();
+  std::int32_t highMalf = std::numeric_limits<std::int32_t>::max();
 
-template <int DesignInputs::*choice, int item>
-bool Chosen(const RunContext& run) {
-  return run.in.*choice == item;
-}
+  constexpr NoteTest And(bool In::*flag, bool set = true) const {
+    NoteTest t = *this;
+    t.flags[t.flags[0].flag == nullptr ? 0 : 1] = {flag, set};
+    return t;
+  }
+  constexpr NoteTest AndClear(bool In::*flag) const { return And(flag, false); }
+};
 
-template <int beam, bool DesignInputs::*flag>
-bool BeamWith(const RunContext& run) {
-  return run.Beam() == beam && run.in.*flag;
-}
-
-template <int beam>
-bool IsBeam(const RunContext& run) {
-  return run.Beam() == beam;
-}
-
-template <int low, int high>
-bool TLFromTo(const RunContext& run) {
-  const std::int32_t tl = run.Int(run.in.TLEdit);
-  return tl >= low && tl <= high;
-}
-
-bool InternalPaperCell(const RunContext& run) {
-  return run.Int(run.in.TLEdit) > 8 && run.in.PaperBox;
-}
-bool InternalCell(const RunContext& run) {
-  return run.Int(run.in.TLEdit) > 8 && !run.in.PaperBox;
+constexpr NoteTest Always() {
+  return {};
 }
 
-bool PulseBeam(const RunContext& run) {
-  return run.in.PulseLaser && run.BeamIs({kLaser, kXRayLaser, kGraser});
-}
-bool PulseWithNonPulse(const RunContext& run) {
-  return PulseBeam(run) && !run.in.NoNonPulse;
-}
-bool PulseOnly(const RunContext& run) {
-  return PulseBeam(run) && run.in.NoNonPulse;
+constexpr NoteTest Checked(bool In::*flag) {
+  return Always().And(flag);
 }
 
-bool OmniBlaster(const RunContext& run) {
-  return run.in.OmniBlaster && run.BeamIs({kBlaster, kNeutralParticleBeam});
+constexpr NoteTest Chosen(int In::*choice, int item) {
+  NoteTest t;
+  t.choice = choice;
+  t.item = item;
+  return t;
 }
 
-bool KineticStun(const RunContext& run) {
-  return run.Beam() == kForceBeam && !run.in.NoKineticStun;
+constexpr NoteTest ForBeams(std::initializer_list<int> beams) {
+  NoteTest t;
+  for (int beam : beams) t.beams |= std::uint32_t{1} << beam;
+  return t;
+}
+
+constexpr NoteTest TLFromTo(std::int32_t low, std::int32_t high) {
+  NoteTest t;
+  t.testsTL = true;
+  t.lowTL = low;
+  t.highTL = high;
+  return t;
+}
+
+constexpr NoteTest MalfFromTo(std::int32_t low, std::int32_t high) {
+  NoteTest t;
+  t.lowMalf = low;
+  t.highMalf = high;
+  return t;
+}
+
+constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+constexpr NoteTest kPulseBeams = ForBeams({kLaser, kXRayLaser, kGraser});
+
+bool Holds(const NoteTest& test, const RunContext& run) {
+  if (test.beams != 0) {
+    const int beam = run.Beam();
+    if (beam < 0 || beam >= kBeamTypeCount || (test.beams >> beam & 1) == 0) return false;
+  }
+  for (const FlagTest& f : test.flags) {
+    if (f.flag != nullptr && run.in.*f.flag != f.set) return false;
+  }
+  if (test.choice != nullptr && run.in.*test.choice != test.item) return false;
+  if (run.MalfValue < test.lowMalf || run.MalfValue > test.highMalf) return false;
+  if (!test.testsTL) return true;
+  const std::int32_t tl = run.TL();
+  return tl >= test.lowTL && tl <= test.highTL;
 }
 
 // Backblast damage as a fraction of the dice, by tech level: 0 to 9, 10, 11
@@ -114,7 +143,7 @@ double BackblastFactor(const RunContext& run) {
   if (beam < 0 || beam >= kBeamTypeCount) return 0;
   const BackblastFactors& factors = kBackblastFactors[beam];
   if (factors.anyTL) return factors.byTL[0];
-  const int column = BackblastColumn(run.IntOr(run.in.TLEdit, 0));
+  const int column = BackblastColumn(run.TLOr(0));
   return column < 0 ? 0 : factors.byTL[column];
 }
 
@@ -127,116 +156,119 @@ std::string BackblastLine(const RunContext& run) {
          DiceToText(Store(dice * BackblastFactor(run))) + " cr";
 }
 
-// One row of the notes: written when its condition holds and, for a row
-// nested under another, when that row was written.
+// One row of the notes: written when its test holds and, for a row nested
+// under another, when that row was written.
 struct Note {
   int row;
   int under;  // 0 when the row stands on its own
-  Condition applies;
-  const char* text;
-  LineBuilder build = nullptr;  // in place of the text
+  NoteTest test;
+  std::string_view text;
+  std::string (*build)(const RunContext&) = nullptr;  // in place of the text
 };
 
-using In = DesignInputs;
-
 constexpr Note kNotes[] = {
-    {1, 0, [](const RunContext& run) { return run.MalfValue == 19; },
+    {1, 0, MalfFromTo(19, 19),
      "Malf Ver. means that the weapon is very reliable: on an unmodified roll of 18, roll against "
      "unmodified weapon skill to verify the critical failure, with only a failure meaning a "
      "malfunction occurs. Otherwise, it is just a miss."},
-    {2, 0, [](const RunContext& run) { return run.MalfValue > 19; },
+    {2, 0, MalfFromTo(20, kNoLimit),
      "Malf Ver. (Crit.) means that the weapon is very reliable: on an unmodified roll of 18, roll "
      "against unmodified weapon skill to verify the critical failure, with only a critical failure "
      "meaning a malfunction occurs. Otherwise, it is just a miss."},
-    {3, 0, InternalPaperCell, "Internal B Paper Cell (W#3-12, p. 12)"},
-    {4, 0, InternalCell, "Internal B Cell (ZQ19)"},
-    {5, 0, IsBeam<kNeuralDisruptor>, "Neural Disruptor Settings:"},
-    {6, 5, Checked<&In::Agony>, " - Agony (ZQ122)"},
-    {7, 5, Checked<&In::NeuralDeath>, " - Death Beam (ZQ122)"},
-    {8, 5, Checked<&In::Ecstasy>, " - Ecstasy (ZQ122)"},
-    {9, 5, Checked<&In::NeuralStun>, " - Neural Stun (ZQ122)"},
-    {10, 5, Checked<&In::Paralysis>, " - Paralysis (ZQ122)"},
-    {11, 5, Checked<&In::Seizure>, " - Seizure (ZQ122)"},
-    {12, 0, IsBeam<kMindDisruptor>, "Mind Disruptor Settings:"},
-    {13, 12, Checked<&In::Hypnogogic>, " - Hypnogogic Beam (ZQ132)"},
-    {14, 12, Checked<&In::DeathBeam>, " - Death Beam (ZQ132)"},
-    {15, 12, Checked<&In::Insanity>, " - Insanity Beam (ZQ132)"},
-    {16, 12, Checked<&In::PsionicNeutralizer>, " - Psionic Neutralizer (ZQ132)"},
-    {17, 0, Checked<&In::Disposable>, "Disposable (single use)."},
-    {18, 17, Always, "", BackblastLine},
-    {19, 0, Checked<&In::GatlingBox>, "Cannot fire hotshots, but cannot overheat."},
-    {20, 0, BeamWith<kPlasmaGun, &In::PlasmaNoNormal>,
+    {3, 0, TLFromTo(9, kNoLimit).And(&In::PaperBox), "Internal B Paper Cell (W#3-12, p. 12)"},
+    {4, 0, TLFromTo(9, kNoLimit).AndClear(&In::PaperBox), "Internal B Cell (ZQ19)"},
+    {5, 0, ForBeams({kNeuralDisruptor}), "Neural Disruptor Settings:"},
+    {6, 5, Checked(&In::Agony), " - Agony (ZQ122)"},
+    {7, 5, Checked(&In::NeuralDeath), " - Death Beam (ZQ122)"},
+    {8, 5, Checked(&In::Ecstasy), " - Ecstasy (ZQ122)"},
+    {9, 5, Checked(&In::NeuralStun), " - Neural Stun (ZQ122)"},
+    {10, 5, Checked(&In::Paralysis), " - Paralysis (ZQ122)"},
+    {11, 5, Checked(&In::Seizure), " - Seizure (ZQ122)"},
+    {12, 0, ForBeams({kMindDisruptor}), "Mind Disruptor Settings:"},
+    {13, 12, Checked(&In::Hypnogogic), " - Hypnogogic Beam (ZQ132)"},
+    {14, 12, Checked(&In::DeathBeam), " - Death Beam (ZQ132)"},
+    {15, 12, Checked(&In::Insanity), " - Insanity Beam (ZQ132)"},
+    {16, 12, Checked(&In::PsionicNeutralizer), " - Psionic Neutralizer (ZQ132)"},
+    {17, 0, Checked(&In::Disposable), "Disposable (single use)."},
+    {18, 17, Always(), "", BackblastLine},
+    {19, 0, Checked(&In::GatlingBox), "Cannot fire hotshots, but cannot overheat."},
+    {20, 0, ForBeams({kPlasmaGun}).And(&In::PlasmaNoNormal),
      "Cannot fire normally focused plasma bolts."},
-    {21, 0, PulseWithNonPulse, "Pulse Laser Setting (ZQ118)"},
-    {22, 0, PulseOnly, "Pulse Laser Setting (ZQ118) - cannot fire non-pulse shots"},
-    {23, 0, OmniBlaster, "Omni-Blaster (ZQ124)"},
-    {24, 0, KineticStun, "Kinetic Stun Setting (TL10^) (ZQ128)"},
-    {25, 0, BeamWith<kForceBeam, &In::NoKineticStun>, "No Kinetic Stun Setting (TL10^) (ZQ128)"},
-    {26, 0, BeamWith<kLaser, &In::DazzleMode>, "Dazzle Mode (ZQ113)"},
-    {27, 0, BeamWith<kLaser, &In::BlindingMode>, "Blinding Mode (ZQ114)"},
-    {28, 0, Checked<&In::FieldJacketedBox>, "Field-Jacketed (TL10^) (ZQ133)"},
-    {29, 0, Checked<&In::FTLBox>, "FTL (TL11^) (ZQ133)"},
-    {30, 0, Checked<&In::HUDLinkBox>, "HUD Link (TL9) (ZQ149)"},
-    {31, 30, Checked<&In::DataChip>, "- Datachip (TL9) (ZQ51) for \"muzzle\" footage"},
-    {32, 30, Checked<&In::GreenEyes>, "- \"Green eyes\" backglow in non-enclosed helmets"},
-    {33, 30, Checked<&In::HUDCable>, "- Cable connection"},
-    {34, 30, Checked<&In::MicroRadio>,
+    {21, 0, kPulseBeams.And(&In::PulseLaser).AndClear(&In::NoNonPulse),
+     "Pulse Laser Setting (ZQ118)"},
+    {22, 0, kPulseBeams.And(&In::PulseLaser).And(&In::NoNonPulse),
+     "Pulse Laser Setting (ZQ118) - cannot fire non-pulse shots"},
+    {23, 0, ForBeams({kBlaster, kNeutralParticleBeam}).And(&In::OmniBlaster),
+     "Omni-Blaster (ZQ124)"},
+    {24, 0, ForBeams({kForceBeam}).AndClear(&In::NoKineticStun),
+     "Kinetic Stun Setting (TL10^) (ZQ128)"},
+    {25, 0, ForBeams({kForceBeam}).And(&In::NoKineticStun),
+     "No Kinetic Stun Setting (TL10^) (ZQ128)"},
+    {26, 0, ForBeams({kLaser}).And(&In::DazzleMode), "Dazzle Mode (ZQ113)"},
+    {27, 0, ForBeams({kLaser}).And(&In::BlindingMode), "Blinding Mode (ZQ114)"},
+    {28, 0, Checked(&In::FieldJacketedBox), "Field-Jacketed (TL10^) (ZQ133)"},
+    {29, 0, Checked(&In::FTLBox), "FTL (TL11^) (ZQ133)"},
+    {30, 0, Checked(&In::HUDLinkBox), "HUD Link (TL9) (ZQ149)"},
+    {31, 30, Checked(&In::DataChip), "- Datachip (TL9) (ZQ51) for \"muzzle\" footage"},
+    {32, 30, Checked(&In::GreenEyes), "- \"Green eyes\" backglow in non-enclosed helmets"},
+    {33, 30, Checked(&In::HUDCable), "- Cable connection"},
+    {34, 30, Checked(&In::MicroRadio),
      "- Wireless connection via a micro radio communicator (TL9) (ZQ44)"},
-    {35, 30, Checked<&In::SecureEncryption>, "- Secure Encryption (ZQ47)"},
-    {36, 30, Checked<&In::TinyComputer>, "- Integral tiny computer (ZQ22)"},
-    {37, 36, TLFromTo<0, 9>, " - Complexity 3"},
-    {38, 36, TLFromTo<10, 10>, " - Complexity 5"},
-    {39, 36, TLFromTo<11, 11>, " - Complexity 6"},
-    {40, 36, TLFromTo<12, 12>, " - Complexity 7"},
-    {41, 36, Chosen<&In::TargetingSoftware, 1>,
+    {35, 30, Checked(&In::SecureEncryption), "- Secure Encryption (ZQ47)"},
+    {36, 30, Checked(&In::TinyComputer), "- Integral tiny computer (ZQ22)"},
+    {37, 36, TLFromTo(0, 9), " - Complexity 3"},
+    {38, 36, TLFromTo(10, 10), " - Complexity 5"},
+    {39, 36, TLFromTo(11, 11), " - Complexity 6"},
+    {40, 36, TLFromTo(12, 12), " - Complexity 7"},
+    {41, 36, Chosen(&In::TargetingSoftware, 1),
      "  - Runs Targeting Software (ZQ149) (+1; Complexity 3)"},
-    {42, 36, Chosen<&In::TargetingSoftware, 2>,
+    {42, 36, Chosen(&In::TargetingSoftware, 2),
      "  - Runs Targeting Software (ZQ149) (+2; Complexity 4)"},
-    {43, 0, Checked<&In::MultispectralLaserSightBox>, "Multispectral Laser Sight (TL9) (ZQ149)"},
-    {44, 0, Checked<&In::CTSBox>, "Compact Targeting Scope (TL9) (ZQ149)"},
-    {45, 0, Checked<&In::ETSBox>, "Enhanced Targeting Scope (TL9) (ZQ149)"},
-    {46, 0, Checked<&In::TransponderRingBox>, "Transponder Ring (TL9) (ZQ150)"},
-    {47, 0, Checked<&In::RecognitionGripBox>, "Recognition Grip (TL9) (ZQ150)"},
-    {48, 47, Checked<&In::RGPalm>, "- Requires palm print"},
-    {49, 47, Checked<&In::RGVoice>, "- Requires voice print"},
-    {50, 47, Checked<&In::RGGlove>, "- Works through gloves"},
-    {51, 47, Checked<&In::RGGPS>, "- Requires GPS input or HUD link to work"},
-    {52, 47, Checked<&In::RGIFF>, "- Requires IFF interrogator to work"},
-    {53, 0, Checked<&In::SDATBox>, "Self-Destruct Anti-Theft (TL10^) (ZQ150)"},
-    {54, 0, Checked<&In::DiagnosticComputerBox>, "Diagnostic Computer (TL9) (ZQ151)"},
-    {55, 54, Checked<&In::AntiTamper>,
+    {43, 0, Checked(&In::MultispectralLaserSightBox), "Multispectral Laser Sight (TL9) (ZQ149)"},
+    {44, 0, Checked(&In::CTSBox), "Compact Targeting Scope (TL9) (ZQ149)"},
+    {45, 0, Checked(&In::ETSBox), "Enhanced Targeting Scope (TL9) (ZQ149)"},
+    {46, 0, Checked(&In::TransponderRingBox), "Transponder Ring (TL9) (ZQ150)"},
+    {47, 0, Checked(&In::RecognitionGripBox), "Recognition Grip (TL9) (ZQ150)"},
+    {48, 47, Checked(&In::RGPalm), "- Requires palm print"},
+    {49, 47, Checked(&In::RGVoice), "- Requires voice print"},
+    {50, 47, Checked(&In::RGGlove), "- Works through gloves"},
+    {51, 47, Checked(&In::RGGPS), "- Requires GPS input or HUD link to work"},
+    {52, 47, Checked(&In::RGIFF), "- Requires IFF interrogator to work"},
+    {53, 0, Checked(&In::SDATBox), "Self-Destruct Anti-Theft (TL10^) (ZQ150)"},
+    {54, 0, Checked(&In::DiagnosticComputerBox), "Diagnostic Computer (TL9) (ZQ151)"},
+    {55, 54, Checked(&In::AntiTamper),
      "- Prevents maintenance unless performed by a certified armorer of the manufacturing "
      "company"},
-    {56, 0, Checked<&In::DTagBox>, "D-Tag (TL9) (ZQ151)"},
-    {57, 0, Checked<&In::IFFBox>, "IFF Interrogator (TL9) (ZQ151)"},
-    {58, 0, Checked<&In::IronSightsBox>, "Iron Sights"},
-    {59, 0, Checked<&In::AccRailU>, "Accessory Rail (Under barrel) (TL9) (ZQ150)"},
-    {60, 0, Checked<&In::AccRailO>, "Accessory Rail (Over barrel) (TL9) (ZQ150)"},
-    {61, 0, Checked<&In::AccRailS>, "Accessory Rail (Side of stock) (TL9) (ZQ150)"},
-    {62, 0, Checked<&In::AccRailT>, "Accessory Rail (Top of stock) (TL9) (ZQ150)"},
-    {63, 0, Checked<&In::GravCompBox>, "Gravitic Compensator (TL11^) (ZQ152)"},
-    {64, 0, Checked<&In::SmartgripBox>, "Smartgrip (TL10) (ZQ152)"},
-    {65, 0, Checked<&In::MuzzleWeightBox>, "Muzzle Weight (TL7) (VM76)"},
-    {66, 0, Chosen<&In::CamouflageBox, 1>, "Weapon Camouflage (TL6) (VM76)"},
-    {67, 0, Chosen<&In::CamouflageBox, 2>, "Programmable Camouflage (TL9) (ZQ99)"},
-    {68, 0, Chosen<&In::CamouflageBox, 3>, "Thermo-Optic Chameleon Surface (TL9) (ZQ98)"},
-    {69, 0, Chosen<&In::CamouflageBox, 4>, "Multispectral Chameleon Surface (TL10) (ZQ99)"},
-    {70, 0, Chosen<&In::CamouflageBox, 5>, "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)"},
-    {71, 0, Chosen<&In::CamouflageBox, 6>, "Ultimate Chameleon Surface (TL12) (ZQ99)"},
-    {72, 0, Chosen<&In::MuzzleBox, 1>, "Compensator (TL6) (VM76))"},
-    {73, 0, Chosen<&In::MuzzleBox, 2>, "Flash Hider (TL6) (VM76)"},
-    {74, 0, Chosen<&In::MuzzleBox, 3>, "Muzzle Poer (TL7) (VM76)"},
-    {75, 0, Chosen<&In::MuzzleBox, 4>, "Zero-G Compensator (TL9) (W55-7)"},
-    {76, 0, Checked<&In::FoldingStockBox>, "Folding Stock (TL7) (KR160)"},
-    {77, 0, Checked<&In::DisguisedBox>, "Disguised (ZQ15)"},
-    {78, 0, Checked<&In::RuggedBox>, "Rugged (ZQ15)"},
-    {79, 0, Chosen<&In::StylingBox, 1>,
+    {56, 0, Checked(&In::DTagBox), "D-Tag (TL9) (ZQ151)"},
+    {57, 0, Checked(&In::IFFBox), "IFF Interrogator (TL9) (ZQ151)"},
+    {58, 0, Checked(&In::IronSightsBox), "Iron Sights"},
+    {59, 0, Checked(&In::AccRailU), "Accessory Rail (Under barrel) (TL9) (ZQ150)"},
+    {60, 0, Checked(&In::AccRailO), "Accessory Rail (Over barrel) (TL9) (ZQ150)"},
+    {61, 0, Checked(&In::AccRailS), "Accessory Rail (Side of stock) (TL9) (ZQ150)"},
+    {62, 0, Checked(&In::AccRailT), "Accessory Rail (Top of stock) (TL9) (ZQ150)"},
+    {63, 0, Checked(&In::GravCompBox), "Gravitic Compensator (TL11^) (ZQ152)"},
+    {64, 0, Checked(&In::SmartgripBox), "Smartgrip (TL10) (ZQ152)"},
+    {65, 0, Checked(&In::MuzzleWeightBox), "Muzzle Weight (TL7) (VM76)"},
+    {66, 0, Chosen(&In::CamouflageBox, 1), "Weapon Camouflage (TL6) (VM76)"},
+    {67, 0, Chosen(&In::CamouflageBox, 2), "Programmable Camouflage (TL9) (ZQ99)"},
+    {68, 0, Chosen(&In::CamouflageBox, 3), "Thermo-Optic Chameleon Surface (TL9) (ZQ98)"},
+    {69, 0, Chosen(&In::CamouflageBox, 4), "Multispectral Chameleon Surface (TL10) (ZQ99)"},
+    {70, 0, Chosen(&In::CamouflageBox, 5), "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)"},
+    {71, 0, Chosen(&In::CamouflageBox, 6), "Ultimate Chameleon Surface (TL12) (ZQ99)"},
+    {72, 0, Chosen(&In::MuzzleBox, 1), "Compensator (TL6) (VM76))"},
+    {73, 0, Chosen(&In::MuzzleBox, 2), "Flash Hider (TL6) (VM76)"},
+    {74, 0, Chosen(&In::MuzzleBox, 3), "Muzzle Poer (TL7) (VM76)"},
+    {75, 0, Chosen(&In::MuzzleBox, 4), "Zero-G Compensator (TL9) (W55-7)"},
+    {76, 0, Checked(&In::FoldingStockBox), "Folding Stock (TL7) (KR160)"},
+    {77, 0, Checked(&In::DisguisedBox), "Disguised (ZQ15)"},
+    {78, 0, Checked(&In::RuggedBox), "Rugged (ZQ15)"},
+    {79, 0, Chosen(&In::StylingBox, 1),
      "Styling (+1): Grants a +1 bonus to reaction rolls from collectors and potential buyers, and "
      "to Merchant skill rolls made as Influence rolls (p. N359)."},
-    {80, 0, Chosen<&In::StylingBox, 2>,
+    {80, 0, Chosen(&In::StylingBox, 2),
      "Styling (+2): Grants a +2 bonus to reaction rolls from collectors and potential buyers, and "
      "to Merchant skill rolls made as Influence rolls (p. N359)."},
-    {81, 0, Chosen<&In::StylingBox, 3>,
+    {81, 0, Chosen(&In::StylingBox, 3),
      "Styling (+3): Grants a +3 bonus to reaction rolls from collectors and potential buyers, and "
      "to Merchant skill rolls made as Influence rolls (p. N359)."},
 };
@@ -260,7 +292,7 @@ void AppendNotes(RunContext& run) {
   std::array<bool, kNoteCount + 1> written{};
   for (const Note& note : kNotes) {
     if (note.under != 0 && !written[note.under]) continue;
-    if (!note.applies(run)) continue;
+    if (!Holds(note.test, run)) continue;
     if (note.build != nullptr) {
       run.Append(note.build(run));
     } else {

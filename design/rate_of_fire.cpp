@@ -122,7 +122,7 @@ double ShotsFactorForCellTL(const ShotsRow& row, std::int32_t cellTL) {
 }
 
 double ShotsFactor(const RunContext& run) {
-  const std::optional<ShotsRow> row = FindShotsRow(run, run.Int(run.in.TLEdit));
+  const std::optional<ShotsRow> row = FindShotsRow(run, run.TL());
   if (!row) return 0;
   const double factor = ShotsFactorForCellTL(*row, run.Int(run.in.CellTL));
   return run.Beam() == kLaser && run.in.BlueGreen ? Store(Ext{factor} / 2) : factor;

@@ -48,6 +48,7 @@ struct RunContext {
   RunContext(const DesignInputs& inputs, char decimalSeparator, Statblock& statblock)
       : in(inputs), separator(decimalSeparator), out(statblock) {
     out.lines.Reserve(kLinesReserved, kCharactersReserved);
+    tlIsNumber_ = TryParseInt(in.TLEdit, tl_);
   }
 
   const DesignInputs& in;
@@ -83,6 +84,10 @@ struct RunContext {
     return ParseIntOr(text, fallback);
   }
   double Real(std::string_view text) const { return ParseReal(text, separator); }
+
+  // The tech level edit, read once a run: raising, and defaulting.
+  std::int32_t TL() const { return tlIsNumber_ ? tl_ : Int(in.TLEdit); }
+  std::int32_t TLOr(std::int32_t fallback) const { return tlIsNumber_ ? tl_ : fallback; }
   double RealOr(std::string_view text, double fallback) const {
     return ParseRealOr(text, fallback, separator);
   }
@@ -92,6 +97,10 @@ struct RunContext {
   // fails stops the run.
   void Append(std::string_view line) { out.lines.Append(line); }
   void Append(std::initializer_list<std::string_view> pieces) { out.lines.Append(pieces); }
+
+ private:
+  bool tlIsNumber_ = false;
+  std::int32_t tl_ = 0;
 };
 
 }  // namespace ferrovane

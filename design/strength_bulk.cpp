@@ -115,7 +115,7 @@ std::int32_t MalfBase(std::int32_t tl) {
 }
 
 std::int32_t MalfValue(const RunContext& run) {
-  std::int32_t malf = MalfBase(run.Int(run.in.TLEdit));
+  std::int32_t malf = MalfBase(run.TL());
   if (run.in.QualityReliable == kFine) malf += 1;
   if (run.in.QualityReliable == kVeryFine) malf += 2;
   if (run.in.QualityAccurate == kCheap || run.in.QualityReliable == kCheap) malf -= 1;

@@ -59,7 +59,7 @@ constexpr TLWeightRow kTLWeightRows[kBeamTypeCount] = {
 };
 
 double TLWeightFactor(const RunContext& run) {
-  const int tl = run.IntOr(run.in.TLEdit, 0);
+  const int tl = run.TLOr(0);
   if (run.Beam() < 0 || run.Beam() >= kBeamTypeCount || tl < 0 || tl > kMaxTL) return 0;
   const TLWeightRow& row = kTLWeightRows[run.Beam()];
   for (std::size_t i = 0; i < std::size(kTLWeightFactors); ++i) {
