@@ -24,6 +24,26 @@ qreal LineTop(const QRect& rect, int flags, qreal ascent, qreal descent) {
   return (flags & Qt::AlignVCenter) ? rect.y() + (rect.height() - ascent - descent) / 2 : rect.y();
 }
 
+// A line reaching out of its rectangle is clipped to it, as the paragraph
+// layout clips it, while this stands.
+class ClipOverflow {
+ public:
+  ClipOverflow(QPainter& painter, const QRect& rect, const QRectF& line)
+      : painter_(QRectF(rect).contains(line) ? nullptr : &painter) {
+    if (!painter_) return;
+    painter_->save();
+    painter_->setClipRect(rect, Qt::IntersectClip);
+  }
+  ~ClipOverflow() {
+    if (painter_) painter_->restore();
+  }
+  ClipOverflow(const ClipOverflow&) = delete;
+  ClipOverflow& operator=(const ClipOverflow&) = delete;
+
+ private:
+  QPainter* painter_;
+};
+
 // Room around a copied element for the antialiased edges that reach past it.
 constexpr int kCopyMargin = 1;
 
@@ -188,19 +208,22 @@ void FormStyle::DrawLine(QPainter& painter, const QRect& rect, int flags,
                          const QString& text) const {
   const QFontMetricsF metrics(painter.font());
   const qreal top = LineTop(rect, flags, metrics.ascent(), metrics.descent());
+  const ClipOverflow clip(painter, rect,
+                          QRectF(rect.x(), top, metrics.horizontalAdvance(text), metrics.height()));
   painter.drawText(QPointF(rect.x(), top + metrics.ascent()), text);
 }
 
-// Text in the form font at another size (the form's title and headings) is
-// drawn from the form font's own outlines scaled, which spares looking the
-// font up again for each size. False where the font is another or lacks a
-// glyph of the text.
+// Text in the form font, at any size, is drawn from the form font's own
+// outlines: its glyphs and advances straight from the font, without the text
+// layout's itemizing and shaping, and without looking the font up again for
+// the sizes of the form's title and headings. False where the font is
+// another or lacks a glyph of the text.
 bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect, int flags,
                                    const QString& text) const {
   const QFont& font = painter.font();
   QFont sized = formFont_;
   sized.setPointSizeF(font.pointSizeF());
-  if (font.pointSizeF() == formFont_.pointSizeF() || !(sized == font)) return false;
+  if (!(sized == font)) return false;
   // The pixel size the font matching gives the point size.
   const qreal pixels = font.pointSizeF() * painter.device()->logicalDpiY() / 72;
   const int pixelSize = qRound(std::floor(pixels * 100 + 0.5) / 100);
@@ -224,6 +247,8 @@ bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect, int fla
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
   const qreal top = LineTop(rect, flags, raw->ascent(), raw->descent());
+  const ClipOverflow clip(painter, rect,
+                          QRectF(rect.x(), top, position.x(), raw->ascent() + raw->descent()));
   painter.drawGlyphRun(QPointF(rect.x(), top + raw->ascent()), run);
   return true;
 }

@@ -13,8 +13,12 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "design_window.h"
+#include "form_layout.h"
 
 namespace ferrovane {
 namespace {
@@ -48,6 +52,7 @@ class FormStyleTest : public QObject {
   void editFramesAsTheBaseDrawsThem();
   void aLineOfTextAsTheBaseDrawsIt_data();
   void aLineOfTextAsTheBaseDrawsIt();
+  void everyTextOfTheFormAsTheBaseDrawsIt();
   void otherTextIsTheBaseStyles();
   void aScrollBarAsTheBaseDrawsIt();
   void groupBoxFramesCloseToTheBaseStyles();
@@ -153,6 +158,9 @@ void FormStyleTest::aLineOfTextAsTheBaseDrawsIt_data() {
       << 8 << int(Qt::AlignLeft | Qt::TextShowMnemonic) << "Recognition Grip Features";
   QTest::newRow("title") << 16 << left << "Beam Weapons";
   QTest::newRow("heading") << 12 << left << "Output";
+  QTest::newRow("caption wider than its room")
+      << 8 << left << "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)";
+  QTest::newRow("title higher than its room") << 28 << left << "Beam Weapons";
 }
 
 void FormStyleTest::aLineOfTextAsTheBaseDrawsIt() {
@@ -167,6 +175,32 @@ void FormStyleTest::aLineOfTextAsTheBaseDrawsIt() {
                        QPalette::WindowText);
   });
   QCOMPARE(LargestDifference(form, base), 0);
+}
+
+// Each caption, item, box title and label of the form, at its point size, as
+// a check box or a label draws it: no kerning pair or missing glyph of the
+// form's own texts may draw it differently.
+void FormStyleTest::everyTextOfTheFormAsTheBaseDrawsIt() {
+  std::vector<std::pair<std::string_view, int>> texts;
+  for (const ControlSpec& spec : kControls) {
+    texts.emplace_back(spec.caption, kFormPointSize);
+    for (std::string_view item : spec.items) texts.emplace_back(item, kFormPointSize);
+  }
+  for (const BoxPlace& box : BoxPlaces()) texts.emplace_back(box.caption, kFormPointSize);
+  for (const LabelPlace& label : LabelPlaces())
+    if (!label.wordWrap) texts.emplace_back(label.text, label.pointSize);
+  for (const auto& [text, pointSize] : texts) {
+    const QString caption = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const auto [form, base] = DrawnByBoth([&](const QStyle& style, QPainter& painter) {
+      QFont font = form_->font();
+      font.setPointSize(pointSize);
+      painter.setFont(font);
+      style.drawItemText(&painter, QRect(2, 4, kPicture.width() - 4, 30),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, form_->palette(),
+                         true, caption, QPalette::WindowText);
+    });
+    QVERIFY2(LargestDifference(form, base) == 0, qPrintable(caption));
+  }
 }
 
 void FormStyleTest::otherTextIsTheBaseStyles() {
