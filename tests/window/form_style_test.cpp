@@ -150,26 +150,35 @@ void FormStyleTest::aLineOfTextAsTheBaseDrawsIt_data() {
   QTest::addColumn<int>("pointSize");
   QTest::addColumn<int>("flags");
   QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("family");  // empty: the form's own
   const int left = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
-  QTest::newRow("check box caption") << 8 << left << "Zero-G Compensator (TL9) (W55-7)";
+  const QString wide = "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)";
+  QTest::newRow("check box caption")
+      << 8 << left << "Zero-G Compensator (TL9) (W55-7)" << QString();
   QTest::newRow("label") << 8 << int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs)
-                         << "Weapon Name";
+                         << "Weapon Name" << QString();
   QTest::newRow("group box title")
-      << 8 << int(Qt::AlignLeft | Qt::TextShowMnemonic) << "Recognition Grip Features";
-  QTest::newRow("title") << 16 << left << "Beam Weapons";
-  QTest::newRow("heading") << 12 << left << "Output";
-  QTest::newRow("caption wider than its room")
-      << 8 << left << "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)";
-  QTest::newRow("title higher than its room") << 28 << left << "Beam Weapons";
+      << 8 << int(Qt::AlignLeft | Qt::TextShowMnemonic) << "Recognition Grip Features" << QString();
+  QTest::newRow("title") << 16 << left << "Beam Weapons" << QString();
+  QTest::newRow("heading") << 12 << left << "Output" << QString();
+  QTest::newRow("caption wider than its room") << 8 << left << wide << QString();
+  QTest::newRow("title higher than its room") << 28 << left << "Beam Weapons" << QString();
+  QTest::newRow("another font") << 8 << left << "Zero-G Compensator (TL9) (W55-7)"
+                                << "DejaVu Sans";
+  QTest::newRow("another font, wider than its room") << 8 << left << wide << "DejaVu Sans";
+  QTest::newRow("another font, higher than its room") << 28 << left << "Beam Weapons"
+                                                      << "DejaVu Sans";
 }
 
 void FormStyleTest::aLineOfTextAsTheBaseDrawsIt() {
   QFETCH(int, pointSize);
   QFETCH(int, flags);
   QFETCH(QString, text);
+  QFETCH(QString, family);
   const auto [form, base] = DrawnByBoth([&](const QStyle& style, QPainter& painter) {
     QFont font = form_->font();
     font.setPointSize(pointSize);
+    if (!family.isEmpty()) font.setFamilies({family});
     painter.setFont(font);
     style.drawItemText(&painter, QRect(5, 7, 250, 30), flags, form_->palette(), true, text,
                        QPalette::WindowText);
