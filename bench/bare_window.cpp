@@ -1,7 +1,7 @@
 // The yardstick of the window's start-up: a bare Qt window of the design
 // window's size and place holding one memo where the statblock memo stands.
-// With FERROVANE_QUIT_AFTER_FIRST_FRAME=1 it quits once its first frame is
-// painted, as the design window does.
+// It quits once its first frame is painted, as the design window's start-up
+// probe (first_frame_main.cpp) does.
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   auto* memo = new QPlainTextEdit(&window);
   memo->setGeometry(ferrovane::kStatblockMemoRect);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  const ferrovane::QuitAfterFirstFrame quitAfterFirstFrame(window);
+  new ferrovane::QuitAfterFirstFrame(window);
   window.show();
   return QApplication::exec();
 }

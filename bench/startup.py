@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Start-up of the design window against a bare Qt window of the same size.
 
-Builds build/ferrovane and build/bare_window, then starts each many times,
-alternating, with FERROVANE_QUIT_AFTER_FIRST_FRAME=1 so that it quits once
-its first frame is shown: on the offscreen platform and on an X server
-(Xvfb). For each program it reports the median wall time from process start
+Builds build/ferrovane_first_frame (the design window's own program, quitting
+once its first frame is shown) and build/bare_window (which quits the same
+way), then starts each many times, alternating: on the offscreen platform and
+on an X server (Xvfb). For each program it reports the median wall time from process start
 to exit and the median peak resident memory, and the window's ratios to the
 bare window (the wall-time ratio as the median of the ratios of the runs
 made side by side).
@@ -23,7 +23,8 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-PROGRAMS = ("ferrovane", "bare_window")
+WINDOW, BARE = "ferrovane_first_frame", "bare_window"
+PROGRAMS = (WINDOW, BARE)
 TIMEOUT_SECONDS = 30
 # The window's bars, as ratios to the bare window.
 WALL_BAR = {"offscreen": 1.25, "xcb": 1.15}
@@ -87,14 +88,14 @@ def report(platform, walls, memory, runs):
     """Prints the medians and the window's ratios; true when within the bars."""
     print(f"{platform}, {runs} runs each, medians:")
     for name in PROGRAMS:
-        print(f"  {name:12} {statistics.median(walls[name]) * 1000:8.1f} ms"
+        print(f"  {name:21} {statistics.median(walls[name]) * 1000:8.1f} ms"
               f"  {statistics.median(memory[name]) / 1024:7.1f} MiB")
     # The ratio of each round's pair of runs, so that a slow spell of the
     # machine weighs on both programs alike.
     wall_ratio = statistics.median(
-        w / b for w, b in zip(walls["ferrovane"], walls["bare_window"]))
-    rss_ratio = statistics.median(memory["ferrovane"]) / statistics.median(memory["bare_window"])
-    print(f"  ratio        {wall_ratio:8.3f}     {rss_ratio:7.3f}"
+        w / b for w, b in zip(walls[WINDOW], walls[BARE]))
+    rss_ratio = statistics.median(memory[WINDOW]) / statistics.median(memory[BARE])
+    print(f"  {'ratio':21} {wall_ratio:8.3f}     {rss_ratio:7.3f}"
           f"    (bars {WALL_BAR[platform]} and {MEMORY_BAR}; wall: median of the rounds' ratios)")
     return wall_ratio <= WALL_BAR[platform] and rss_ratio <= MEMORY_BAR
 
@@ -112,7 +113,7 @@ def main():
     within = True
     with tempfile.TemporaryDirectory() as runtime_dir:
         os.chmod(runtime_dir, 0o700)
-        env = dict(os.environ, FERROVANE_QUIT_AFTER_FIRST_FRAME="1", XDG_RUNTIME_DIR=runtime_dir)
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
         for platform in platforms:
             env["QT_QPA_PLATFORM"] = platform
             if platform == "xcb":

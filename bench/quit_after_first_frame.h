@@ -1,8 +1,7 @@
 #pragma once
 
-// With FERROVANE_QUIT_AFTER_FIRST_FRAME=1 in the environment, a program quits
-// as soon as its window has painted its first frame, so that its start-up
-// can be timed from process start to exit (bench/startup.py).
+// Quits the application as soon as a window has painted its first frame, so
+// that a start-up can be timed from process start to exit (bench/startup.py).
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,11 +12,9 @@ namespace ferrovane {
 
 class QuitAfterFirstFrame : public QObject {
  public:
-  // Watches `window` when the environment asks for it.
-  explicit QuitAfterFirstFrame(QWidget& window) {
-    if (qEnvironmentVariableIntValue("FERROVANE_QUIT_AFTER_FIRST_FRAME") == 1) {
-      window.installEventFilter(this);
-    }
+  // Watches `window`, which owns it.
+  explicit QuitAfterFirstFrame(QWidget& window) : QObject(&window) {
+    window.installEventFilter(this);
   }
 
   // The window's own paint comes first in a frame; the quit is queued behind
