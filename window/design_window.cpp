@@ -162,9 +162,12 @@ void TForm1::SetUpForm() {
   setObjectName("Form1");
   setWindowTitle("Ferrovane");
   setFont(FormFont());
+  // The form's ground is the colour of a button face; where the palette has
+  // it so already, the form keeps the palette it inherits, which its children
+  // then take over without resolving a palette of their own.
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-  setPalette(palette);
+  if (palette != this->palette()) setPalette(palette);
   move(kFormPosition);
   resize(kFormSize);
 }
