@@ -1,7 +1,6 @@
 #include "design_window.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -12,7 +11,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -20,6 +18,7 @@
 
 #include "form_layout.h"
 #include "form_style.h"
+#include "radio_group.h"
 #include "run_design.h"
 
 namespace ferrovane {
@@ -66,36 +65,6 @@ namespace {
 char LocaleDecimalSeparator() {
   const QString point = QLocale().decimalPoint();
   return point.size() == 1 && point.front().unicode() < 0x80 ? point.front().toLatin1() : '.';
-}
-
-// Shows `index` as the checked item; -1 (or any index without an item)
-// shows none checked.
-void ShowChoice(QButtonGroup* items, int index) {
-  const QSignalBlocker blocker(items);
-  if (QAbstractButton* item = items->button(index)) {
-    item->setChecked(true);
-  } else if (QAbstractButton* checked = items->checkedButton()) {
-    items->setExclusive(false);
-    checked->setChecked(false);
-    items->setExclusive(true);
-  }
-}
-
-// The items of a choice in `columns` columns, filled column by column, the
-// rows spread evenly over the box below its caption.
-void PlaceItems(QGroupBox* box, const QList<QAbstractButton*>& items, int columns) {
-  const QRect area(kChoiceLeft, kChoiceTop, box->width() - kChoiceLeft - kChoiceRight,
-                   box->height() - kChoiceTop - kChoiceBottom);
-  const int count = static_cast<int>(items.size());
-  const int rows = (count + columns - 1) / columns;
-  const int columnWidth = area.width() / columns;
-  for (int i = 0; i < count; ++i) {
-    const int column = i / rows;
-    const int row = i % rows;
-    const int top = area.top() + row * area.height() / rows;
-    const int bottom = area.top() + (row + 1) * area.height() / rows;
-    items[i]->setGeometry(area.left() + column * columnWidth, top, columnWidth, bottom - top);
-  }
 }
 
 // Stacks the members of a group box one under the other.
@@ -183,9 +152,10 @@ void TForm1::CreateControls() {
   for (const ControlPlace& place : ControlPlaces()) places[Index(place.id)] = &place;
   std::vector<BoxStacker> boxes;
   for (const ControlSpec& spec : kControls) {
-    ControlView& view = views_[Index(spec.id)];
+    QWidget*& widget = widgets_[Index(spec.id)];
     if (spec.box.empty()) {
-      CreateControl(spec, this, view)->setGeometry(places[Index(spec.id)]->rect);
+      widget = CreateControl(spec, this);
+      widget->setGeometry(places[Index(spec.id)]->rect);
       continue;
     }
     if (boxes.empty() || boxes.back().Caption() != spec.box) {
@@ -194,18 +164,19 @@ void TForm1::CreateControls() {
       box->setGeometry(place->rect);
       boxes.emplace_back(spec.box, box);
     }
-    boxes.back().Add(spec, CreateControl(spec, boxes.back().Box(), view));
+    widget = CreateControl(spec, boxes.back().Box());
+    boxes.back().Add(spec, widget);
   }
   for (const ControlSpec& spec : kControls) {
-    const ControlView& view = views_[Index(spec.id)];
-    if (view.items) {
-      PlaceItems(static_cast<QGroupBox*>(view.widget), view.items->buttons(),
-                 ChoiceColumns(spec.id));
-    }
+    if (spec.kind != ControlKind::Choice) continue;
+    auto* choice = static_cast<RadioGroup*>(widgets_[Index(spec.id)]);
+    choice->PlaceItems(QRect(kChoiceLeft, kChoiceTop, choice->width() - kChoiceLeft - kChoiceRight,
+                             choice->height() - kChoiceTop - kChoiceBottom),
+                       ChoiceColumns(spec.id));
   }
 }
 
-QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent, ControlView& view) {
+QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent) {
   const DesignInputs& inputs = model_.Inputs();
   QWidget* widget = nullptr;
   switch (spec.kind) {
@@ -219,23 +190,20 @@ QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent, Control
       break;
     }
     case ControlKind::Choice:
-      widget = CreateChoice(spec, parent, view);
+      widget = CreateChoice(spec, parent);
       break;
   }
   widget->setObjectName(ToQString(spec.name));
   widget->setEnabled(model_.Enabled(spec.id));
-  view.widget = widget;
   return widget;
 }
 
-QGroupBox* TForm1::CreateChoice(const ControlSpec& spec, QWidget* parent, ControlView& view) {
-  auto* box = new QGroupBox(ToQString(spec.caption), parent);
-  view.items = new QButtonGroup(box);
-  for (std::size_t i = 0; i < spec.items.size(); ++i) {
-    view.items->addButton(new QRadioButton(ToQString(spec.items[i]), box), static_cast<int>(i));
-  }
-  ShowChoice(view.items, model_.Inputs().*spec.choice);
-  return box;
+RadioGroup* TForm1::CreateChoice(const ControlSpec& spec, QWidget* parent) {
+  QStringList items;
+  for (const std::string_view item : spec.items) items.append(ToQString(item));
+  auto* choice = new RadioGroup(ToQString(spec.caption), items, parent);
+  choice->SetSelectedIndex(model_.Inputs().*spec.choice);
+  return choice;
 }
 
 void TForm1::CreateLabels() {
@@ -249,7 +217,7 @@ void TForm1::CreateLabels() {
       font.setPointSize(place.pointSize);
       label->setFont(font);
     }
-    if (place.buddy) label->setBuddy(views_[Index(*place.buddy)].widget);
+    if (place.buddy) label->setBuddy(widgets_[Index(*place.buddy)]);
   }
   maxRoFLabel_ = new QLabel(QString::fromStdString(model_.MaxRoFLabel()), this);
   maxRoFLabel_->setObjectName("MaxRoFLabel");
@@ -273,21 +241,21 @@ void TForm1::CreateOutput() {
 void TForm1::ConnectUserChanges() {
   for (const ControlSpec& spec : kControls) {
     const ControlId id = spec.id;
-    const ControlView& view = views_[Index(id)];
+    QWidget* widget = widgets_[Index(id)];
     switch (spec.kind) {
       case ControlKind::Text:
-        connect(static_cast<QLineEdit*>(view.widget), &QLineEdit::textEdited, this,
+        connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
                 [this, id](const QString& text) {
                   const QScopedValueRollback typing(typing_, std::optional(id));
                   model_.SetText(id, text.toStdString());
                 });
         break;
       case ControlKind::Flag:
-        connect(static_cast<QCheckBox*>(view.widget), &QCheckBox::clicked, this,
+        connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this,
                 [this, id](bool checked) { model_.SetFlag(id, checked); });
         break;
       case ControlKind::Choice:
-        connect(view.items, &QButtonGroup::idClicked, this,
+        connect(static_cast<RadioGroup*>(widget), &RadioGroup::itemClicked, this,
                 [this, id](int index) { model_.SetChoice(id, index); });
         break;
     }
@@ -316,7 +284,7 @@ void TForm1::Show(const FormChange& change) {
       ShowValue(change.id);
       break;
     case FormChange::What::Enabled:
-      views_[Index(change.id)].widget->setEnabled(model_.Enabled(change.id));
+      widgets_[Index(change.id)]->setEnabled(model_.Enabled(change.id));
       break;
     case FormChange::What::MaxRoFLabel:
       maxRoFLabel_->setText(QString::fromStdString(model_.MaxRoFLabel()));
@@ -326,23 +294,23 @@ void TForm1::Show(const FormChange& change) {
 
 void TForm1::ShowValue(ControlId id) {
   const ControlSpec& spec = Spec(id);
-  const ControlView& view = views_[Index(id)];
+  QWidget* widget = widgets_[Index(id)];
   const DesignInputs& inputs = model_.Inputs();
   switch (spec.kind) {
     case ControlKind::Text: {
       // The user's own typing is already on screen; setting it again would move the cursor.
       if (typing_ == id) break;
-      const QSignalBlocker blocker(view.widget);
-      static_cast<QLineEdit*>(view.widget)->setText(QString::fromStdString(inputs.*spec.text));
+      const QSignalBlocker blocker(widget);
+      static_cast<QLineEdit*>(widget)->setText(QString::fromStdString(inputs.*spec.text));
       break;
     }
     case ControlKind::Flag: {
-      const QSignalBlocker blocker(view.widget);
-      static_cast<QCheckBox*>(view.widget)->setChecked(inputs.*spec.flag);
+      const QSignalBlocker blocker(widget);
+      static_cast<QCheckBox*>(widget)->setChecked(inputs.*spec.flag);
       break;
     }
     case ControlKind::Choice:
-      ShowChoice(view.items, inputs.*spec.choice);
+      static_cast<RadioGroup*>(widget)->SetSelectedIndex(inputs.*spec.choice);
       break;
   }
 }

@@ -15,13 +15,13 @@
 #include "design_form.h"
 #include "statblock.h"
 
-class QButtonGroup;
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace ferrovane {
+
+class RadioGroup;
 
 // The font of the form and of every control on it: the form's own where it
 // is installed, else a sans-serif of the same measure, hinted to the pixel
@@ -50,17 +50,11 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The widget of one input control; a choice also has the group of its items.
-  struct ControlView {
-    QWidget* widget = nullptr;
-    QButtonGroup* items = nullptr;
-  };
-
   void SetUpForm();
   void CreateLabels();
   void CreateControls();
-  QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, ControlView& view);
-  QGroupBox* CreateChoice(const ControlSpec& spec, QWidget* parent, ControlView& view);
+  QWidget* CreateControl(const ControlSpec& spec, QWidget* parent);
+  RadioGroup* CreateChoice(const ControlSpec& spec, QWidget* parent);
   void CreateOutput();
   void UseFormStyle();
   void ConnectUserChanges();
@@ -73,7 +67,8 @@ class TForm1 : public QWidget {
   void ShowError(const QString& message);
 
   DesignForm model_;
-  std::array<ControlView, kControlCount> views_{};
+  // The widget of each input control.
+  std::array<QWidget*, kControlCount> widgets_{};
   QLabel* maxRoFLabel_ = nullptr;
   QPushButton* randomButton_ = nullptr;
   QPushButton* designButton_ = nullptr;

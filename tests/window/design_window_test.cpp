@@ -4,7 +4,6 @@
 
 #include "design_window.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -13,7 +12,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
@@ -21,6 +19,7 @@
 #include <memory>
 
 #include "design_file.h"
+#include "radio_group.h"
 #include "run_design.h"
 
 namespace ferrovane {
@@ -154,7 +153,7 @@ class DesignWindowTest : public QObject {
   QWidget* Widget(ControlId id) const {
     return form_->findChild<QWidget*>(ToQString(Spec(id).name));
   }
-  QButtonGroup* Items(ControlId id) const { return Widget(id)->findChild<QButtonGroup*>(); }
+  RadioGroup* Choice(ControlId id) const { return qobject_cast<RadioGroup*>(Widget(id)); }
   QLineEdit* Edit(ControlId id) const { return qobject_cast<QLineEdit*>(Widget(id)); }
   QPlainTextEdit* Memo() const { return form_->findChild<QPlainTextEdit*>("StatblockMemo"); }
   QPushButton* Button(const char* name) const { return form_->findChild<QPushButton*>(name); }
@@ -165,12 +164,14 @@ class DesignWindowTest : public QObject {
     const QString text = Memo()->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(u'\n');
   }
-  // Clicks a check box or radio button on its indicator, as a user would.
-  static void ClickOn(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+  // Clicks a check box or a choice's item on its indicator, as a user would.
+  static void ClickOn(QWidget* widget, const QRect& rect) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, rect.topLeft() + QPoint(7, rect.height() / 2));
   }
-  void ClickItem(ControlId id, int index) const { ClickOn(Items(id)->button(index)); }
-  void ClickFlag(ControlId id) const { ClickOn(qobject_cast<QCheckBox*>(Widget(id))); }
+  void ClickItem(ControlId id, int index) const {
+    ClickOn(Choice(id), Choice(id)->ItemRect(index));
+  }
+  void ClickFlag(ControlId id) const { ClickOn(Widget(id), Widget(id)->rect()); }
   static void Retype(QLineEdit* edit, const QString& text) {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
@@ -230,7 +231,7 @@ void DesignWindowTest::VerifyWidgetsShowTheForm() const {
       case ControlKind::Choice: {
         const int index = inputs.*spec.choice;
         const bool hasItem = index >= 0 && index < static_cast<int>(spec.items.size());
-        QCOMPARE(Items(spec.id)->checkedId(), hasItem ? index : -1);
+        QCOMPARE(Choice(spec.id)->SelectedIndex(), hasItem ? index : -1);
         break;
       }
     }
@@ -281,18 +282,14 @@ void DesignWindowTest::everyControlStartsAsDeclared() {
         break;
       }
       case ControlKind::Choice: {
-        const auto* group = qobject_cast<const QGroupBox*>(widget);
+        const RadioGroup* group = Choice(spec.id);
         QVERIFY2(group, spec.name.data());
         QCOMPARE(group->title(), ToQString(spec.caption));
-        const QButtonGroup* items = Items(spec.id);
-        QVERIFY(items->exclusive());
-        QCOMPARE(items->buttons().size(), static_cast<qsizetype>(spec.items.size()));
+        QCOMPARE(group->ItemCount(), static_cast<int>(spec.items.size()));
         for (std::size_t i = 0; i < spec.items.size(); ++i) {
-          const QAbstractButton* item = items->button(static_cast<int>(i));
-          QVERIFY(qobject_cast<const QRadioButton*>(item));
-          QCOMPARE(item->text(), ToQString(spec.items[i]));
+          QCOMPARE(group->ItemText(static_cast<int>(i)), ToQString(spec.items[i]));
         }
-        QCOMPARE(items->checkedId(), spec.startIndex);
+        QCOMPARE(group->SelectedIndex(), spec.startIndex);
         break;
       }
     }
@@ -313,8 +310,7 @@ void DesignWindowTest::labelsButtonsAndMemo() {
   }
   QStringList boxTitles;
   for (const QGroupBox* box : form_->findChildren<QGroupBox*>()) {
-    if (!box->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly))
-      boxTitles.append(box->title());
+    if (!qobject_cast<const RadioGroup*>(box)) boxTitles.append(box->title());
   }
   boxTitles.sort();
   QStringList expectedTitles(std::begin(kGroupBoxes), std::end(kGroupBoxes));
@@ -376,15 +372,22 @@ void DesignWindowTest::nothingOverlapsOrLeavesTheClientArea() {
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     const QRect title =
         box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const QList<QWidget*> members = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    verifyApart(members);
-    for (const QWidget* member : members) {
-      const QRect rect = member->geometry();
+    // The members of the box: the widgets in it, or the items of a choice.
+    QList<std::pair<QString, QRect>> members;
+    for (const QWidget* member : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      members.append({member->objectName(), member->geometry()});
+    if (const auto* choice = qobject_cast<const RadioGroup*>(box)) {
+      for (int i = 0; i < choice->ItemCount(); ++i)
+        members.append({choice->ItemText(i), choice->ItemRect(i)});
+    }
+    for (qsizetype i = 0; i < members.size(); ++i) {
+      const auto& [name, rect] = members[i];
       QVERIFY2(box->rect().contains(rect) && rect.top() > title.bottom(),
-               qPrintable(box->title() + ": " + member->objectName() +
-                          (qobject_cast<const QAbstractButton*>(member)
-                               ? qobject_cast<const QAbstractButton*>(member)->text()
-                               : QString())));
+               qPrintable(box->title() + ": " + name));
+      for (qsizetype j = i + 1; j < members.size(); ++j) {
+        QVERIFY2(!rect.intersects(members[j].second),
+                 qPrintable(box->title() + ": " + name + " / " + members[j].first));
+      }
     }
   }
   QList<QWidget*> inputs;
@@ -401,8 +404,6 @@ void DesignWindowTest::noTextIsClipped() {
     QRect text;
     if (qobject_cast<const QCheckBox*>(button)) {
       text = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
-    } else if (qobject_cast<const QRadioButton*>(button)) {
-      text = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
     } else {
       const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin);
       text = button->rect().adjusted(margin, 0, -margin, 0);
@@ -410,6 +411,18 @@ void DesignWindowTest::noTextIsClipped() {
     QVERIFY2(metrics.horizontalAdvance(button->text()) <= text.width() &&
                  metrics.height() <= button->height(),
              qPrintable(button->text()));
+  }
+  for (const RadioGroup* choice : form_->findChildren<RadioGroup*>()) {
+    const QFontMetrics metrics(choice->font());
+    for (int i = 0; i < choice->ItemCount(); ++i) {
+      QStyleOptionButton option;
+      choice->InitItemOption(i, option);
+      const QRect text =
+          choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, choice);
+      QVERIFY2(metrics.horizontalAdvance(option.text) <= text.width() &&
+                   metrics.height() <= option.rect.height(),
+               qPrintable(option.text));
+    }
   }
   const auto verifyLabels = [this] {
     for (const QLabel* label : form_->findChildren<QLabel*>()) {
@@ -445,11 +458,7 @@ void DesignWindowTest::tabOrderFollowsTheForm() {
   for (QWidget* widget = form_->nextInFocusChain(); widget != form_.get();
        widget = widget->nextInFocusChain()) {
     if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
-    // The items of a choice stand for the choice.
-    const QWidget* control = qobject_cast<QRadioButton*>(widget) ? widget->parentWidget() : widget;
-    if (visited.isEmpty() || visited.back() != control->objectName()) {
-      visited.append(control->objectName());
-    }
+    visited.append(widget->objectName());
   }
   QCOMPARE(visited, expected);
 }
@@ -559,11 +568,11 @@ void DesignWindowTest::theWidgetsFollowTheForm() {
   model.SetFlag(ControlId::RGPalm, false);
   VerifyWidgetsShowTheForm();
   model.SetChoice(ControlId::BeamTypeBox, -1);
-  QCOMPARE(Items(ControlId::BeamTypeBox)->checkedId(), -1);
+  QCOMPARE(Choice(ControlId::BeamTypeBox)->SelectedIndex(), -1);
   // After showing none, a click selects again.
   ClickItem(ControlId::BeamTypeBox, 1);
   QCOMPARE(model.Inputs().BeamTypeBox, 1);
-  QCOMPARE(Items(ControlId::BeamTypeBox)->checkedId(), 1);
+  QCOMPARE(Choice(ControlId::BeamTypeBox)->SelectedIndex(), 1);
   model.SetFlag(ControlId::HUDLinkBox, false);
   VerifyWidgetsShowTheForm();
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {

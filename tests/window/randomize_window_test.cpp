@@ -2,7 +2,6 @@
 // enabled states follow the form, the memo keeps the last statblock, and a
 // following Design replaces it.
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "design_window.h"
+#include "radio_group.h"
 #include "run_design.h"
 
 namespace ferrovane {
@@ -51,7 +51,7 @@ class RandomizeWindowTest : public QObject {
     return form_->findChild<QWidget*>(ToQString(Spec(id).name));
   }
   bool Checked(ControlId id) const { return qobject_cast<QCheckBox*>(Widget(id))->isChecked(); }
-  int Item(ControlId id) const { return Widget(id)->findChild<QButtonGroup*>()->checkedId(); }
+  int Item(ControlId id) const { return qobject_cast<RadioGroup*>(Widget(id))->SelectedIndex(); }
   bool Enabled(ControlId id) const { return Widget(id)->isEnabled(); }
   QPlainTextEdit* Memo() const { return form_->findChild<QPlainTextEdit*>("StatblockMemo"); }
   void Click(const char* button) const {
