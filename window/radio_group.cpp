@@ -4,9 +4,10 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 namespace ferrovane {
 
@@ -204,6 +205,12 @@ bool RadioGroup::event(QEvent* event) {
     case QEvent::HoverLeave:
       SetHovered(-1);
       break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      // The box itself takes Space for a check box in its title, which a
+      // radio group has not: Space goes to the items.
+      if (IsSelectKey(static_cast<QKeyEvent*>(event)->key())) return QWidget::event(event);
+      break;
     default:
       break;
   }
@@ -211,15 +218,22 @@ bool RadioGroup::event(QEvent* event) {
 }
 
 void RadioGroup::paintEvent(QPaintEvent* event) {
-  QGroupBox::paintEvent(event);
-  QPainter painter(this);
+  QStylePainter painter(this);
+  // The focus is shown on its item, not on the caption.
+  QStyleOptionGroupBox box;
+  initStyleOption(&box);
+  box.state &= ~QStyle::State_HasFocus;
+  painter.drawComplexControl(QStyle::CC_GroupBox, box);
   for (int i = 0; i < ItemCount(); ++i) {
     if (!event->rect().intersects(rects_[i])) continue;
     QStyleOptionButton option;
     InitItemOption(i, option);
-    // Each item is drawn within its own place, as a radio button of its own is.
+    // Each item is drawn as a radio button of its own would draw itself: from
+    // its own origin, within its own place.
     painter.save();
-    painter.setClipRect(rects_[i]);
+    painter.translate(rects_[i].topLeft());
+    option.rect.moveTopLeft(QPoint());
+    painter.setClipRect(option.rect);
     style()->drawControl(QStyle::CE_RadioButton, &option, &painter, this);
     painter.restore();
   }
