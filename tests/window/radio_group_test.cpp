@@ -115,26 +115,29 @@ std::unique_ptr<QWidget> RadioGroupTest::ReferenceWindow(QButtonGroup*& buttons)
 void RadioGroupTest::drawnAsRadioButtonsAre_data() {
   QTest::addColumn<int>("selected");
   QTest::addColumn<bool>("focused");
+  QTest::addColumn<bool>("hovered");
   QTest::addColumn<bool>("pressed");
   QTest::addColumn<bool>("enabled");
-  QTest::newRow("none selected") << -1 << false << false << true;
-  QTest::newRow("one selected") << 3 << false << false << true;
-  QTest::newRow("focused from the keyboard") << 1 << true << false << true;
-  QTest::newRow("held down") << 2 << false << true << true;
-  QTest::newRow("disabled") << 4 << false << false << false;
+  QTest::newRow("none selected") << -1 << false << false << false << true;
+  QTest::newRow("one selected") << 3 << false << false << false << true;
+  QTest::newRow("focused from the keyboard") << 1 << true << false << false << true;
+  QTest::newRow("under the mouse") << 2 << false << true << false << true;
+  QTest::newRow("held down") << 2 << false << true << true << true;
+  QTest::newRow("disabled") << 4 << false << false << false << false;
 }
 
 void RadioGroupTest::drawnAsRadioButtonsAre() {
   QFETCH(int, selected);
   QFETCH(bool, focused);
+  QFETCH(bool, hovered);
   QFETCH(bool, pressed);
   QFETCH(bool, enabled);
   QButtonGroup* buttons = nullptr;
   const std::unique_ptr<QWidget> reference = ReferenceWindow(buttons);
   if (selected >= 0) buttons->button(selected)->setChecked(true);
   group_->SetSelectedIndex(selected);
-  // The box as it shows with `item` focused from the keyboard, or held down
-  // by the mouse at `onItem`, where the row asks for it.
+  // The box as it shows with `item` focused from the keyboard, under the
+  // mouse at `onItem` or held down there, where the row asks for it.
   const int item = std::max(selected, 0);
   const auto drawn = [&](QWidget& window, QWidget* box, const std::function<void()>& focus,
                          QWidget* held, const QPoint& onItem) {
@@ -144,6 +147,7 @@ void RadioGroupTest::drawnAsRadioButtonsAre() {
       window.setAttribute(Qt::WA_KeyboardFocusChange);
       focus();
     }
+    if (hovered) QTest::mouseMove(held, onItem);
     if (pressed) QTest::mousePress(held, Qt::LeftButton, {}, onItem);
     return box->grab().toImage();
   };
