@@ -2,12 +2,16 @@
 """Start-up of the design window against a bare Qt window of the same size.
 
 Builds build/ferrovane_first_frame (the design window's own program, quitting
-once its first frame is shown) and build/bare_window (which quits the same
-way), then starts each many times, alternating: on the offscreen platform and
-on an X server (Xvfb). For each program it reports the median wall time from process start
-to exit and the median peak resident memory, and the window's ratios to the
-bare window (the wall-time ratio as the median of the ratios of the runs
-made side by side).
+once its first frame is shown), build/bare_window (which quits the same
+way) and build/check_box_window (the bare window with 190 plain check boxes,
+for scale), then starts each many times, alternating: on the offscreen
+platform and on an X server (Xvfb). For each program it reports the median
+wall time from process start to exit and the median peak resident memory,
+and the ratios of the design window and of the check box window to the bare
+window (the wall-time ratio as the median of the ratios of the runs made
+side by side). The bars are the design window's; the check box window's
+ratios show how the machine of the moment treats a window of as many plain
+widgets.
 
     bench/startup.py [--build DIR] [--runs N] [--platform offscreen|xcb|both]
 """
@@ -23,8 +27,8 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-WINDOW, BARE = "ferrovane_first_frame", "bare_window"
-PROGRAMS = (WINDOW, BARE)
+WINDOW, BARE, SCALE = "ferrovane_first_frame", "bare_window", "check_box_window"
+PROGRAMS = (WINDOW, BARE, SCALE)
 TIMEOUT_SECONDS = 30
 # The window's bars, as ratios to the bare window.
 WALL_BAR = {"offscreen": 1.25, "xcb": 1.15}
@@ -84,19 +88,25 @@ class Xvfb:
         self.server.wait()
 
 
+def ratios(walls, memory, name):
+    """The program's wall-time and memory ratios to the bare window."""
+    # The ratio of each round's runs, so that a slow spell of the machine
+    # weighs on both programs alike.
+    wall = statistics.median(w / b for w, b in zip(walls[name], walls[BARE]))
+    return wall, statistics.median(memory[name]) / statistics.median(memory[BARE])
+
+
 def report(platform, walls, memory, runs):
-    """Prints the medians and the window's ratios; true when within the bars."""
+    """Prints the medians and the ratios; true when the window is within the bars."""
     print(f"{platform}, {runs} runs each, medians:")
     for name in PROGRAMS:
         print(f"  {name:21} {statistics.median(walls[name]) * 1000:8.1f} ms"
               f"  {statistics.median(memory[name]) / 1024:7.1f} MiB")
-    # The ratio of each round's pair of runs, so that a slow spell of the
-    # machine weighs on both programs alike.
-    wall_ratio = statistics.median(
-        w / b for w, b in zip(walls[WINDOW], walls[BARE]))
-    rss_ratio = statistics.median(memory[WINDOW]) / statistics.median(memory[BARE])
+    wall_ratio, rss_ratio = ratios(walls, memory, WINDOW)
     print(f"  {'ratio':21} {wall_ratio:8.3f}     {rss_ratio:7.3f}"
           f"    (bars {WALL_BAR[platform]} and {MEMORY_BAR}; wall: median of the rounds' ratios)")
+    scale_wall, scale_rss = ratios(walls, memory, SCALE)
+    print(f"  {'check box window':21} {scale_wall:8.3f}     {scale_rss:7.3f}    (for scale)")
     return wall_ratio <= WALL_BAR[platform] and rss_ratio <= MEMORY_BAR
 
 
