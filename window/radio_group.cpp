@@ -8,6 +8,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <algorithm>
+#include <utility>
 
 namespace ferrovane {
 
@@ -151,13 +153,10 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
 
 void RadioGroup::SetSelectedIndex(int index) {
   const int selected = index >= 0 && index < ItemCount() ? index : -1;
-  if (selected == selected_) return;
   const int previous = selected_;
-  selected_ = selected;
-  for (const int item : {previous, selected}) {
-    UpdateItem(item);
-    ShowState(item);
-  }
+  if (!Move(selected_, selected)) return;
+  ShowState(previous);
+  ShowState(selected);
 }
 
 void RadioGroup::PlaceItems(const QRect& area, int columns) {
@@ -363,13 +362,15 @@ int RadioGroup::Neighbour(int index, int key) const {
   return next >= 0 && next < ItemCount() ? next : -1;
 }
 
+bool RadioGroup::Move(int& marker, int index) {
+  if (index == marker) return false;
+  UpdateItem(std::exchange(marker, index));
+  UpdateItem(index);
+  return true;
+}
+
 void RadioGroup::MoveFocusTo(int index) {
-  if (index == current_) return;
-  const int previous = current_;
-  current_ = index;
-  UpdateItem(previous);
-  UpdateItem(current_);
-  ShowFocus();
+  if (Move(current_, index)) ShowFocus();
 }
 
 void RadioGroup::Hold(int index, bool byMouse) {
@@ -387,11 +388,7 @@ void RadioGroup::Release() {
 }
 
 void RadioGroup::SetHovered(int index) {
-  if (index == hovered_) return;
-  const int previous = hovered_;
-  hovered_ = index;
-  UpdateItem(previous);
-  UpdateItem(hovered_);
+  Move(hovered_, index);
 }
 
 void RadioGroup::UpdateItem(int index) {

@@ -70,6 +70,10 @@ class RadioGroup : public QGroupBox {
   int ItemAt(const QPoint& point) const;
   // The item beside `index` in the direction of the arrow `key`; -1 for none.
   int Neighbour(int index, int key) const;
+  // Moves `marker` (the selection, the focus or the hover) to the item
+  // `index`, repainting the item it leaves and the one it reaches; false where
+  // it stood there already.
+  bool Move(int& marker, int index);
   void MoveFocusTo(int index);
   // Holds the item down, as a press of the mouse or of Space does.
   void Hold(int index, bool byMouse);
