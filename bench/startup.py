@@ -113,7 +113,9 @@ def report(platform, walls, memory, runs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=ROOT / "build")
-    parser.add_argument("--runs", type=int, default=30)
+    # On a shared machine one round's ratio scatters widely (0.95 to 1.68
+    # seen), and the median of 40 rounds still moves by 0.1 from run to run.
+    parser.add_argument("--runs", type=int, default=200)
     parser.add_argument("--platform", choices=("offscreen", "xcb", "both"), default="both")
     args = parser.parse_args()
 
