@@ -84,13 +84,13 @@ struct RunContext {
     return ParseIntOr(text, fallback);
   }
   double Real(std::string_view text) const { return ParseReal(text, separator); }
+  double RealOr(std::string_view text, double fallback) const {
+    return ParseRealOr(text, fallback, separator);
+  }
 
   // The tech level edit, read once a run: raising, and defaulting.
   std::int32_t TL() const { return tlIsNumber_ ? tl_ : Int(in.TLEdit); }
   std::int32_t TLOr(std::int32_t fallback) const { return tlIsNumber_ ? tl_ : fallback; }
-  double RealOr(std::string_view text, double fallback) const {
-    return ParseRealOr(text, fallback, separator);
-  }
 
   // Appends one line, or one line made of the pieces in order. The pieces of
   // a braced list are evaluated from left to right, so the first piece that

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "form_layout.h"
 #include "form_style.h"
@@ -121,7 +122,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateControls();
   CreateLabels();
   CreateOutput();
-  UseFormStyle();
+  FormStyle::Apply(*this);
   ConnectUserChanges();
   model_.Subscribe([this](const FormChange& change) { Show(change); });
   FormCreate();
@@ -139,12 +140,6 @@ void TForm1::SetUpForm() {
   if (palette != this->palette()) setPalette(palette);
   move(kFormPosition);
   resize(kFormSize);
-}
-
-void TForm1::UseFormStyle() {
-  FormStyle* style = FormStyle::Shared(font());
-  setStyle(style);
-  for (QWidget* widget : findChildren<QWidget*>()) widget->setStyle(style);
 }
 
 void TForm1::CreateControls() {

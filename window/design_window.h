@@ -9,8 +9,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "design_form.h"
 #include "statblock.h"
@@ -56,7 +54,6 @@ class TForm1 : public QWidget {
   QWidget* CreateControl(const ControlSpec& spec, QWidget* parent);
   RadioGroup* CreateChoice(const ControlSpec& spec, QWidget* parent);
   void CreateOutput();
-  void UseFormStyle();
   void ConnectUserChanges();
   void FormCreate();
   void FormClose();

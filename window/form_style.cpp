@@ -121,6 +121,12 @@ FormStyle* FormStyle::Shared(const QFont& formFont) {
   return style;
 }
 
+void FormStyle::Apply(QWidget& form) {
+  FormStyle* style = Shared(form.font());
+  form.setStyle(style);
+  for (QWidget* widget : form.findChildren<QWidget*>()) widget->setStyle(style);
+}
+
 FormStyle::FormStyle(const QFont& formFont)
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), formFont_(formFont) {}
 

@@ -23,6 +23,8 @@ class FormStyle : public QProxyStyle {
   // A style for the forms of the application, owned by the application;
   // `formFont` is the font of the forms' text.
   static FormStyle* Shared(const QFont& formFont);
+  // Gives `form` and every widget on it the shared style of the form's font.
+  static void Apply(QWidget& form);
 
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;

@@ -35,12 +35,6 @@ std::unique_ptr<QWidget> FormWindow() {
   return window;
 }
 
-void UseFormStyle(QWidget& window) {
-  FormStyle* style = FormStyle::Shared(window.font());
-  window.setStyle(style);
-  for (QWidget* widget : window.findChildren<QWidget*>()) widget->setStyle(style);
-}
-
 void ShowActive(QWidget& window) {
   window.show();
   window.activateWindow();
@@ -88,7 +82,7 @@ void RadioGroupTest::init() {
   group_ = new RadioGroup("Beam Type", kItems, window_.get());
   group_->setGeometry(kBoxRect);
   group_->PlaceItems(kItemArea, kColumns);
-  UseFormStyle(*window_);
+  FormStyle::Apply(*window_);
   clicks_ = std::make_unique<QSignalSpy>(group_, &RadioGroup::itemClicked);
   ShowActive(*window_);
 }
@@ -108,7 +102,7 @@ std::unique_ptr<QWidget> RadioGroupTest::ReferenceWindow(QButtonGroup*& buttons)
     button->setGeometry(group_->ItemRect(i));
     buttons->addButton(button, i);
   }
-  UseFormStyle(*window);
+  FormStyle::Apply(*window);
   return window;
 }
 
