@@ -1,7 +1,7 @@
 // The yardstick of the window's start-up: a bare Qt window of the design
 // window's size and place holding one memo where the statblock memo stands.
 
-#include "yardstick_window.h"
+#include "bench/yardstick_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

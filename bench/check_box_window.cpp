@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <iterator>
 
-#include "yardstick_window.h"
+#include "bench/yardstick_window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "design_file.h"
-#include "design_window.h"
+#include "formats/design_file.h"
+#include "window/design_window.h"
 
 namespace ferrovane {
 namespace {

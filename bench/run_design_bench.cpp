@@ -13,8 +13,8 @@
 #include <iterator>
 #include <string>
 
-#include "design_file.h"
-#include "run_design.h"
+#include "design/run_design.h"
+#include "formats/design_file.h"
 
 extern char** environ;
 

@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "form_layout.h"
-#include "quit_after_first_frame.h"
+#include "bench/quit_after_first_frame.h"
+#include "window/form_layout.h"
 
 namespace ferrovane {
 

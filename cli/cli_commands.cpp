@@ -1,11 +1,11 @@
-#include "cli_commands.h"
+#include "cli/cli_commands.h"
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
-#include "design_file.h"
-#include "run_design.h"
+#include "design/run_design.h"
+#include "formats/design_file.h"
 
 namespace ferrovane::cli {
 

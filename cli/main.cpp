@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli_commands.h"
+#include "cli/cli_commands.h"
 
 namespace {
 

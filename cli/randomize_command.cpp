@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <iostream>
 
-#include "cli_commands.h"
-#include "design_file.h"
-#include "design_form.h"
+#include "cli/cli_commands.h"
+#include "form/design_form.h"
+#include "formats/design_file.h"
 
 namespace ferrovane::cli {
 

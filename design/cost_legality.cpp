@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "choice_items.h"
-#include "design_steps.h"
-#include "table_entry.h"
+#include "design/choice_items.h"
+#include "design/design_steps.h"
+#include "design/table_entry.h"
 
 namespace ferrovane {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "design_steps.h"
-#include "dice_to_text.h"
+#include "design/design_steps.h"
+#include "design/dice_to_text.h"
 
 namespace ferrovane {
 
@@ -23,16 +23,36 @@ constexpr Ext kBindingStFactor = 1.2L;
 
 // Damage types by beam; the strength-of-effect beams build their own text.
 constexpr const char* kDamageTypes[kBeamTypeCount] = {
-    "(2) burn",          "cr dkb",          "(5) burn sur",  "burn",          "(3) burn",
-    "(5) burn sur",      "(inf) cr",        "(3) cr ex rad sur", "(10) burn sur", "(2) burn ex sur",
-    "burn",              "(10) burn ex",    "",              "",              "",
-    "cor (1 yd)",        "",                "",              "",              "(inf) cor",
+    "(2) burn",
+    "cr dkb",
+    "(5) burn sur",
+    "burn",
+    "(3) burn",
+    "(5) burn sur",
+    "(inf) cr",
+    "(3) cr ex rad sur",
+    "(10) burn sur",
+    "(2) burn ex sur",
+    "burn",
+    "(10) burn ex",
+    "",
+    "",
+    "",
+    "cor (1 yd)",
+    "",
+    "",
+    "",
+    "(inf) cor",
     "",
 };
 
-std::string Dice(Ext dice) { return DiceToText(Store(dice)); }
+std::string Dice(Ext dice) {
+  return DiceToText(Store(dice));
+}
 
-std::string RoundText(Ext x) { return IntToText(Round(x)); }
+std::string RoundText(Ext x) {
+  return IntToText(Round(x));
+}
 
 bool HasPulseSetting(const RunContext& run) {
   return run.in.PulseLaser && run.BeamIs({kLaser, kXRayLaser, kGraser});

@@ -1,4 +1,4 @@
-#include "design_inputs.h"
+#include "design/design_inputs.h"
 
 namespace ferrovane {
 

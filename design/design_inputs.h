@@ -55,8 +55,8 @@ inline constexpr std::string_view kQualityAccurateItemTexts[] = {
     "Normal", "Fine (only if base Acc 2+)", "Very Fine (only if base Acc 4+)", "Cheap"};
 inline constexpr std::string_view kQualityReliableItemTexts[] = {"Normal", "Fine", "Very Fine",
                                                                  "Cheap"};
-inline constexpr std::string_view kTargetingSoftwareItemTexts[] = {
-    "None", "+1 (Complexity 3)", "+2 (Complexity 4)"};
+inline constexpr std::string_view kTargetingSoftwareItemTexts[] = {"None", "+1 (Complexity 3)",
+                                                                   "+2 (Complexity 4)"};
 inline constexpr std::string_view kStylingItemTexts[] = {"None", "+1", "+2", "+3"};
 
 inline constexpr ItemList kConfigurationItems{kConfigurationItemTexts};
@@ -78,7 +78,7 @@ struct DesignInputs {
 #define TEXT(name, label, start, group, box) std::string name = start;
 #define FLAG(name, caption, start, group, box) bool name = start;
 #define CHOICE(name, caption, start, group, box, items, enabled) int name = start;
-#include "controls.def"
+#include "design/controls.def"
 #undef TEXT
 #undef FLAG
 #undef CHOICE
@@ -91,7 +91,7 @@ enum class ControlId : std::size_t {
 #define TEXT(name, ...) name,
 #define FLAG(name, ...) name,
 #define CHOICE(name, ...) name,
-#include "controls.def"
+#include "design/controls.def"
 #undef TEXT
 #undef FLAG
 #undef CHOICE
@@ -109,22 +109,46 @@ struct ControlSpec {
   bool startChecked;
   int startIndex;
   bool startsEnabled;
-  std::string DesignInputs::* text;
-  bool DesignInputs::* flag;
-  int DesignInputs::* choice;
+  std::string DesignInputs::*text;
+  bool DesignInputs::*flag;
+  int DesignInputs::*choice;
 };
 
 inline constexpr ControlSpec kControls[] = {
-#define TEXT(n, label, start, group, box)                                                   \
-  {ControlId::n, #n, ControlKind::Text, label, group, box, {}, start, false, 0, true, \
-   &DesignInputs::n, nullptr, nullptr},
-#define FLAG(n, caption, start, group, box)                                                  \
-  {ControlId::n, #n, ControlKind::Flag, caption, group, box, {}, "", start, 0, true, nullptr, \
-   &DesignInputs::n, nullptr},
-#define CHOICE(n, caption, start, group, box, items, enabled)                                 \
-  {ControlId::n, #n, ControlKind::Choice, caption, group, box, items, "", false, start, enabled, \
-   nullptr, nullptr, &DesignInputs::n},
-#include "controls.def"
+#define TEXT(n, label, start, group, box) \
+  {ControlId::n,                          \
+   #n,                                    \
+   ControlKind::Text,                     \
+   label,                                 \
+   group,                                 \
+   box,                                   \
+   {},                                    \
+   start,                                 \
+   false,                                 \
+   0,                                     \
+   true,                                  \
+   &DesignInputs::n,                      \
+   nullptr,                               \
+   nullptr},
+#define FLAG(n, caption, start, group, box)                                         \
+  {ControlId::n, #n,      ControlKind::Flag, caption, group, box, {}, "", start, 0, \
+   true,         nullptr, &DesignInputs::n,  nullptr},
+#define CHOICE(n, caption, start, group, box, items, enabled) \
+  {ControlId::n,                                              \
+   #n,                                                        \
+   ControlKind::Choice,                                       \
+   caption,                                                   \
+   group,                                                     \
+   box,                                                       \
+   items,                                                     \
+   "",                                                        \
+   false,                                                     \
+   start,                                                     \
+   enabled,                                                   \
+   nullptr,                                                   \
+   nullptr,                                                   \
+   &DesignInputs::n},
+#include "design/controls.def"
 #undef TEXT
 #undef FLAG
 #undef CHOICE
@@ -133,7 +157,9 @@ inline constexpr ControlSpec kControls[] = {
 inline constexpr std::size_t kControlCount = std::size(kControls);
 static_assert(kControlCount == 94, "the form has 94 input controls");
 
-constexpr const ControlSpec& Spec(ControlId id) { return kControls[static_cast<std::size_t>(id)]; }
+constexpr const ControlSpec& Spec(ControlId id) {
+  return kControls[static_cast<std::size_t>(id)];
+}
 
 // The control of that exact name, if any.
 const ControlSpec* FindControl(std::string_view name);

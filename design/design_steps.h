@@ -2,7 +2,7 @@
 
 // The steps of a design run, in the order the run calls them.
 
-#include "run_context.h"
+#include "design/run_context.h"
 
 namespace ferrovane {
 

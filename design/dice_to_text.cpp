@@ -1,6 +1,6 @@
-#include "dice_to_text.h"
+#include "design/dice_to_text.h"
 
-#include "numeric.h"
+#include "design/numeric.h"
 
 namespace ferrovane {
 
@@ -24,7 +24,10 @@ struct FractionBand {
 };
 
 constexpr FractionBand kFractionBands[] = {
-    {0.15L, 0, "d"}, {0.43L, 0, "d+1"}, {0.65L, 0, "d+2"}, {0.85L, 1, "d-1"},
+    {0.15L, 0, "d"},
+    {0.43L, 0, "d+1"},
+    {0.65L, 0, "d+2"},
+    {0.85L, 1, "d-1"},
 };
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "design_steps.h"
-#include "dice_to_text.h"
+#include "design/design_steps.h"
+#include "design/dice_to_text.h"
 
 namespace ferrovane {
 

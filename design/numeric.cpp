@@ -1,4 +1,4 @@
-#include "numeric.h"
+#include "design/numeric.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,9 @@ namespace ferrovane {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view SkipLeadingBlanks(std::string_view text) {
   std::size_t i = 0;
@@ -32,7 +34,9 @@ std::int64_t LeadingExponent(std::string_view intDigits, std::string_view fracDi
 
 }  // namespace
 
-void Fail(std::string_view message) { throw RunError(std::string(message)); }
+void Fail(std::string_view message) {
+  throw RunError(std::string(message));
+}
 
 void FailDivision(Ext a) {
   Fail(a == 0 ? kInvalidOperation : kDivisionByZero);
@@ -178,13 +182,15 @@ double ParseRealOr(std::string_view text, double fallback, char decimalSeparator
   return TryParseReal(text, decimalSeparator, value) ? value : fallback;
 }
 
-std::string IntToText(std::int64_t n) { return std::to_string(n); }
+std::string IntToText(std::int64_t n) {
+  return std::to_string(n);
+}
 
 std::string FormatReal(double x, char decimalSeparator) {
   if (x == 0) return "0";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
-                                    std::chars_format::scientific, 14);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
   const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const bool negative = sci.front() == '-';
   const std::string_view body = negative ? sci.substr(1) : sci;

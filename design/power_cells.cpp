@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "design_steps.h"
-#include "table_entry.h"
+#include "design/design_steps.h"
+#include "design/table_entry.h"
 
 namespace ferrovane {
 

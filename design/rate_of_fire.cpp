@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "choice_items.h"
-#include "design_steps.h"
+#include "design/choice_items.h"
+#include "design/design_steps.h"
 
 namespace ferrovane {
 

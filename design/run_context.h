@@ -6,38 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "design_inputs.h"
-#include "numeric.h"
-#include "statblock.h"
+#include "design/choice_items.h"
+#include "design/design_inputs.h"
+#include "design/numeric.h"
+#include "design/statblock.h"
 
 namespace ferrovane {
-
-// Beam types by their index in the beam type list.
-enum Beam : int {
-  kLaser = 0,
-  kForceBeam = 1,
-  kBlaster = 2,
-  kNeutralParticleBeam = 3,
-  kRainbowLaser = 4,
-  kXRayLaser = 5,
-  kGravitonBeam = 6,
-  kPulsar = 7,
-  kGraser = 8,
-  kPlasmaGun = 9,
-  kPlasmaFlamer = 10,
-  kPlasmaLance = 11,
-  kFreezeRay = 12,
-  kHighOutputPulseLaser = 13,
-  kElectrolaser = 14,
-  kSonicScreamer = 15,
-  kSonicStunner = 16,
-  kNeuralDisruptor = 17,
-  kMindDisruptor = 18,
-  kDisintegrator = 19,
-  kSingularityBeam = 20,
-};
-
-inline constexpr int kBeamTypeCount = 21;
 
 struct RunContext {
   // Room for the longest statblocks, so that appending never moves the

@@ -1,8 +1,8 @@
-#include "run_design.h"
+#include "design/run_design.h"
 
-#include "choice_items.h"
-#include "design_steps.h"
-#include "run_context.h"
+#include "design/choice_items.h"
+#include "design/design_steps.h"
+#include "design/run_context.h"
 
 namespace ferrovane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design_inputs.h"
-#include "statblock.h"
+#include "design/design_inputs.h"
+#include "design/statblock.h"
 
 namespace ferrovane {
 

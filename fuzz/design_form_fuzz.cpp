@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz_main.h"
+#include "fuzz/fuzz_main.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ferrovane::fuzz;

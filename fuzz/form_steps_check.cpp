@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "design_form.h"
-#include "run_checks.h"
+#include "form/design_form.h"
+#include "fuzz/run_checks.h"
 
 namespace ferrovane::fuzz {
 

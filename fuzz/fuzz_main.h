@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "run_checks.h"
+#include "fuzz/run_checks.h"
 
 namespace ferrovane::fuzz {
 

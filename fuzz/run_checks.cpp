@@ -1,8 +1,8 @@
-#include "run_checks.h"
+#include "fuzz/run_checks.h"
 
-#include "design_file.h"
-#include "numeric.h"
-#include "run_design.h"
+#include "design/numeric.h"
+#include "design/run_design.h"
+#include "formats/design_file.h"
 
 namespace ferrovane::fuzz {
 

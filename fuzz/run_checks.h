@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "design_inputs.h"
+#include "design/design_inputs.h"
 
 namespace ferrovane::fuzz {
 

@@ -1,4 +1,4 @@
-#include "design_application.h"
+#include "window/design_application.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "design_window.h"
+#include "window/design_window.h"
 
 namespace ferrovane {
 

@@ -1,4 +1,4 @@
-#include "design_window.h"
+#include "window/design_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "form_layout.h"
-#include "form_style.h"
-#include "radio_group.h"
-#include "run_design.h"
+#include "design/run_design.h"
+#include "window/form_layout.h"
+#include "window/form_style.h"
+#include "window/radio_group.h"
 
 namespace ferrovane {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "design_form.h"
-#include "statblock.h"
+#include "design/statblock.h"
+#include "form/design_form.h"
 
 class QLabel;
 class QPlainTextEdit;

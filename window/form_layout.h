@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "design_inputs.h"
+#include "design/design_inputs.h"
 
 namespace ferrovane {
 

@@ -1,4 +1,4 @@
-#include "design_application.h"
+#include "window/design_application.h"
 
 int main(int argc, char* argv[]) {
   return ferrovane::RunDesignApplication(argc, argv);

@@ -1,4 +1,4 @@
-#include "radio_group.h"
+#include "window/radio_group.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

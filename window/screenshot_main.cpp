@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "design_file.h"
-#include "design_window.h"
+#include "formats/design_file.h"
+#include "window/design_window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the road from the widgets to the form and back, and the Design and
 // Randomize buttons.
 
-#include "design_window.h"
+#include "window/design_window.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -18,9 +18,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "design_file.h"
-#include "radio_group.h"
-#include "run_design.h"
+#include "design/run_design.h"
+#include "formats/design_file.h"
+#include "window/radio_group.h"
 
 namespace ferrovane {
 namespace {

@@ -1,7 +1,7 @@
 // The form style draws what its base style draws, from its copies and plain
 // fills: each element drawn by both into pictures of the same ground.
 
-#include "form_style.h"
+#include "window/form_style.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "design_window.h"
-#include "form_layout.h"
+#include "window/design_window.h"
+#include "window/form_layout.h"
 
 namespace ferrovane {
 namespace {

@@ -2,7 +2,7 @@
 // buttons it stands for, worked with the mouse and the keyboard as they are,
 // and seen by assistive technology as they are.
 
-#include "radio_group.h"
+#include "window/radio_group.h"
 
 #include <QAccessible>
 #include <QButtonGroup>
@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "design_window.h"
-#include "form_style.h"
+#include "window/design_window.h"
+#include "window/form_style.h"
 
 namespace ferrovane {
 namespace {

@@ -10,9 +10,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "design_window.h"
-#include "radio_group.h"
-#include "run_design.h"
+#include "design/run_design.h"
+#include "window/design_window.h"
+#include "window/radio_group.h"
 
 namespace ferrovane {
 namespace {

@@ -1,0 +1,124 @@
+#include "formats/design_file.h"
+
+#include <array>
+
+#include "design/numeric.h"
+
+namespace ferrovane {
+
+namespace {
+
+std::optional<bool> ParseFlag(std::string_view value) {
+  if (value == "1" || value == "true") return true;
+  if (value == "0" || value == "false") return false;
+  return std::nullopt;
+}
+
+std::optional<int> ParseChoice(const ControlSpec& spec, std::string_view value) {
+  std::int32_t index = 0;
+  if (!TryParseInt(value, index) || value.empty() || value.front() == ' ') return std::nullopt;
+  if (index < -1 || index >= static_cast<std::int32_t>(spec.items.size())) return std::nullopt;
+  return index;
+}
+
+// Reads one "Name=value" line into field; the error text when it cannot.
+std::optional<std::string> ReadLine(std::string_view line, FieldValue& field) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return "expected Name=value";
+  const std::string_view name = line.substr(0, equals);
+  const std::string_view value = line.substr(equals + 1);
+  field.spec = FindControl(name);
+  if (field.spec == nullptr) return "unknown field '" + std::string(name) + "'";
+  switch (field.spec->kind) {
+    case ControlKind::Text:
+      field.text = value;
+      return std::nullopt;
+    case ControlKind::Flag:
+      if (const auto flag = ParseFlag(value)) {
+        field.flag = *flag;
+        return std::nullopt;
+      }
+      return "bad flag value '" + std::string(value) + "' for " + std::string(name) +
+             " (expected 0, 1, false or true)";
+    case ControlKind::Choice:
+      if (const auto choice = ParseChoice(*field.spec, value)) {
+        field.choice = *choice;
+        return std::nullopt;
+      }
+      return "bad choice '" + std::string(value) + "' for " + std::string(name) +
+             " (expected -1 to " + std::to_string(field.spec->items.size() - 1) + ")";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+DesignFile ReadDesignFile(std::string_view content) {
+  DesignFile file;
+  std::array<bool, kControlCount> seen{};
+  std::size_t lineNumber = 0;
+  while (!content.empty()) {
+    ++lineNumber;
+    const std::size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+    // The line ending, \n or \r\n; a text never ends in a carriage return, so
+    // that every text read writes back the same.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    FieldValue field;
+    std::optional<std::string> problem = ReadLine(line, field);
+    if (!problem && seen[static_cast<std::size_t>(field.spec->id)]) {
+      problem = std::string(field.spec->name) + " is given twice";
+    }
+    if (problem) {
+      file.fields.clear();
+      file.error = "design file line " + std::to_string(lineNumber) + ": " + *problem;
+      return file;
+    }
+    seen[static_cast<std::size_t>(field.spec->id)] = true;
+    file.fields.push_back(std::move(field));
+  }
+  return file;
+}
+
+DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inputs) {
+  for (const FieldValue& field : fields) {
+    const ControlSpec& spec = *field.spec;
+    switch (spec.kind) {
+      case ControlKind::Text:
+        inputs.*spec.text = field.text;
+        break;
+      case ControlKind::Flag:
+        inputs.*spec.flag = field.flag;
+        break;
+      case ControlKind::Choice:
+        inputs.*spec.choice = field.choice;
+        break;
+    }
+  }
+  return inputs;
+}
+
+std::string WriteDesignFile(const DesignInputs& inputs) {
+  std::string out;
+  for (const ControlSpec& spec : kControls) {
+    out += spec.name;
+    out += '=';
+    switch (spec.kind) {
+      case ControlKind::Text:
+        out += inputs.*spec.text;
+        break;
+      case ControlKind::Flag:
+        out += inputs.*spec.flag ? '1' : '0';
+        break;
+      case ControlKind::Choice:
+        out += std::to_string(inputs.*spec.choice);
+        break;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace ferrovane

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include "design/design_steps.h"
+#include "design/run_design.h"
+#include "tests/design/statblock_lines.h"
+
+namespace ferrovane {
+namespace {
+
+using testing::AccuracyAndRangeLines;
+using testing::Lines;
+using testing::LineStartingWith;
+
+DesignInputs Weapon(int beam, const char* damage, int focalArray = 3) {
+  DesignInputs in;
+  in.BeamTypeBox = beam;
+  in.DamEdit = damage;
+  in.FocalArrayBox = focalArray;
+  in.ConfigurationBox = 1;
+  return in;
+}
+
+std::string RangeLine(const DesignInputs& in) {
+  return LineStartingWith(RunDesign(in), "Range: ");
+}
+std::string AccLine(const DesignInputs& in) {
+  return LineStartingWith(RunDesign(in), "Acc: ");
+}
+
+TEST(Range, LaserColoursAndFTL) {
+  DesignInputs in = Weapon(kLaser, "3");
+  EXPECT_EQ(RangeLine(in), "Range: 360/1080");
+  in.BlueGreen = true;
+  EXPECT_EQ(RangeLine(in), "Range: 720/2160");
+  in.Ultraviolet = true;
+  EXPECT_EQ(RangeLine(in), "Range: 2160/6480");
+  in.BlueGreen = false;
+  EXPECT_EQ(RangeLine(in), "Range: 1080/3240");
+  in.Ultraviolet = false;
+  in.FTLBox = true;
+  EXPECT_EQ(RangeLine(in), "Range: 1080/1080");
+}
+
+TEST(Range, ColoursActOnLasersAndHighOutputPulseLasersOnly) {
+  for (int beam : {kXRayLaser, kBlaster}) {
+    DesignInputs in = Weapon(beam, "1");
+    const std::string plain = RangeLine(in);
+    in.BlueGreen = in.Ultraviolet = true;
+    EXPECT_EQ(RangeLine(in), plain) << beam;
+  }
+  DesignInputs in = Weapon(kHighOutputPulseLaser, "5");
+  EXPECT_EQ(RangeLine(in), "Range: 10/30");
+  in.BlueGreen = true;
+  EXPECT_EQ(RangeLine(in), "Range: 20/60");
+}
+
+TEST(Range, FiguresAndTheirRoundingToTens) {
+  struct Case {
+    int beam;
+    const char* damage;
+    int focalArray;
+    const char* line;
+  } const cases[] = {
+      {kLaser, "2.5", 2, "Range: 120/360"},
+      {kFreezeRay, "15", 3, "Range: 140/420"},
+      {kFreezeRay, "11", 3, "Range: 99/300"},
+      {kLaser, "1", 0, "Range: 4/12"},
+      {kLaser, "1.58", 3, "Range: 100/300"},
+      {kGraser, "1", 1, "Range: 1800/5400"},
+      {kXRayLaser, "1", 6, "Range: 16000/48000"},
+      {kSonicStunner, "2", 4, "Range: 28/84"},
+      {kDisintegrator, "4", 3, "Range: 11/33"},
+      {kPlasmaFlamer, "4", 5, "Range: 130/390"},
+      {kPlasmaGun, "6", 3, "Range: 300/900"},
+      {kPlasmaGun, "0.9", 3, "Range: 45/140"},
+      {kPlasmaGun, "3", 0, "Range: 15/45"},
+      {kFreezeRay, "10", 4, "Range: 180/540"},
+      {kLaser, "3", -1, "Range: 0/0"},
+      {kLaser, "-3", 3, "Range: 360/1080"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RangeLine(Weapon(c.beam, c.damage, c.focalArray)), c.line)
+        << c.beam << " " << c.damage;
+  }
+}
+
+TEST(Range, PlasmaLanceIgnoresTheFocalArray) {
+  for (int focal = -1; focal < 7; ++focal) {
+    EXPECT_EQ(RangeLine(Weapon(kPlasmaLance, "4", focal)), "Range: 4/40") << focal;
+  }
+}
+
+TEST(Range, RealisticPlasmaRangeByTL) {
+  struct Case {
+    int beam;
+    const char* damage;
+    const char* tl;
+    const char* line;
+  } const cases[] = {
+      {kPlasmaGun, "6", "10", "Range: 36/41"},   {kPlasmaGun, "6", "0", "Range: 36/41"},
+      {kPlasmaGun, "6", "11", "Range: 72/83"},   {kPlasmaGun, "6", "12", "Range: 220/330"},
+      {kPlasmaGun, "6", "13", "Range: 300/900"}, {kPlasmaGun, "6", "-1", "Range: 300/900"},
+      {kPlasmaGun, "6", "abc", "Range: 36/41"},  {kLaser, "3", "10", "Range: 360/410"},
+      {kLaser, "3", "12", "Range: 360/540"},     {kLaser, "3", "13", "Range: 360/1080"},
+      {kPlasmaLance, "4", "10", "Range: 4/40"},
+  };
+  for (const Case& c : cases) {
+    DesignInputs in = Weapon(c.beam, c.damage);
+    in.RealisticPlasmaRange = true;
+    in.TLEdit = c.tl;
+    EXPECT_EQ(RangeLine(in), c.line) << c.beam << " TL " << c.tl;
+  }
+}
+
+TEST(Range, ElectrolaserMaxByConfiguration) {
+  DesignInputs in = Weapon(kElectrolaser, "3");
+  for (int configuration : {-1, 0, 1}) {
+    in.ConfigurationBox = configuration;
+    EXPECT_EQ(RangeLine(in), "Range: 90/180") << configuration;
+  }
+  for (int configuration : {2, 4}) {
+    in.ConfigurationBox = configuration;
+    EXPECT_EQ(RangeLine(in), "Range: 90/270") << configuration;
+  }
+}
+
+TEST(Accuracy, TableByConfigurationAndBeam) {
+  struct Case {
+    int configuration;
+    int beam;
+    int acc;
+  } const cases[] = {
+      {0, kLaser, 3},          {0, kPlasmaLance, 0},     {1, kForceBeam, 6},
+      {1, kPlasmaFlamer, 3},   {2, kSingularityBeam, 6}, {2, kFreezeRay, 3},
+      {3, kPlasmaLance, 2},    {3, kMindDisruptor, 4},   {4, kElectrolaser, 8},
+      {4, kSonicScreamer, 6},  {5, kPlasmaFlamer, 12},   {5, kFreezeRay, 6},
+      {5, kDisintegrator, 18}, {-1, kLaser, 0},
+  };
+  for (const Case& c : cases) {
+    DesignInputs in = Weapon(c.beam, "2");
+    in.ConfigurationBox = c.configuration;
+    EXPECT_EQ(AccLine(in), "Acc: " + std::to_string(c.acc)) << c.configuration << " " << c.beam;
+  }
+}
+
+TEST(Accuracy, QualityAdjustmentsAndClamp) {
+  struct Case {
+    int configuration;
+    int beam;
+    int accurate;
+    int reliable;
+    const char* line;
+  } const cases[] = {
+      {1, kLaser, 1, 0, "Acc: 6"},     {1, kLaser, 2, 0, "Acc: 7"},
+      {1, kLaser, 3, 0, "Acc: 4"},     {1, kLaser, 0, 3, "Acc: 4"},
+      {1, kLaser, 3, 3, "Acc: 4"},     {1, kLaser, 2, 3, "Acc: 6"},
+      {0, kFreezeRay, 3, 0, "Acc: 0"}, {0, kPlasmaLance, 1, 0, "Acc: 1"},
+      {-1, kLaser, 2, 0, "Acc: 2"},    {1, kLaser, 0, 1, "Acc: 5"},
+  };
+  for (const Case& c : cases) {
+    DesignInputs in = Weapon(c.beam, "2");
+    in.ConfigurationBox = c.configuration;
+    in.QualityAccurate = c.accurate;
+    in.QualityReliable = c.reliable;
+    EXPECT_EQ(AccLine(in), c.line) << c.accurate << " " << c.reliable;
+  }
+}
+
+TEST(Accuracy, CheapPlasmaBlasterShowsMinusOne) {
+  DesignInputs in = Weapon(kPlasmaGun, "4");
+  in.ConfigurationBox = 0;
+  in.QualityAccurate = 3;
+  in.PlasmaBlaster = true;
+  const Lines lines = AccuracyAndRangeLines(RunDesign(in));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Acc: 0");
+  EXPECT_EQ(lines[1], "- Blaster/Shotgun Acc: -1");
+}
+
+// A TL10 laser pistol with a medium focal array: 3 dice weigh 1 lb by the
+// cube law, 6 dice 8 lb, 6 dice at TL9 with a large array and semi-auto 50 lb.
+TEST(Accuracy, HouseRuledPlasmaAccFromTheCubeLawWeight) {
+  struct Case {
+    const char* damage;
+    const char* tl;
+    int focalArray;
+    int generator;
+    const char* line;
+  } const cases[] = {
+      {"3", "10", 3, 3, "Acc: 4"},
+      {"6", "10", 3, 3, "Acc: 8"},
+      {"6", "9", 4, 4, "Acc: 15"},
+      {"3", "13", 3, 3, "Acc: 0"},
+  };
+  for (const Case& c : cases) {
+    DesignInputs in = Weapon(kLaser, c.damage, c.focalArray);
+    in.TLEdit = c.tl;
+    in.GeneratorBox = c.generator;
+    in.HousePlasmaAcc = true;
+    in.QualityAccurate = 1;
+    in.RuggedBox = true;
+    in.HeavyCheapBox = true;
+    in.ETSBox = true;
+    EXPECT_EQ(AccLine(in), c.line) << c.damage;
+  }
+}
+
+TEST(Accuracy, HouseRuledPlasmaAccOfANegativeWeightStopsTheRun) {
+  DesignInputs in = Weapon(kLaser, "-3");
+  in.HousePlasmaAcc = true;
+  const Statblock s = RunDesign(in);
+  EXPECT_EQ(s.error, "Invalid floating point operation");
+  EXPECT_EQ(s.lines.back(), testing::DamageLines(s).back());
+}
+
+TEST(RangeLines, PlasmaGunModes) {
+  DesignInputs in = Weapon(kPlasmaGun, "6");
+  in.DiffuseBox = true;
+  in.PlasmaBlaster = true;
+  in.DFEdit = "9";
+  in.GraviticFocusEdit = "1";
+  EXPECT_EQ(AccuracyAndRangeLines(RunDesign(in)),
+            (Lines{"Acc: 4", "- Blaster/Shotgun Acc: 3", "Range: 300/900",
+                   "- Diffuse Range: 150/450", "- Blaster/Shotgun Range: 100/300",
+                   "- Gravitic Focus Range: 3000/9000", "- Diffuse Gravitic Focus Range: 1500/4500",
+                   "- Blaster/Shotgun Gravitic Focus Range: 1000/3000"}));
+}
+
+TEST(RangeLines, DiffuseHalvesTowardZeroAndBlasterRoundsHalfToEven) {
+  DesignInputs in = Weapon(kPlasmaGun, "0.9");
+  in.DiffuseBox = true;
+  EXPECT_EQ(LineStartingWith(RunDesign(in), "- Diffuse Range: "), "- Diffuse Range: 22/70");
+  // An odd Max cannot come out of the rounding to tens; the line step alone.
+  Statblock out;
+  RunContext run(in, '.', out);
+  run.HalfDamageRange = 45;
+  run.MaxRange = 135;
+  AppendAccuracyAndRangeLines(run);
+  EXPECT_EQ(out.lines.at(2), "- Diffuse Range: 22/67");
+  in = Weapon(kPlasmaGun, "6");
+  in.PlasmaBlaster = true;
+  in.DFEdit = "4";
+  EXPECT_EQ(LineStartingWith(RunDesign(in), "- Blaster/Shotgun Range: "),
+            "- Blaster/Shotgun Range: 150/450");
+  in = Weapon(kPlasmaGun, "0.5");
+  in.PlasmaBlaster = true;
+  in.DFEdit = "100";
+  EXPECT_EQ(LineStartingWith(RunDesign(in), "- Blaster/Shotgun Range: "),
+            "- Blaster/Shotgun Range: 2/8");
+}
+
+TEST(RangeLines, PulseLaserAndGraviticFocus) {
+  DesignInputs in = Weapon(kLaser, "1", 0);
+  in.GraviticFocusEdit = "2";
+  EXPECT_EQ(AccuracyAndRangeLines(RunDesign(in)),
+            (Lines{"Acc: 5", "Range: 4/12", "- Gravitic Focus Range: 160/480"}));
+  in.PulseLaser = true;
+  EXPECT_EQ(AccuracyAndRangeLines(RunDesign(in)),
+            (Lines{"Acc: 5", "Range: 4/12", "- Diffuse Range: 8/24",
+                   "- Gravitic Focus Range: 160/480", "- Pulse Gravitic Focus Range: 320/960"}));
+  in.GraviticFocusEdit = "3";
+  EXPECT_EQ(LineStartingWith(RunDesign(in), "- Gravitic Focus Range: "),
+            "- Gravitic Focus Range: 360/1080");
+  for (const char* focus : {"0", "-1", "x"}) {
+    in.GraviticFocusEdit = focus;
+    EXPECT_EQ(AccuracyAndRangeLines(RunDesign(in)),
+              (Lines{"Acc: 5", "Range: 4/12", "- Diffuse Range: 8/24"}))
+        << focus;
+  }
+}
+
+TEST(RangeLines, ModeLinesBelongToTheirBeams) {
+  DesignInputs in = Weapon(kBlaster, "1");
+  in.DiffuseBox = in.PlasmaBlaster = in.PulseLaser = true;
+  EXPECT_EQ(AccuracyAndRangeLines(RunDesign(in)), (Lines{"Acc: 6", "Range: 32/96"}));
+  for (int beam : {kXRayLaser, kGraser}) {
+    in.BeamTypeBox = beam;
+    const Lines lines = AccuracyAndRangeLines(RunDesign(in));
+    ASSERT_EQ(lines.size(), 3u) << beam;
+    EXPECT_TRUE(lines[2].starts_with("- Diffuse Range: ")) << beam;
+  }
+}
+
+// A million dice: the figures still fit 32 bits, their gravitic focus
+// products need 64.
+TEST(RangeLines, GraviticFocusProductsAre64Bit) {
+  DesignInputs in = Weapon(kPlasmaGun, "1000000");
+  in.GraviticFocusEdit = "10";
+  EXPECT_EQ(AccuracyAndRangeLines(RunDesign(in)),
+            (Lines{"Acc: 4", "Range: 50000000/150000000",
+                   "- Gravitic Focus Range: 50000000000/150000000000"}));
+}
+
+TEST(RangeLines, FailuresStopTheRunWhereTheyArise) {
+  struct Case {
+    const char* name;
+    DesignInputs in;
+    const char* error;
+    Lines lines;
+  };
+  DesignInputs lance = Weapon(kPlasmaLance, "-1");
+  DesignInputs blaster = Weapon(kPlasmaGun, "6");
+  blaster.DiffuseBox = blaster.PlasmaBlaster = true;
+  blaster.DFEdit = "-4";
+  const Case cases[] = {
+      {"lance with negative dice", lance, "Invalid floating point operation", {}},
+      {"range beyond 64 bits", Weapon(kLaser, "1e10"), "Invalid floating point operation", {}},
+      {"blaster with negative Df",
+       blaster,
+       "Invalid floating point operation",
+       {"Acc: 4", "- Blaster/Shotgun Acc: 3", "Range: 300/900", "- Diffuse Range: 150/450"}},
+  };
+  for (const Case& c : cases) {
+    const Statblock s = RunDesign(c.in);
+    EXPECT_EQ(s.error, c.error) << c.name;
+    EXPECT_EQ(AccuracyAndRangeLines(s), c.lines) << c.name;
+    EXPECT_FALSE(s.lines.empty());
+    EXPECT_EQ(LineStartingWith(s, "Weight: "), "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace ferrovane

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "design/run_design.h"
+#include "tests/design/statblock_lines.h"
+
+namespace ferrovane {
+namespace {
+
+using testing::Lines;
+
+TEST(RunFrame, StartUpFormStopsAtTheDamageParse) {
+  const Statblock s = RunDesign(DesignInputs{});
+  EXPECT_EQ(s.lines, Lines{" (TL10)"});
+  EXPECT_EQ(s.error, "'' is not a valid floating point value");
+}
+
+TEST(RunFrame, HeaderCopiesNameAndTlAsWritten) {
+  DesignInputs in;
+  in.NameEdit = "Zap ";
+  in.TLEdit = "ten";
+  in.DamEdit = "x4";
+  const Statblock s = RunDesign(in);
+  EXPECT_EQ(s.lines, Lines{"Zap  (TLten)"});
+  EXPECT_EQ(s.error, "'x4' is not a valid floating point value");
+}
+
+TEST(RunFrame, ParseMessageQuotesTheWholeText) {
+  DesignInputs in;
+  in.DamEdit = std::string("3\0x", 3);
+  EXPECT_EQ(RunDesign(in).error, "'" + in.DamEdit + "' is not a valid floating point value");
+}
+
+TEST(RunFrame, MuzzlePortLowersTheDamageForEveryLine) {
+  DesignInputs in;
+  in.DamEdit = "4";
+  in.MuzzleBox = 3;
+  const Statblock s = RunDesign(in);
+  ASSERT_GE(s.lines.size(), 3u);
+  EXPECT_EQ(s.lines[1], "Damage: 4d-1 ");
+  in.MuzzleBox = 4;
+  EXPECT_EQ(RunDesign(in).lines[1], "Damage: 4d ");
+}
+
+TEST(RunFrame, BadBlasterDivisorTextMeansOne) {
+  DesignInputs in;
+  in.DamEdit = "4";
+  in.BeamTypeBox = 9;
+  in.PlasmaBlaster = true;
+  for (const char* df : {"abc", "", "1"}) {
+    in.DFEdit = df;
+    EXPECT_EQ(testing::LineStartingWith(RunDesign(in), "- Blaster/Shotgun Damage: "),
+              "- Blaster/Shotgun Damage: 4d burn sur")
+        << df;
+  }
+}
+
+TEST(RunFrame, DecimalSeparatorComesFromTheCaller) {
+  DesignInputs in;
+  in.DamEdit = "4,5";
+  EXPECT_EQ(RunDesign(in, {.decimalSeparator = ','}).lines[1], "Damage: 4d+2 ");
+  EXPECT_EQ(RunDesign(in).error, "'4,5' is not a valid floating point value");
+}
+
+}  // namespace
+}  // namespace ferrovane

@@ -1,0 +1,105 @@
+// Whole statblocks: every NAME.design in the golden directory is run through
+// the design-file road and compared line for line with NAME.expected. A run
+// that stops ends its expected lines with "error: <message>".
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/run_design.h"
+#include "formats/design_file.h"
+
+namespace ferrovane {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+constexpr std::string_view kErrorPrefix = "error: ";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The statblock as the expected files write it.
+Lines AsGoldenLines(const Statblock& statblock) {
+  Lines lines = statblock.lines.ToVector();
+  if (statblock.error) lines.push_back(std::string(kErrorPrefix) + *statblock.error);
+  return lines;
+}
+
+// A line diff of the two lists: "  " both, "- " expected only, "+ " got only.
+std::string Diff(const Lines& want, const Lines& got) {
+  const std::size_t n = want.size();
+  const std::size_t m = got.size();
+  // common[i][j]: length of the longest common subsequence of want[i..] and got[j..].
+  std::vector<std::vector<std::size_t>> common(n + 1, std::vector<std::size_t>(m + 1, 0));
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = m; j-- > 0;) {
+      common[i][j] = want[i] == got[j] ? common[i + 1][j + 1] + 1
+                                       : std::max(common[i + 1][j], common[i][j + 1]);
+    }
+  }
+  std::string out;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && want[i] == got[j]) {
+      out += "  " + want[i++] + "\n";
+      ++j;
+    } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+      out += "- " + want[i++] + "\n";
+    } else {
+      out += "+ " + got[j++] + "\n";
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> GoldenNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FERROVANE_GOLDEN_DIR)) {
+    if (entry.path().extension() == ".design") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, StatblockMatchesExpectedLines) {
+  const fs::path base = fs::path(FERROVANE_GOLDEN_DIR) / GetParam();
+  const fs::path expectedPath = fs::path(base).replace_extension(".expected");
+  ASSERT_TRUE(fs::exists(expectedPath)) << expectedPath << " is missing";
+  const DesignFile file = ReadDesignFile(ReadText(fs::path(base).replace_extension(".design")));
+  ASSERT_FALSE(file.error) << *file.error;
+  const Lines want = SplitLines(ReadText(expectedPath));
+  const Lines got = AsGoldenLines(RunDesign(ApplyFields(file.fields)));
+  EXPECT_TRUE(want == got) << GetParam() << " (- expected, + got):\n" << Diff(want, got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statblocks, Golden, ::testing::ValuesIn(GoldenNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+TEST(GoldenDiff, MarksMissingAndExtraLines) {
+  EXPECT_EQ(Diff({"a", "b", "c"}, {"a", "x", "c", "d"}), "  a\n- b\n+ x\n  c\n+ d\n");
+}
+
+}  // namespace
+}  // namespace ferrovane
