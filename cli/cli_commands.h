@@ -14,4 +14,5 @@ using Args = std::vector<std::string_view>;
 int Design(const Args& args);
 int Fields(const Args& args);
 int Randomize(const Args& args);
+
 }  // namespace ferrovane::cli
