@@ -1,9 +1,8 @@
 #include "cli/cli_commands.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
+#include "cli/cli_io.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
 
@@ -64,18 +63,6 @@ bool WantsHelp(const Args& args) {
 
 }  // namespace
 
-std::optional<std::string> ReadInput(std::optional<std::string_view> path) {
-  if (!path || *path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  }
-  std::ifstream file{std::string(*path), std::ios::binary};
-  if (!file) {
-    std::cerr << "ferrovane-cli: cannot open '" << *path << "'\n";
-    return std::nullopt;
-  }
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 int Design(const Args& args) {
   if (WantsHelp(args)) {
     std::cout << kDesignHelp;
@@ -89,14 +76,14 @@ int Design(const Args& args) {
   if (!content) return 2;
   const DesignFile file = ReadDesignFile(*content);
   if (file.error) {
-    std::cerr << *file.error << '\n';
+    ReportError(*file.error);
     return 2;
   }
   const Statblock statblock = RunDesign(ApplyFields(file.fields));
   std::cout << statblock.lines.Text();
   std::cout.flush();
   if (statblock.error) {
-    std::cerr << *statblock.error << ".\n";
+    ReportError(*statblock.error + ".");
     return 1;
   }
   return 0;

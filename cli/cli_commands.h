@@ -15,8 +15,4 @@ int Design(const Args& args);
 int Fields(const Args& args);
 int Randomize(const Args& args);
 
-// Reads FILE, or standard input for "-" or no file; nullopt after reporting
-// the failure on standard error.
-std::optional<std::string> ReadInput(std::optional<std::string_view> path);
-
 }  // namespace ferrovane::cli

@@ -1,15 +1,14 @@
 // ferrovane-cli: designs weapons from design files, without the window.
 
-#include <cstdio>
-#include <fstream>
+#include <unistd.h>
+
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_io.h"
 
 namespace {
 
@@ -28,11 +27,7 @@ int Usage(std::ostream& out, int code) {
   return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+int Dispatch(const std::vector<std::string_view>& args) {
   if (args.empty()) return Usage(std::cerr, 2);
   const std::string_view command = args.front();
   const std::vector<std::string_view> rest(args.begin() + 1, args.end());
@@ -40,6 +35,16 @@ int main(int argc, char** argv) {
   if (command == "design") return ferrovane::cli::Design(rest);
   if (command == "fields") return ferrovane::cli::Fields(rest);
   if (command == "randomize") return ferrovane::cli::Randomize(rest);
-  std::cerr << "ferrovane-cli: unknown command '" << command << "'\n\n";
+  std::cerr << ferrovane::cli::EscapeControls("ferrovane-cli: unknown command '" +
+                                              std::string(command) + "'")
+            << "\n\n";
   return Usage(std::cerr, 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  return ferrovane::cli::RunWithOutput(STDOUT_FILENO, [&args] { return Dispatch(args); });
 }

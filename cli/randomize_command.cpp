@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_io.h"
 #include "form/design_form.h"
 #include "formats/design_file.h"
 
@@ -85,7 +86,7 @@ int Randomize(const Args& args) {
   std::string problem;
   const std::optional<RandomizeOptions> options = ParseOptions(args, problem);
   if (!options) {
-    std::cerr << "ferrovane-cli randomize: " << problem << "\n\n" << kRandomizeHelp;
+    std::cerr << EscapeControls("ferrovane-cli randomize: " + problem) << "\n\n" << kRandomizeHelp;
     return 2;
   }
   DesignForm form;
@@ -94,7 +95,7 @@ int Randomize(const Args& args) {
     if (!content) return 2;
     const DesignFile file = ReadDesignFile(*content);
     if (file.error) {
-      std::cerr << *file.error << '\n';
+      ReportError(*file.error);
       return 2;
     }
     ApplyAsUserChanges(file.fields, form);

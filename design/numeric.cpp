@@ -19,9 +19,35 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
   return text.substr(i);
 }
 
-// Decimal exponent of the leading significant digit of a number whose digits
-// are given without sign and separator; used only to tell a number that is
-// too large from one that is too small.
+// Beyond these decimal exponents of its leading digit a number is surely out
+// of the double range, too large or too small, however many digits it has.
+constexpr std::int64_t kLargestLeadingExponent = 400;
+constexpr std::int64_t kSmallestLeadingExponent = -400;
+
+// A written exponent is taken up to this magnitude, far past any number's
+// range yet far from overflowing when the digits' places are added to it.
+constexpr std::int64_t kExponentCap = 100000000000000000;
+
+// The digits of a number from its leading significant digit on, trailing
+// zeros dropped; empty for zero.
+std::string SignificantDigits(std::string_view intDigits, std::string_view fracDigits) {
+  std::string digits;
+  const auto firstInt = intDigits.find_first_not_of('0');
+  if (firstInt != std::string_view::npos) {
+    digits.reserve(intDigits.size() - firstInt + fracDigits.size());
+    digits += intDigits.substr(firstInt);
+    digits += fracDigits;
+  } else if (const auto firstFrac = fracDigits.find_first_not_of('0');
+             firstFrac != std::string_view::npos) {
+    digits += fracDigits.substr(firstFrac);
+  }
+  const auto last = digits.find_last_not_of('0');
+  digits.resize(last == std::string::npos ? 0 : last + 1);
+  return digits;
+}
+
+// Decimal exponent of the leading significant digit of a nonzero number whose
+// digits are given without sign and separator.
 std::int64_t LeadingExponent(std::string_view intDigits, std::string_view fracDigits,
                              std::int64_t exponent) {
   const auto firstInt = intDigits.find_first_not_of('0');
@@ -117,9 +143,8 @@ bool TryParseReal(std::string_view text, char decimalSeparator, double& value) {
   }
   if (intDigits.empty() && fracDigits.empty()) return false;
   std::int64_t exponent = 0;
-  std::string_view exponentText;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    const std::size_t expStart = ++i;
+    ++i;
     bool expNegative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
       expNegative = s[i] == '-';
@@ -127,30 +152,40 @@ bool TryParseReal(std::string_view text, char decimalSeparator, double& value) {
     }
     const std::size_t expDigits = i;
     while (i < s.size() && IsDigit(s[i])) {
-      exponent = std::min<std::int64_t>(exponent * 10 + (s[i] - '0'), 100000000);
+      exponent = std::min<std::int64_t>(exponent * 10 + (s[i] - '0'), kExponentCap);
       ++i;
     }
     if (i == expDigits) return false;
     if (expNegative) exponent = -exponent;
-    exponentText = s.substr(expStart, i - expStart);
   }
   if (i != s.size()) return false;
 
-  std::string normal;
-  normal.reserve(s.size() + 2);
-  if (negative) normal += '-';
-  normal += intDigits.empty() ? std::string_view("0") : intDigits;
-  normal += '.';
-  normal += fracDigits;
-  if (!exponentText.empty()) {
-    normal += 'e';
-    normal += exponentText;
+  // The number as 0.DIGITS e(LEAD + 1): its true size judged on the exponent
+  // of its leading digit, however many zeros come before or after it.
+  const std::string digits = SignificantDigits(intDigits, fracDigits);
+  const double zero = negative ? -0.0 : 0.0;
+  if (digits.empty()) {
+    value = zero;
+    return true;
   }
+  const std::int64_t lead = LeadingExponent(intDigits, fracDigits, exponent);
+  if (lead > kLargestLeadingExponent) return false;
+  if (lead < kSmallestLeadingExponent) {
+    value = zero;
+    return true;
+  }
+  std::string normal;
+  normal.reserve(digits.size() + 12);
+  if (negative) normal += '-';
+  normal += "0.";
+  normal += digits;
+  normal += 'e';
+  normal += std::to_string(lead + 1);
   double parsed = 0;
   const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
   if (ec == std::errc::result_out_of_range) {
-    if (LeadingExponent(intDigits, fracDigits, exponent) > 0) return false;
-    parsed = negative ? -0.0 : 0.0;
+    if (lead > 0) return false;
+    parsed = zero;
   } else if (ec != std::errc() || end != normal.data() + normal.size()) {
     return false;
   }

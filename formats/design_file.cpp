@@ -54,6 +54,9 @@ std::optional<std::string> ReadLine(std::string_view line, FieldValue& field) {
 }  // namespace
 
 DesignFile ReadDesignFile(std::string_view content) {
+  // The byte-order mark some editors put before UTF-8 text.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
   DesignFile file;
   std::array<bool, kControlCount> seen{};
   std::size_t lineNumber = 0;

@@ -2,7 +2,7 @@
 
 // The design file: UTF-8 text, one control a line as Name=value. Empty lines
 // and lines starting with '#' are ignored; fields not named keep their start
-// values.
+// values. A leading byte-order mark is skipped.
 
 #include <optional>
 #include <string>

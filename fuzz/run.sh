@@ -16,17 +16,21 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/findings"
 
-for target in design_file design_form; do
+# Each target with its kept inputs and its dictionary; the CLI's target reads
+# design files, so it starts from theirs.
+for target in design_file design_form cli; do
+  inputs=$target
+  if [ "$target" = cli ]; then inputs=design_file; fi
   seeds=()
-  for kept in "$fuzz_dir/corpus/$target" "$fuzz_dir/regressions/$target"; do
+  for kept in "$fuzz_dir/corpus/$inputs" "$fuzz_dir/regressions/$target"; do
     if [ -d "$kept" ]; then seeds+=("$kept"); fi
   done
-  if [ "$target" = design_file ]; then seeds+=("$fuzz_dir/../bench/designs"); fi
+  if [ "$inputs" = design_file ]; then seeds+=("$fuzz_dir/../bench/designs"); fi
   mkdir -p "$scratch/$target"
   echo "fuzz: $target for ${seconds}s"
   status=0
   "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$scratch/findings/$target-" \
+    -print_final_stats=1 -dict="$fuzz_dir/dictionaries/$inputs.dict" -artifact_prefix="$scratch/findings/$target-" \
     "$scratch/$target" "${seeds[@]}" >"$scratch/$target.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     grep -a -E '^(fault:|SUMMARY)|ERROR|runtime error' "$scratch/$target.log"

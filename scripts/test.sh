@@ -13,8 +13,8 @@ configure_and_build "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DFERROVANE_FUZZ=
   -DFERROVANE_WINDOW=OFF -DFERROVANE_BENCHMARKS=OFF
 "$FERROVANE_ROOT/fuzz/run.sh" "$fuzz_build" "${FERROVANE_FUZZ_SECONDS:-25}"
 
-# The core, the form model, the CLI and their tests again, under
+# The core, the form model, the CLI, the window and their tests again, under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 asan_build=${FERROVANE_ASAN_BUILD:-$FERROVANE_ROOT/build-asan}
-configure_and_build "$asan_build" -DFERROVANE_SANITIZE=ON -DFERROVANE_WINDOW=OFF -DFERROVANE_BENCHMARKS=OFF
+configure_and_build "$asan_build" -DFERROVANE_SANITIZE=ON -DFERROVANE_WINDOW=ON -DFERROVANE_BENCHMARKS=OFF
 ctest --test-dir "$asan_build" --output-on-failure --parallel "$(nproc)"

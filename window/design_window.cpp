@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -33,6 +34,18 @@ QString ToQString(std::string_view text) {
 std::size_t Index(ControlId id) {
   return static_cast<std::size_t>(id);
 }
+
+// The memo takes pasted and dropped text only: Qt 6.4's own insert crashes on
+// a source without text, as an empty clipboard gives.
+class StatblockMemo : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source != nullptr && source->hasText()) insertPlainText(source->text());
+  }
+};
 
 // The form's own font, then sans-serifs of the same measure.
 constexpr const char* kFormFamilies[] = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
@@ -226,7 +239,7 @@ void TForm1::CreateOutput() {
   designButton_ = new QPushButton("Design", this);
   designButton_->setObjectName("DesignButton");
   designButton_->setGeometry(kDesignButtonRect);
-  statblockMemo_ = new QPlainTextEdit(this);
+  statblockMemo_ = new StatblockMemo(this);
   statblockMemo_->setObjectName("StatblockMemo");
   statblockMemo_->setGeometry(kStatblockMemoRect);
   statblockMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

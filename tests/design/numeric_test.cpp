@@ -68,6 +68,36 @@ TEST(RealParse, RejectsWhatIsNotAPlainDecimal) {
   }
 }
 
+// Too large or too small is judged on the exponent of the leading digit,
+// however many zeros stand before or after it and however long the exponent.
+TEST(RealParse, JudgesTheTrueExponentHoweverItIsWritten) {
+  const std::string zeros(110'000'000, '0');
+  const std::pair<std::string, double> read[] = {
+      {"0." + zeros + "1e110000003", 100.0},
+      {"1" + zeros + "e-110000000", 1.0},
+      {"1" + zeros + "e-110000400", 0.0},
+      {"0." + zeros + "1e-5", 0.0},
+      {"00012.5000e-1", 1.25},
+      {"1e-99999999999999999999999", 0.0},
+      {"0.000e99999999999999999999999", 0.0},
+      {"17976931348623157" + std::string(292, '0'), 1.7976931348623157e308},
+  };
+  for (const auto& [text, value] : read) {
+    EXPECT_EQ(ParseReal(text, '.'), value) << text.substr(0, 40);
+  }
+  EXPECT_TRUE(std::signbit(ParseReal("-1e-400", '.')));
+  EXPECT_TRUE(std::signbit(ParseReal("-0.000e999999", '.')));
+  const std::string tooLarge[] = {
+      "0." + zeros + "1e200000000",
+      "1" + zeros,
+      "0.0001e99999999999999999999999",
+      "17976931348623159" + std::string(292, '0'),
+  };
+  for (const std::string& text : tooLarge) {
+    EXPECT_EQ(ParseRealOr(text, 1.0, '.'), 1.0) << text.substr(0, 40);
+  }
+}
+
 TEST(RealParse, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(ParseReal("2,5", ','), 2.5);
   EXPECT_EQ(ParseRealOr("2.5", 0.0, ','), 0.0);

@@ -26,6 +26,21 @@ TEST(DesignFile, AppliesFieldsOverStartValues) {
   EXPECT_EQ(in.TLEdit, "10");
 }
 
+TEST(DesignFile, SkipsOneLeadingByteOrderMark) {
+  const DesignFile file = ReadDesignFile("\xEF\xBB\xBFNameEdit=Zap\nDamEdit=4\n");
+  ASSERT_FALSE(file.error) << *file.error;
+  const DesignInputs in = ApplyFields(file.fields);
+  EXPECT_EQ(in.NameEdit, "Zap");
+  EXPECT_EQ(in.DamEdit, "4");
+  // Only the first three bytes are the mark: another one is part of a name.
+  EXPECT_EQ(ReadDesignFile("\xEF\xBB\xBF\xEF\xBB\xBF"
+                           "DamEdit=4\n")
+                .error,
+            "design file line 1: unknown field '\xEF\xBB\xBF"
+            "DamEdit'");
+  EXPECT_EQ(ReadDesignFile("\nNameEdit=\xEF\xBB\xBFZap\n").fields.at(0).text, "\xEF\xBB\xBFZap");
+}
+
 TEST(DesignFile, ReportsTheFirstBadLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"Bogus=1\n", "design file line 1: unknown field 'Bogus'"},

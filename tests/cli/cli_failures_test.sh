@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# ferrovane-cli where reading or writing fails, where the input is too large
+# or hostile: each case with its exit code and its message on standard error.
+set -u
+cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
+failures=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+expect() {  # expect NAME WANT GOT
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n--- want\n%s\n--- got\n%s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+
+printf 'DamEdit=4\nBeamTypeBox=0\n' >"$tmp/laser.design"
+mkdir "$tmp/folder"
+truncate -s 17M "$tmp/huge.design"
+full='ferrovane-cli: cannot write standard output: No space left on device'
+closed='ferrovane-cli: cannot write standard output: Bad file descriptor'
+too_large='larger than the 16 MiB a design file may be'
+
+# NAME | EXIT | MESSAGE | COMMAND (run by bash -c with $cli and $tmp set)
+cases=(
+  "design to a full disk|3|$full|\"\$cli\" design \"\$tmp/laser.design\" >/dev/full"
+  "a run error to a full disk|3|$full|\"\$cli\" design </dev/null 2>&1 >/dev/full | tail -1 >&2; exit \${PIPESTATUS[0]}"
+  "fields to a closed stdout|3|$closed|\"\$cli\" fields >&-"
+  "randomize to a full disk|3|$full|\"\$cli\" randomize --seed 7 >/dev/full"
+  "help to a full disk|3|$full|\"\$cli\" design --help >/dev/full"
+  "design of a folder|2|ferrovane-cli: cannot read '$tmp/folder': Is a directory|\"\$cli\" design \"\$tmp/folder\""
+  "randomize of a folder|2|ferrovane-cli: cannot read '$tmp/folder': Is a directory|\"\$cli\" randomize \"\$tmp/folder\""
+  "design of a closed stdin|2|ferrovane-cli: cannot read standard input: Bad file descriptor|\"\$cli\" design <&-"
+  "randomize of a closed stdin|2|ferrovane-cli: cannot read standard input: Bad file descriptor|\"\$cli\" randomize - <&-"
+  "design of an unreadable file|2|ferrovane-cli: cannot read '/proc/self/mem': Input/output error|\"\$cli\" design /proc/self/mem"
+  "design of a file over the limit|2|ferrovane-cli: cannot read '$tmp/huge.design': $too_large|\"\$cli\" design \"\$tmp/huge.design\""
+  "design of a pipe over the limit|2|ferrovane-cli: cannot read standard input: $too_large|head -c 17M /dev/zero | \"\$cli\" design"
+  "a closed pipe stays quiet|141||{ sleep 0.3; \"\$cli\" fields; } | true; exit \${PIPESTATUS[0]}"
+  "escapes in a file error|2|design file line 2: unknown field 'Bo\\x1b[31mgus'|printf 'DamEdit=4\\nBo\\033[31mgus=1\\n' | \"\$cli\" design"
+  "escapes in a run error|1|'\\x1b]0;x\\x07\\xc2\\x9b' is not a valid floating point value.|printf 'DamEdit=\\033]0;x\\007\\302\\233\\n' | \"\$cli\" design >/dev/null"
+  "escapes in a command|2|ferrovane-cli: unknown command 'a\\x1bb'|\"\$cli\" \$'a\\033b' 2>&1 >/dev/null | head -1 >&2; exit \${PIPESTATUS[0]}"
+  "escapes in a file name|2|ferrovane-cli: cannot open '$tmp/\\x1b[2J'|\"\$cli\" design \"\$tmp/\"\$'\\033[2J'"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name want_code want_err command <<<"$entry"
+  err=$(cli=$cli tmp=$tmp bash -c "$command" 2>&1 >/dev/null)
+  code=$?
+  expect "$name: exit" "$want_code" "$code"
+  expect "$name: message" "$want_err" "$err"
+done
+
+# The statblock keeps a name's bytes as written.
+got=$(printf 'NameEdit=\033[1mZap\nDamEdit=4\nBeamTypeBox=0\n' | "$cli" design | head -1)
+expect "statblock keeps control characters" $'\033[1mZap (TL10)' "$got"
+
+# A byte-order mark changes nothing.
+printf '\357\273\277' | cat - "$tmp/laser.design" >"$tmp/bom.design"
+expect "byte-order mark: same statblock" "$("$cli" design "$tmp/laser.design")" \
+  "$("$cli" design "$tmp/bom.design" 2>&1)"
+
+# Running out of memory is a message, not an abort; only where the binary
+# runs under a memory limit at all (not under AddressSanitizer).
+if (ulimit -v 300000 && "$cli" fields >/dev/null 2>&1); then
+  head -c 16000000 /dev/zero | tr '\0' a | sed 's/^/NameEdit=/' >"$tmp/long.design"
+  err=$(ulimit -v 60000 && "$cli" design "$tmp/long.design" 2>&1 >/dev/null)
+  code=$?
+  expect "out of memory: exit" 3 "$code"
+  expect "out of memory: message" "ferrovane-cli: out of memory" "$err"
+fi
+
+if [ "$failures" -eq 0 ]; then
+  echo "cli failures: all checks passed"
+fi
+exit "$failures"
