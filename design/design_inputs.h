@@ -176,6 +176,8 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // The members of DesignInputs by kind, for visitors that tell the kinds apart.
 using TextMember = std::string DesignInputs::*;
