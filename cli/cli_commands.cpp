@@ -30,28 +30,16 @@ constexpr std::string_view kFieldsHelp =
     "Lists every control a design file can set, in form order: its name, kind,\n"
     "start value and caption, and for choices the items with their indices.\n";
 
-std::string_view KindName(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Text:
-      return "text";
-    case ControlKind::Flag:
-      return "flag";
-    case ControlKind::Choice:
-      return "choice";
-  }
-  return "";
+std::string_view KindName(const ControlSpec& spec) {
+  return VisitMember(
+      spec, Overloaded{[](TextMember) { return "text"; }, [](FlagMember) { return "flag"; },
+                       [](ChoiceMember) { return "choice"; }});
 }
 
+// The start value as a design file writes it, a text in double quotes.
 std::string StartValue(const ControlSpec& spec) {
-  switch (spec.kind) {
-    case ControlKind::Text:
-      return "\"" + std::string(spec.startText) + "\"";
-    case ControlKind::Flag:
-      return spec.startChecked ? "1" : "0";
-    case ControlKind::Choice:
-      return std::to_string(spec.startIndex);
-  }
-  return "";
+  const std::string value = ValueText(spec, DesignInputs{});
+  return spec.kind == ControlKind::Text ? "\"" + value + "\"" : value;
 }
 
 bool WantsHelp(const Args& args) {
@@ -99,8 +87,8 @@ int Fields(const Args& args) {
     return 2;
   }
   for (const ControlSpec& spec : kControls) {
-    std::cout << spec.name << "  " << KindName(spec.kind) << "  start " << StartValue(spec)
-              << "  \"" << spec.caption << "\"\n";
+    std::cout << spec.name << "  " << KindName(spec) << "  start " << StartValue(spec) << "  \""
+              << spec.caption << "\"\n";
     for (std::size_t i = 0; i < spec.items.size(); ++i) {
       std::cout << "    " << i << ": " << spec.items[i] << '\n';
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ferrovane {
 
@@ -82,6 +84,8 @@ struct DesignInputs {
 #undef TEXT
 #undef FLAG
 #undef CHOICE
+
+  friend bool operator==(const DesignInputs&, const DesignInputs&) = default;
 };
 
 enum class ControlKind { Text, Flag, Choice };
@@ -163,5 +167,48 @@ constexpr const ControlSpec& Spec(ControlId id) {
 
 // The control of that exact name, if any.
 const ControlSpec* FindControl(std::string_view name);
+
+// The accessors of a control's value by its kind: the one place that picks
+// the field of a control's kind; everything else goes through these.
+
+// Lambdas for each kind of value, as one visitor.
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+// The members of DesignInputs by kind, for visitors that tell the kinds apart.
+using TextMember = std::string DesignInputs::*;
+using FlagMember = bool DesignInputs::*;
+using ChoiceMember = int DesignInputs::*;
+
+// Calls `visit` with the control's member of DesignInputs: a pointer to a
+// std::string for a text, to a bool for a flag, to an int for a choice.
+template <class Visitor>
+decltype(auto) VisitMember(const ControlSpec& spec, Visitor&& visit) {
+  if (spec.kind == ControlKind::Text) return visit(spec.text);
+  if (spec.kind == ControlKind::Flag) return visit(spec.flag);
+  return visit(spec.choice);
+}
+
+// Calls `visit` with the control's field in `inputs`: a std::string for a
+// text, a bool for a flag, an int for a choice (const when `inputs` is).
+template <class Inputs, class Visitor>
+requires std::same_as<std::remove_const_t<Inputs>, DesignInputs>
+decltype(auto) VisitField(const ControlSpec& spec, Inputs& inputs, Visitor&& visit) {
+  return VisitMember(spec, [&](auto member) -> decltype(auto) { return visit(inputs.*member); });
+}
+
+// Sets the control's field in `to` to its value in `from`.
+void CopyValue(const ControlSpec& spec, const DesignInputs& from, DesignInputs& to);
+
+// Whether the control has the same value in both.
+bool SameValue(const ControlSpec& spec, const DesignInputs& a, const DesignInputs& b);
+
+// The control's value as a design file writes it: the text verbatim, a flag
+// as 1 or 0, a choice as its index.
+std::string ValueText(const ControlSpec& spec, const DesignInputs& inputs);
 
 }  // namespace ferrovane

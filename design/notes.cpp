@@ -255,6 +255,9 @@ constexpr Note kNotes[] = {
     {69, 0, Chosen(&In::CamouflageBox, 4), "Multispectral Chameleon Surface (TL10) (ZQ99)"},
     {70, 0, Chosen(&In::CamouflageBox, 5), "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)"},
     {71, 0, Chosen(&In::CamouflageBox, 6), "Ultimate Chameleon Surface (TL12) (ZQ99)"},
+    // The muzzle notes are kept exactly as the original program wrote them,
+    // odd spelling included: the compensator's second closing parenthesis,
+    // "Poer" for "Port" and the muzzle port's VM76 where its item reads VM77.
     {72, 0, Chosen(&In::MuzzleBox, 1), "Compensator (TL6) (VM76))"},
     {73, 0, Chosen(&In::MuzzleBox, 2), "Flash Hider (TL6) (VM76)"},
     {74, 0, Chosen(&In::MuzzleBox, 3), "Muzzle Poer (TL7) (VM76)"},

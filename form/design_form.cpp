@@ -30,18 +30,15 @@ void DesignForm::SetChoice(ControlId id, int index) {
 }
 
 void DesignForm::SetValueFrom(ControlId id, const DesignInputs& values) {
-  const ControlSpec& spec = Spec(id);
-  switch (spec.kind) {
-    case ControlKind::Text:
-      SetText(id, values.*spec.text);
-      break;
-    case ControlKind::Flag:
-      SetFlag(id, values.*spec.flag);
-      break;
-    case ControlKind::Choice:
-      SetChoice(id, values.*spec.choice);
-      break;
-  }
+  VisitField(Spec(id), values,
+             Overloaded{[&](const std::string& text) { SetText(id, text); },
+                        [&](bool checked) { SetFlag(id, checked); },
+                        [&](int index) { SetChoice(id, index); }});
+}
+
+void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form) {
+  const DesignInputs wanted = ApplyFields(fields);
+  for (const FieldValue& field : fields) form.SetValueFrom(field.spec->id, wanted);
 }
 
 void DesignForm::SetEnabled(ControlId id, bool enabled) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/design_inputs.h"
+#include "formats/design_file.h"
 
 namespace ferrovane {
 
@@ -91,5 +92,9 @@ class DesignForm {
   std::mt19937_64 random_;
   char decimalSeparator_ = '.';
 };
+
+// The fields of a design file in file order, each set the way a user sets
+// it, so that the control rules run.
+void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form);
 
 }  // namespace ferrovane

@@ -29,26 +29,29 @@ std::optional<std::string> ReadLine(std::string_view line, FieldValue& field) {
   const std::string_view value = line.substr(equals + 1);
   field.spec = FindControl(name);
   if (field.spec == nullptr) return "unknown field '" + std::string(name) + "'";
-  switch (field.spec->kind) {
-    case ControlKind::Text:
-      field.text = value;
-      return std::nullopt;
-    case ControlKind::Flag:
-      if (const auto flag = ParseFlag(value)) {
-        field.flag = *flag;
-        return std::nullopt;
-      }
-      return "bad flag value '" + std::string(value) + "' for " + std::string(name) +
-             " (expected 0, 1, false or true)";
-    case ControlKind::Choice:
-      if (const auto choice = ParseChoice(*field.spec, value)) {
-        field.choice = *choice;
-        return std::nullopt;
-      }
-      return "bad choice '" + std::string(value) + "' for " + std::string(name) +
-             " (expected -1 to " + std::to_string(field.spec->items.size() - 1) + ")";
-  }
-  return std::nullopt;
+  using Problem = std::optional<std::string>;
+  return VisitMember(*field.spec,
+                     Overloaded{[&](TextMember) -> Problem {
+                                  field.text = value;
+                                  return std::nullopt;
+                                },
+                                [&](FlagMember) -> Problem {
+                                  if (const auto flag = ParseFlag(value)) {
+                                    field.flag = *flag;
+                                    return std::nullopt;
+                                  }
+                                  return "bad flag value '" + std::string(value) + "' for " +
+                                         std::string(name) + " (expected 0, 1, false or true)";
+                                },
+                                [&](ChoiceMember) -> Problem {
+                                  if (const auto choice = ParseChoice(*field.spec, value)) {
+                                    field.choice = *choice;
+                                    return std::nullopt;
+                                  }
+                                  return "bad choice '" + std::string(value) + "' for " +
+                                         std::string(name) + " (expected -1 to " +
+                                         std::to_string(field.spec->items.size() - 1) + ")";
+                                }});
 }
 
 }  // namespace
@@ -87,18 +90,10 @@ DesignFile ReadDesignFile(std::string_view content) {
 
 DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inputs) {
   for (const FieldValue& field : fields) {
-    const ControlSpec& spec = *field.spec;
-    switch (spec.kind) {
-      case ControlKind::Text:
-        inputs.*spec.text = field.text;
-        break;
-      case ControlKind::Flag:
-        inputs.*spec.flag = field.flag;
-        break;
-      case ControlKind::Choice:
-        inputs.*spec.choice = field.choice;
-        break;
-    }
+    VisitField(*field.spec, inputs,
+               Overloaded{[&](std::string& text) { text = field.text; },
+                          [&](bool& flag) { flag = field.flag; },
+                          [&](int& choice) { choice = field.choice; }});
   }
   return inputs;
 }
@@ -108,17 +103,7 @@ std::string WriteDesignFile(const DesignInputs& inputs) {
   for (const ControlSpec& spec : kControls) {
     out += spec.name;
     out += '=';
-    switch (spec.kind) {
-      case ControlKind::Text:
-        out += inputs.*spec.text;
-        break;
-      case ControlKind::Flag:
-        out += inputs.*spec.flag ? '1' : '0';
-        break;
-      case ControlKind::Choice:
-        out += std::to_string(inputs.*spec.choice);
-        break;
-    }
+    out += ValueText(spec, inputs);
     out += '\n';
   }
   return out;

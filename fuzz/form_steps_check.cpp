@@ -78,20 +78,6 @@ std::size_t Index(ControlId id) {
   return static_cast<std::size_t>(id);
 }
 
-void CopyValue(const ControlSpec& spec, const DesignInputs& from, DesignInputs& to) {
-  switch (spec.kind) {
-    case ControlKind::Text:
-      to.*spec.text = from.*spec.text;
-      return;
-    case ControlKind::Flag:
-      to.*spec.flag = from.*spec.flag;
-      return;
-    case ControlKind::Choice:
-      to.*spec.choice = from.*spec.choice;
-      return;
-  }
-}
-
 Fault Broken(std::string_view rule, std::string_view control) {
   return "a control rule does not hold: " + std::string(rule) + " " + std::string(control);
 }
@@ -199,17 +185,12 @@ void UserStep(DesignForm& form, ByteReader& steps) {
   }
   const ControlSpec& spec = kControls[pick];
   if (!form.Enabled(spec.id)) return;
-  switch (spec.kind) {
-    case ControlKind::Text:
-      form.SetText(spec.id, steps.Text());
-      return;
-    case ControlKind::Flag:
-      form.SetFlag(spec.id, steps.Below(2) == 1);
-      return;
-    case ControlKind::Choice:
-      form.SetChoice(spec.id, static_cast<int>(steps.Below(spec.items.size())));
-      return;
-  }
+  VisitMember(spec, Overloaded{[&](TextMember) { form.SetText(spec.id, steps.Text()); },
+                               [&](FlagMember) { form.SetFlag(spec.id, steps.Below(2) == 1); },
+                               [&](ChoiceMember) {
+                                 form.SetChoice(spec.id,
+                                                static_cast<int>(steps.Below(spec.items.size())));
+                               }});
 }
 
 }  // namespace

@@ -84,18 +84,6 @@ Fault WrittenBackFault(const DesignInputs& inputs) {
 
 }  // namespace
 
-bool SameValue(const ControlSpec& spec, const DesignInputs& a, const DesignInputs& b) {
-  switch (spec.kind) {
-    case ControlKind::Text:
-      return a.*spec.text == b.*spec.text;
-    case ControlKind::Flag:
-      return a.*spec.flag == b.*spec.flag;
-    case ControlKind::Choice:
-      return a.*spec.choice == b.*spec.choice;
-  }
-  return false;
-}
-
 Fault CheckRun(const DesignInputs& inputs) {
   const Statblock statblock = RunDesign(inputs);
   if (statblock.lines.empty()) return "a run without its header line";

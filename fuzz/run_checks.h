@@ -15,9 +15,6 @@ namespace ferrovane::fuzz {
 
 using Fault = std::optional<std::string>;
 
-// The two hold the same value for the control.
-bool SameValue(const ControlSpec& spec, const DesignInputs& a, const DesignInputs& b);
-
 // A design run over the inputs stops only with one of the run's own messages,
 // always keeps its header line, and gives the same statblock when run again.
 Fault CheckRun(const DesignInputs& inputs);

@@ -91,22 +91,18 @@ class BoxStacker {
 
   void Add(const ControlSpec& spec, QWidget* member) {
     const int width = box_->width() - 2 * kBoxInset;
-    switch (spec.kind) {
-      case ControlKind::Flag:
-        member->setGeometry(kBoxInset, top_, width, kBoxRowHeight);
-        top_ += kBoxRowHeight;
-        break;
-      case ControlKind::Text:
-        PlaceBesideLast(member);
-        break;
-      case ControlKind::Choice: {
-        const int rows = static_cast<int>(spec.items.size());
-        const int height = kChoiceTop + rows * kBoxRowHeight + kChoiceBottom;
-        member->setGeometry(kBoxInset, top_ + kBoxGap / 2, width, height);
-        top_ += height + kBoxGap;
-        break;
-      }
-    }
+    VisitMember(spec,
+                Overloaded{[&](FlagMember) {
+                             member->setGeometry(kBoxInset, top_, width, kBoxRowHeight);
+                             top_ += kBoxRowHeight;
+                           },
+                           [&](TextMember) { PlaceBesideLast(member); },
+                           [&](ChoiceMember) {
+                             const int rows = static_cast<int>(spec.items.size());
+                             const int height = kChoiceTop + rows * kBoxRowHeight + kChoiceBottom;
+                             member->setGeometry(kBoxInset, top_ + kBoxGap / 2, width, height);
+                             top_ += height + kBoxGap;
+                           }});
     last_ = member;
   }
 
@@ -185,22 +181,17 @@ void TForm1::CreateControls() {
 }
 
 QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent) {
-  const DesignInputs& inputs = model_.Inputs();
-  QWidget* widget = nullptr;
-  switch (spec.kind) {
-    case ControlKind::Text:
-      widget = new QLineEdit(QString::fromStdString(inputs.*spec.text), parent);
-      break;
-    case ControlKind::Flag: {
-      auto* box = new QCheckBox(ToQString(spec.caption), parent);
-      box->setChecked(inputs.*spec.flag);
-      widget = box;
-      break;
-    }
-    case ControlKind::Choice:
-      widget = CreateChoice(spec, parent);
-      break;
-  }
+  QWidget* widget =
+      VisitField(spec, model_.Inputs(),
+                 Overloaded{[&](const std::string& text) -> QWidget* {
+                              return new QLineEdit(QString::fromStdString(text), parent);
+                            },
+                            [&](bool checked) -> QWidget* {
+                              auto* box = new QCheckBox(ToQString(spec.caption), parent);
+                              box->setChecked(checked);
+                              return box;
+                            },
+                            [&](int) -> QWidget* { return CreateChoice(spec, parent); }});
   widget->setObjectName(ToQString(spec.name));
   widget->setEnabled(model_.Enabled(spec.id));
   return widget;
@@ -250,23 +241,22 @@ void TForm1::ConnectUserChanges() {
   for (const ControlSpec& spec : kControls) {
     const ControlId id = spec.id;
     QWidget* widget = widgets_[Index(id)];
-    switch (spec.kind) {
-      case ControlKind::Text:
-        connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
-                [this, id](const QString& text) {
-                  const QScopedValueRollback typing(typing_, std::optional(id));
-                  model_.SetText(id, text.toStdString());
-                });
-        break;
-      case ControlKind::Flag:
-        connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this,
-                [this, id](bool checked) { model_.SetFlag(id, checked); });
-        break;
-      case ControlKind::Choice:
-        connect(static_cast<RadioGroup*>(widget), &RadioGroup::itemClicked, this,
-                [this, id](int index) { model_.SetChoice(id, index); });
-        break;
-    }
+    VisitMember(
+        spec, Overloaded{[&](TextMember) {
+                           connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
+                                   [this, id](const QString& text) {
+                                     const QScopedValueRollback typing(typing_, std::optional(id));
+                                     model_.SetText(id, text.toStdString());
+                                   });
+                         },
+                         [&](FlagMember) {
+                           connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this,
+                                   [this, id](bool checked) { model_.SetFlag(id, checked); });
+                         },
+                         [&](ChoiceMember) {
+                           connect(static_cast<RadioGroup*>(widget), &RadioGroup::itemClicked, this,
+                                   [this, id](int index) { model_.SetChoice(id, index); });
+                         }});
   }
   connect(randomButton_, &QPushButton::clicked, this, &TForm1::RandomButtonClick);
   connect(designButton_, &QPushButton::clicked, this, &TForm1::DesignButtonClick);
@@ -303,24 +293,20 @@ void TForm1::Show(const FormChange& change) {
 void TForm1::ShowValue(ControlId id) {
   const ControlSpec& spec = Spec(id);
   QWidget* widget = widgets_[Index(id)];
-  const DesignInputs& inputs = model_.Inputs();
-  switch (spec.kind) {
-    case ControlKind::Text: {
-      // The user's own typing is already on screen; setting it again would move the cursor.
-      if (typing_ == id) break;
-      const QSignalBlocker blocker(widget);
-      static_cast<QLineEdit*>(widget)->setText(QString::fromStdString(inputs.*spec.text));
-      break;
-    }
-    case ControlKind::Flag: {
-      const QSignalBlocker blocker(widget);
-      static_cast<QCheckBox*>(widget)->setChecked(inputs.*spec.flag);
-      break;
-    }
-    case ControlKind::Choice:
-      static_cast<RadioGroup*>(widget)->SetSelectedIndex(inputs.*spec.choice);
-      break;
-  }
+  VisitField(
+      spec, model_.Inputs(),
+      Overloaded{[&](const std::string& text) {
+                   // The user's own typing is already on screen; setting it again
+                   // would move the cursor.
+                   if (typing_ == id) return;
+                   const QSignalBlocker blocker(widget);
+                   static_cast<QLineEdit*>(widget)->setText(QString::fromStdString(text));
+                 },
+                 [&](bool checked) {
+                   const QSignalBlocker blocker(widget);
+                   static_cast<QCheckBox*>(widget)->setChecked(checked);
+                 },
+                 [&](int index) { static_cast<RadioGroup*>(widget)->SetSelectedIndex(index); }});
 }
 
 void TForm1::DesignButtonClick() {

@@ -7,6 +7,13 @@
 // bands. The form shows some 150 indicators, 10 edits, 18 group boxes and 170
 // lines of text, and drawing them the base style's way was most of the cost
 // of its first frame.
+//
+// Why it exists: start-up time alone. Drawing from copies changes no pixel:
+// tests/window/form_style_test.cpp draws every indicator, edit frame, line
+// of the form's text and the scroll bar both ways and compares the pictures
+// (the group box frames within a tolerance of anti-aliasing). It can go when
+// the base style draws the form's first frame about as fast, as
+// bench/startup.py measures: then the application's style alone will do.
 
 #include <QFont>
 #include <QHash>

@@ -6,6 +6,17 @@
 // one item at a time. A click on an item, or Space, selects it; the arrow
 // keys move the focus to the neighbouring item and, where the item they leave
 // was selected, select the new one.
+//
+// Why it exists: the form has eleven choices with 74 items in all. As a
+// QGroupBox holding one QRadioButton per item they cost 74 widgets to create,
+// polish and paint, a large share of the window's start-up time
+// (bench/startup.py measures it); one
+// widget per group draws the same picture for a fraction of it.
+// tests/window/radio_group_test.cpp (drawnAsRadioButtonsAre) proves that the
+// group draws its items pixel for pixel as the base style draws radio
+// buttons, and that clicks and keys work them the same way. It can go when
+// group boxes of real radio buttons start up about as fast: swap them in, and
+// keep the test's pictures as the yardstick.
 
 #include <QGroupBox>
 #include <QList>

@@ -10,28 +10,11 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "form/design_form.h"
 #include "formats/design_file.h"
 #include "window/design_window.h"
 
 namespace {
-
-using ferrovane::ControlKind;
-using ferrovane::DesignForm;
-using ferrovane::FieldValue;
-
-void Enter(DesignForm& form, const FieldValue& field) {
-  switch (field.spec->kind) {
-    case ControlKind::Text:
-      form.SetText(field.spec->id, field.text);
-      break;
-    case ControlKind::Flag:
-      form.SetFlag(field.spec->id, field.flag);
-      break;
-    case ControlKind::Choice:
-      form.SetChoice(field.spec->id, field.choice);
-      break;
-  }
-}
 
 // Runs the event loop until the window is on screen and painted.
 void WaitUntilShown(QWidget& window) {
@@ -67,7 +50,7 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "%s\n", design.error->c_str());
       return 2;
     }
-    for (const FieldValue& field : design.fields) Enter(window.Model(), field);
+    ferrovane::ApplyAsUserChanges(design.fields, window.Model());
     window.DesignButtonClick();
   }
   window.show();

@@ -124,23 +124,30 @@ TEST(Range, ElectrolaserMaxByConfiguration) {
   }
 }
 
-TEST(Accuracy, TableByConfigurationAndBeam) {
-  struct Case {
-    int configuration;
-    int beam;
-    int acc;
-  } const cases[] = {
-      {0, kLaser, 3},          {0, kPlasmaLance, 0},     {1, kForceBeam, 6},
-      {1, kPlasmaFlamer, 3},   {2, kSingularityBeam, 6}, {2, kFreezeRay, 3},
-      {3, kPlasmaLance, 2},    {3, kMindDisruptor, 4},   {4, kElectrolaser, 8},
-      {4, kSonicScreamer, 6},  {5, kPlasmaFlamer, 12},   {5, kFreezeRay, 6},
-      {5, kDisintegrator, 18}, {-1, kLaser, 0},
+// Acc of every configuration (rows) and beam type (columns), as the rules give it.
+TEST(Accuracy, TheWholeTableByConfigurationAndBeam) {
+  constexpr int kTable[kConfigurationCount][kBeamTypeCount] = {
+      {3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 1, 0, 0, 3, 2, 1, 1, 3, 3, 3, 2},
+      {5, 6, 6, 6, 6, 5, 5, 6, 6, 4, 3, 1, 2, 5, 4, 3, 3, 6, 6, 6, 4},
+      {7, 9, 9, 9, 9, 7, 7, 9, 9, 5, 4, 2, 3, 7, 6, 4, 4, 9, 9, 9, 6},
+      {4, 5, 5, 5, 5, 4, 4, 5, 5, 3, 2, 2, 3, 4, 3, 2, 2, 4, 4, 4, 3},
+      {10, 12, 12, 12, 12, 10, 10, 12, 12, 8, 6, 4, 4, 10, 8, 6, 6, 12, 12, 12, 8},
+      {15, 18, 18, 18, 18, 15, 15, 18, 18, 12, 12, 8, 6, 15, 12, 9, 9, 18, 18, 18, 12},
   };
-  for (const Case& c : cases) {
-    DesignInputs in = Weapon(c.beam, "2");
-    in.ConfigurationBox = c.configuration;
-    EXPECT_EQ(AccLine(in), "Acc: " + std::to_string(c.acc)) << c.configuration << " " << c.beam;
+  for (int configuration = 0; configuration < kConfigurationCount; ++configuration) {
+    for (int beam = 0; beam < kBeamTypeCount; ++beam) {
+      DesignInputs in = Weapon(beam, "2");
+      in.ConfigurationBox = configuration;
+      EXPECT_EQ(AccLine(in), "Acc: " + std::to_string(kTable[configuration][beam]))
+          << kConfigurationItems[configuration] << " x " << kBeamTypeItems[beam];
+    }
   }
+}
+
+TEST(Accuracy, NoConfigurationIsZero) {
+  DesignInputs in = Weapon(kLaser, "2");
+  in.ConfigurationBox = -1;
+  EXPECT_EQ(AccLine(in), "Acc: 0");
 }
 
 TEST(Accuracy, QualityAdjustmentsAndClamp) {

@@ -63,7 +63,7 @@ TEST(Cost, BeamPricePerPound) {
     DesignInputs in = Bare(beam);
     // Neural and mind disruptors start at a factor of 0.5.
     if (beam == 17 || beam == 18) in.ArbCF = "0.5";
-    EXPECT_EQ(CostLine(in), line) << beam;
+    EXPECT_EQ(CostLine(in), line) << (beam < 0 ? "no beam type" : kBeamTypeItems[beam]);
   }
 }
 

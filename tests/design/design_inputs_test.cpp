@@ -17,24 +17,6 @@ TEST(ControlsTable, NamesAreUniqueAndFindable) {
   EXPECT_EQ(FindControl("nameedit"), nullptr);
 }
 
-TEST(ControlsTable, StartValuesMatchTheInputsRecord) {
-  const DesignInputs start;
-  for (const ControlSpec& spec : kControls) {
-    switch (spec.kind) {
-      case ControlKind::Text:
-        EXPECT_EQ(start.*spec.text, spec.startText) << spec.name;
-        break;
-      case ControlKind::Flag:
-        EXPECT_EQ(start.*spec.flag, spec.startChecked) << spec.name;
-        break;
-      case ControlKind::Choice:
-        EXPECT_EQ(start.*spec.choice, spec.startIndex) << spec.name;
-        EXPECT_LT(spec.startIndex, static_cast<int>(spec.items.size())) << spec.name;
-        break;
-    }
-  }
-}
-
 TEST(ControlsTable, StartValuesOfTheForm) {
   const DesignInputs in;
   EXPECT_EQ(in.NameEdit, "");
@@ -75,6 +57,47 @@ TEST(ControlsTable, ChoiceItems) {
   EXPECT_EQ(Spec(ControlId::GeneratorBox).items[3], "Single Shot");
   EXPECT_EQ(Spec(ControlId::QualityAccurate).items[2], "Very Fine (only if base Acc 4+)");
   EXPECT_EQ(Spec(ControlId::TargetingSoftware).items[2], "+2 (Complexity 4)");
+}
+
+// Another value than the one the control has, of the control's kind.
+void ChangeValue(const ControlSpec& spec, DesignInputs& inputs) {
+  VisitField(spec, inputs,
+             Overloaded{[](std::string& text) { text += 'x'; }, [](bool& flag) { flag = !flag; },
+                        [](int& choice) { ++choice; }});
+}
+
+TEST(ControlAccessors, EveryControlIsCopiedAndComparedOnItsOwn) {
+  const DesignInputs start;
+  for (const ControlSpec& spec : kControls) {
+    DesignInputs changed;
+    ChangeValue(spec, changed);
+    EXPECT_FALSE(changed == start) << spec.name;
+    for (const ControlSpec& other : kControls) {
+      EXPECT_EQ(SameValue(other, changed, start), other.id != spec.id)
+          << spec.name << " changed, " << other.name << " compared";
+    }
+    DesignInputs copy;
+    CopyValue(spec, changed, copy);
+    EXPECT_TRUE(copy == changed) << spec.name;
+  }
+}
+
+TEST(ControlAccessors, ValueTextAsADesignFileWritesIt) {
+  DesignInputs in;
+  in.NameEdit = "Ray = 2";
+  in.SuperBox = true;
+  in.BeamTypeBox = 20;
+  struct Case {
+    const char* name;
+    ControlId id;
+    std::string_view text;
+  };
+  const Case cases[] = {{"text verbatim", ControlId::NameEdit, "Ray = 2"},
+                        {"checked flag", ControlId::SuperBox, "1"},
+                        {"unchecked flag", ControlId::HeavyCheapBox, "0"},
+                        {"choice index", ControlId::BeamTypeBox, "20"},
+                        {"no item selected", ControlId::ConfigurationBox, "-1"}};
+  for (const Case& c : cases) EXPECT_EQ(ValueText(Spec(c.id), in), c.text) << c.name;
 }
 
 }  // namespace

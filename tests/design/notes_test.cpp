@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "design/design_steps.h"
 #include "tests/design/statblock_lines.h"
@@ -166,6 +167,39 @@ TEST(Notes, BackblastOfADisposableWeapon) {
     ASSERT_GE(notes.size(), 2u) << c.beam;
     EXPECT_EQ(notes[notes.size() - 2], "Disposable (single use).") << c.beam << " TL " << c.tl;
     EXPECT_EQ(notes.back(), c.line) << c.beam << " TL " << c.tl << " dice " << c.dice;
+  }
+}
+
+// The backblast factor of every beam type at every tech level of its table:
+// 1000 dice show the factor to the thousandth.
+TEST(Notes, BackblastFactorsTheWholeTable) {
+  constexpr double kFactors[kBeamTypeCount][4] = {
+      {0.1, 0.08, 0.08, 0.08},  {0.1, 0.1, 0.08, 0.08},   {0.23, 0.23, 0.18, 0.18},
+      {0.3, 0.3, 0.23, 0.23},   {0.15, 0.15, 0.15, 0.1},  {0.15, 0.15, 0.15, 0.1},
+      {0.3, 0.3, 0.3, 0.25},    {0.15, 0.15, 0.15, 0.1},  {0.25, 0.25, 0.25, 0.25},
+      {0.07, 0.07, 0.05, 0.05}, {0.07, 0.07, 0.05, 0.05}, {0.07, 0.07, 0.05, 0.05},
+      {0.1, 0.08, 0.08, 0.08},  {0.1, 0.08, 0.08, 0.08},  {0.1, 0.08, 0.08, 0.08},
+      {0.23, 0.18, 0.18, 0.18}, {0.1, 0.1, 0.08, 0.08},   {0.15, 0.15, 0.15, 0.1},
+      {0.25, 0.25, 0.25, 0.25}, {0.25, 0.25, 0.25, 0.25}, {0.25, 0.25, 0.25, 0.2},
+  };
+  struct Column {
+    const char* tl;
+    int column;
+  } const columns[] = {{"0", 0}, {"9", 0}, {"10", 1}, {"11", 2}, {"12", 3}};
+  for (int beam = 0; beam < kBeamTypeCount; ++beam) {
+    for (const Column& c : columns) {
+      NotesRun run{WithoutFeatures(), 17, 1000};
+      run.in.Disposable = true;
+      run.in.BeamTypeBox = beam;
+      run.in.TLEdit = c.tl;
+      const Lines notes = run.Notes();
+      const auto line = std::ranges::find_if(
+          notes, [](const std::string& note) { return note.starts_with("Backblast"); });
+      ASSERT_NE(line, notes.end()) << kBeamTypeItems[beam] << " TL " << c.tl;
+      const std::string dice = std::to_string(std::lround(kFactors[beam][c.column] * 1000)) + "d";
+      EXPECT_EQ(line->substr(line->find(" yards")), " yards dealing " + dice + " cr")
+          << kBeamTypeItems[beam] << " TL " << c.tl;
+    }
   }
 }
 

@@ -78,17 +78,12 @@ int RandomChoice(Random& random, const ControlSpec& spec) {
 DesignInputs RandomInputs(Random& random) {
   DesignInputs in;
   for (const ControlSpec& spec : kControls) {
-    switch (spec.kind) {
-      case ControlKind::Text:
-        if (random() % 3 == 0) in.*spec.text = RandomText(random);
-        break;
-      case ControlKind::Flag:
-        in.*spec.flag = random() % 2 == 0;
-        break;
-      case ControlKind::Choice:
-        in.*spec.choice = RandomChoice(random, spec);
-        break;
-    }
+    VisitField(spec, in,
+               Overloaded{[&](std::string& text) {
+                            if (random() % 3 == 0) text = RandomText(random);
+                          },
+                          [&](bool& flag) { flag = random() % 2 == 0; },
+                          [&](int& choice) { choice = RandomChoice(random, spec); }});
   }
   if (random() % 4 != 0) in.DamEdit = std::to_string(1 + random() % 12);
   return in;

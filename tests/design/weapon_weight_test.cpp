@@ -76,32 +76,32 @@ TEST(WeaponWeight, CubeLawTimesFocalGeneratorAndTL) {
 }
 
 // With the dice equal to the beam's divisor the cube is 1 and the base weight
-// is the TL factor alone.
-TEST(WeaponWeight, DivisorAndTLFactorOfEveryBeam) {
+// is the TL factor alone: the divisor and the TL factor of every beam type at
+// every tech level from 0 to 12. In the rows, one letter a tech level:
+// A 32, B 4, C 1, D 0.5, E 0.25, F 0.125.
+TEST(WeaponWeight, DivisorAndTLFactorOfEveryBeamAtEveryTL) {
   struct Case {
-    int beam;
     const char* divisor;
-    int firstTLOfFour;
-    double factorAtTL12;
-  } const cases[] = {
-      {0, "3", 9, 0.25},     {1, "4", 9, 0.25},     {2, "3", 10, 0.5},     {3, "3", 10, 0.5},
-      {4, "3", 10, 0.5},     {5, "3", 10, 0.5},     {6, "1.5", 10, 0.5},   {7, "6", 11, 1},
-      {8, "3", 11, 1},       {9, "6", 9, 0.25},     {10, "3", 8, 0.25},    {11, "6", 9, 0.25},
-      {12, "2", 8, 0.125},   {13, "5", 9, 0.25},    {14, "3.1", 8, 0.125}, {15, "2.75", 9, 0.25},
-      {16, "2.75", 9, 0.25}, {17, "2.75", 10, 0.5}, {18, "2.75", 11, 1},   {19, "32", 11, 1},
-      {20, "2.5", 10, 0.5},
+    std::string_view factorsByTL;
+  } const cases[kBeamTypeCount] = {
+      {"3", "AAAAAAAAABCDE"},    {"4", "AAAAAAAAABCDE"},    {"3", "AAAAAAAAAABCD"},
+      {"3", "AAAAAAAAAABCD"},    {"3", "AAAAAAAAAABCD"},    {"3", "AAAAAAAAAABCD"},
+      {"1.5", "AAAAAAAAAABCD"},  {"6", "AAAAAAAAAAABC"},    {"3", "AAAAAAAAAAABC"},
+      {"6", "AAAAAAAAABCDE"},    {"3", "AAAAAAAABCDEE"},    {"6", "AAAAAAAAABCDE"},
+      {"2", "AAAAAAAABCDEF"},    {"5", "AAAAAAAAABCDE"},    {"3.1", "AAAAAAAABCDEF"},
+      {"2.75", "AAAAAAAAABCDE"}, {"2.75", "AAAAAAAAABCDE"}, {"2.75", "AAAAAAAAAABCD"},
+      {"2.75", "AAAAAAAAAAABC"}, {"32", "AAAAAAAAAAABC"},   {"2.5", "AAAAAAAAAABCD"},
   };
-  for (const Case& c : cases) {
+  constexpr double kFactorOfLetter[] = {32, 4, 1, 0.5, 0.25, 0.125};
+  for (int beam = 0; beam < kBeamTypeCount; ++beam) {
+    const Case& c = cases[beam];
     DesignInputs in = LaserPistol();
-    in.BeamTypeBox = c.beam;
+    in.BeamTypeBox = beam;
     in.DamEdit = c.divisor;
-    const std::pair<int, double> factorsByTL[] = {{c.firstTLOfFour - 1, 32},
-                                                  {c.firstTLOfFour, 4},
-                                                  {c.firstTLOfFour + 1, 1},
-                                                  {12, c.factorAtTL12}};
-    for (const auto& [tl, factor] : factorsByTL) {
+    for (int tl = 0; tl <= 12; ++tl) {
       in.TLEdit = std::to_string(tl);
-      EXPECT_EQ(Weigh(in).base, factor) << c.beam << " TL " << tl;
+      EXPECT_EQ(Weigh(in).base, kFactorOfLetter[c.factorsByTL[tl] - 'A'])
+          << kBeamTypeItems[beam] << " TL " << tl;
     }
   }
 }

@@ -220,21 +220,20 @@ void DesignWindowTest::VerifyWidgetsShowTheForm() const {
   for (const ControlSpec& spec : kControls) {
     const QWidget* widget = Widget(spec.id);
     QVERIFY2(widget->isEnabled() == form_->Model().Enabled(spec.id), spec.name.data());
-    switch (spec.kind) {
-      case ControlKind::Text:
-        QCOMPARE(Edit(spec.id)->text(), QString::fromStdString(inputs.*spec.text));
-        break;
-      case ControlKind::Flag:
-        QVERIFY2(qobject_cast<const QCheckBox*>(widget)->isChecked() == inputs.*spec.flag,
-                 spec.name.data());
-        break;
-      case ControlKind::Choice: {
-        const int index = inputs.*spec.choice;
-        const bool hasItem = index >= 0 && index < static_cast<int>(spec.items.size());
-        QCOMPARE(Choice(spec.id)->SelectedIndex(), hasItem ? index : -1);
-        break;
-      }
-    }
+    VisitField(spec, inputs,
+               Overloaded{[&](const std::string& text) {
+                            QCOMPARE(Edit(spec.id)->text(), QString::fromStdString(text));
+                          },
+                          [&](bool checked) {
+                            QVERIFY2(qobject_cast<const QCheckBox*>(widget)->isChecked() == checked,
+                                     spec.name.data());
+                          },
+                          [&](int index) {
+                            const bool hasItem =
+                                index >= 0 && index < static_cast<int>(spec.items.size());
+                            QCOMPARE(Choice(spec.id)->SelectedIndex(), hasItem ? index : -1);
+                          }});
+    if (QTest::currentTestFailed()) return;
   }
   QCOMPARE(form_->findChild<QLabel*>("MaxRoFLabel")->text(),
            QString::fromStdString(form_->Model().MaxRoFLabel()));
@@ -259,40 +258,39 @@ void DesignWindowTest::theWindowIsAsDesigned() {
 }
 
 void DesignWindowTest::everyControlStartsAsDeclared() {
+  const DesignInputs start;
   for (const ControlSpec& spec : kControls) {
     const QWidget* widget = Widget(spec.id);
     QVERIFY2(widget, spec.name.data());
     QVERIFY2(widget->isEnabled() == spec.startsEnabled, spec.name.data());
     const auto* box = qobject_cast<const QGroupBox*>(widget->parentWidget());
     QCOMPARE(box ? box->title() : QString(), ToQString(spec.box));
-    switch (spec.kind) {
-      case ControlKind::Text: {
-        const QLineEdit* edit = Edit(spec.id);
-        QVERIFY2(edit, spec.name.data());
-        QCOMPARE(edit->text(), ToQString(spec.startText));
-        const QLabel* label = BuddyLabel(edit);
-        QCOMPARE(label ? label->text() : QString(), ToQString(spec.caption));
-        break;
-      }
-      case ControlKind::Flag: {
-        const auto* check = qobject_cast<const QCheckBox*>(widget);
-        QVERIFY2(check, spec.name.data());
-        QCOMPARE(check->text(), ToQString(spec.caption));
-        QCOMPARE(check->isChecked(), spec.startChecked);
-        break;
-      }
-      case ControlKind::Choice: {
-        const RadioGroup* group = Choice(spec.id);
-        QVERIFY2(group, spec.name.data());
-        QCOMPARE(group->title(), ToQString(spec.caption));
-        QCOMPARE(group->ItemCount(), static_cast<int>(spec.items.size()));
-        for (std::size_t i = 0; i < spec.items.size(); ++i) {
-          QCOMPARE(group->ItemText(static_cast<int>(i)), ToQString(spec.items[i]));
-        }
-        QCOMPARE(group->SelectedIndex(), spec.startIndex);
-        break;
-      }
-    }
+    VisitField(spec, start,
+               Overloaded{[&](const std::string& text) {
+                            const QLineEdit* edit = Edit(spec.id);
+                            QVERIFY2(edit, spec.name.data());
+                            QCOMPARE(edit->text(), QString::fromStdString(text));
+                            const QLabel* label = BuddyLabel(edit);
+                            QCOMPARE(label ? label->text() : QString(), ToQString(spec.caption));
+                          },
+                          [&](bool checked) {
+                            const auto* check = qobject_cast<const QCheckBox*>(widget);
+                            QVERIFY2(check, spec.name.data());
+                            QCOMPARE(check->text(), ToQString(spec.caption));
+                            QCOMPARE(check->isChecked(), checked);
+                          },
+                          [&](int index) {
+                            const RadioGroup* group = Choice(spec.id);
+                            QVERIFY2(group, spec.name.data());
+                            QCOMPARE(group->title(), ToQString(spec.caption));
+                            QCOMPARE(group->ItemCount(), static_cast<int>(spec.items.size()));
+                            for (std::size_t i = 0; i < spec.items.size(); ++i) {
+                              QCOMPARE(group->ItemText(static_cast<int>(i)),
+                                       ToQString(spec.items[i]));
+                            }
+                            QCOMPARE(group->SelectedIndex(), index);
+                          }});
+    if (QTest::currentTestFailed()) return;
   }
   QVERIFY(!Widget(ControlId::TargetingSoftware)->isEnabled());
   VerifyWidgetsShowTheForm();
