@@ -72,6 +72,13 @@ inline constexpr std::array<StatFormat, 17> kStatFormats = {{
     {"DR", "DR: "},
 }};
 
+static_assert(kStatFormats.size() == static_cast<std::size_t>(Stat::DR) + 1);
+static_assert(std::all_of(kStatFormats.begin(), kStatFormats.end(), [](const StatFormat& f) {
+  return f.prefix.starts_with(f.label) &&
+         (f.prefix.substr(f.label.size()) == ": " || f.prefix.substr(f.label.size()) == " " ||
+          f.prefix.empty());
+}));
+
 constexpr const StatFormat& FormatOf(Stat stat) {
   return kStatFormats[static_cast<std::size_t>(stat)];
 }
