@@ -11,17 +11,7 @@ using Json = nlohmann::ordered_json;
 Json InputsJson(const DesignInputs& inputs) {
   Json out = Json::object();
   for (const ControlSpec& spec : kControls) {
-    switch (spec.kind) {
-      case ControlKind::Text:
-        out[std::string(spec.name)] = inputs.*spec.text;
-        break;
-      case ControlKind::Flag:
-        out[std::string(spec.name)] = inputs.*spec.flag;
-        break;
-      case ControlKind::Choice:
-        out[std::string(spec.name)] = inputs.*spec.choice;
-        break;
-    }
+    VisitField(spec, inputs, [&](const auto& value) { out[std::string(spec.name)] = value; });
   }
   return out;
 }
