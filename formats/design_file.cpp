@@ -55,6 +55,7 @@ std::optional<std::string> ReadLine(std::string_view line, FieldValue& field) {
 
 DesignFile ReadDesignFile(std::string_view content) {
   DesignFile file;
+  file.fields.reserve(kControlCount);
   std::array<bool, kControlCount> seen{};
   std::size_t lineNumber = 0;
   while (!content.empty()) {
