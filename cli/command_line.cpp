@@ -35,10 +35,15 @@ struct FormatName {
   OutputFormat format;
 };
 
-constexpr std::array<FormatName, 1> kStatblockFormats = {{{"text", OutputFormat::Text}}};
-constexpr std::array<FormatName, 3> kTableFormats = {{{"text", OutputFormat::Text},
+constexpr std::array<FormatName, 4> kStatblockFormats = {{{"text", OutputFormat::Text},
+                                                          {"markdown", OutputFormat::Markdown},
+                                                          {"json", OutputFormat::Json},
+                                                          {"jsonl", OutputFormat::Jsonl}}};
+constexpr std::array<FormatName, 5> kTableFormats = {{{"text", OutputFormat::Text},
                                                       {"markdown", OutputFormat::Markdown},
-                                                      {"csv", OutputFormat::Csv}}};
+                                                      {"csv", OutputFormat::Csv},
+                                                      {"json", OutputFormat::Json},
+                                                      {"jsonl", OutputFormat::Jsonl}}};
 
 // A problem with the command line, said after the command's name.
 struct UsageError {

@@ -5,11 +5,13 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/statblock_writer.h"
 #include "cli/sweep_axis.h"
 #include "cli/table.h"
 #include "design/numeric.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "formats/statblock_export.h"
 
 namespace ferrovane::cli {
 
@@ -18,21 +20,18 @@ namespace {
 constexpr std::array<std::string_view, 12> kStandardColumns = {
     "Damage", "Acc", "Range", "Weight", "RoF", "Shots", "ST", "Bulk", "Rcl", "Malf", "Cost", "LC"};
 
-// Every column a sweep can show: the standard ones and the three after them.
-constexpr std::array<std::string_view, 15> kKnownColumns = {
-    "Damage", "Acc",  "Range", "Weight", "RoF", "Shots", "ST", "Bulk",
-    "Rcl",    "Malf", "Cost",  "LC",     "HP",  "HT",    "DR"};
-
 constexpr std::string_view kErrorColumn = "Error";
 
-// The value of the stat line with that label: "Label: value" or "Label value";
-// empty when the run wrote no such line.
+bool IsStatLabel(std::string_view label) {
+  return !label.empty() && std::any_of(kStatFormats.begin(), kStatFormats.end(),
+                                       [label](const StatFormat& f) { return f.label == label; });
+}
+
+// The value of the main line with that label; empty when the run wrote none.
 std::string_view StatOf(const StatblockLines& lines, std::string_view label) {
-  for (std::string_view line : lines) {
-    if (!line.starts_with(label)) continue;
-    std::string_view rest = line.substr(label.size());
-    if (rest.starts_with(": ")) return rest.substr(2);
-    if (rest.starts_with(" ")) return rest.substr(1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LineParts parts = lines.Parts(i);
+    if (parts.kind == LineKind::Main && parts.label == label) return parts.value;
   }
   return {};
 }
@@ -44,7 +43,7 @@ struct SweepError {
 std::vector<std::string> Columns(const SweepOptions& options) {
   if (options.columns.empty()) return {kStandardColumns.begin(), kStandardColumns.end()};
   for (const std::string& column : options.columns) {
-    if (std::find(kKnownColumns.begin(), kKnownColumns.end(), column) == kKnownColumns.end()) {
+    if (!IsStatLabel(column)) {
       throw SweepError{"--columns: no column is named '" + column + "'"};
     }
   }
@@ -77,34 +76,82 @@ std::vector<SweepAxis> Axes(const SweepOptions& options) {
   return axes;
 }
 
-// Runs every variant, the first axis changing slowest, and fills the table.
-// True when every run is complete.
-bool RunVariants(const DesignInputs& base, const std::vector<SweepAxis>& axes,
-                 const std::vector<std::string>& columns, Table& table) {
+void ApplyField(const FieldValue& field, DesignInputs& inputs) {
+  const ControlSpec& spec = *field.spec;
+  switch (spec.kind) {
+    case ControlKind::Text:
+      inputs.*spec.text = field.text;
+      break;
+    case ControlKind::Flag:
+      inputs.*spec.flag = field.flag;
+      break;
+    case ControlKind::Choice:
+      inputs.*spec.choice = field.choice;
+      break;
+  }
+}
+
+// Runs every variant, the first axis changing slowest, and hands each to
+// `visit` with its varied fields. True when every run is complete.
+template <typename Visit>
+bool RunVariants(const DesignInputs& base, const std::vector<SweepAxis>& axes, Visit visit) {
   std::vector<std::size_t> at(axes.size(), 0);
+  std::vector<const FieldValue*> varied(axes.size());
   bool complete = true;
-  std::vector<std::string> errors;
   for (;;) {
     DesignInputs inputs = base;
-    std::vector<std::string> row;
     for (std::size_t a = 0; a < axes.size(); ++a) {
-      const FieldValue& field = axes[a].values[at[a]];
-      inputs = ApplyFields({field}, std::move(inputs));
-      row.push_back(ShownValue(field));
+      varied[a] = &axes[a].values[at[a]];
+      ApplyField(*varied[a], inputs);
     }
     const Statblock statblock = RunDesign(inputs);
-    for (const std::string& column : columns) row.emplace_back(StatOf(statblock.lines, column));
-    errors.push_back(statblock.error ? *statblock.error + "." : "");
     complete = complete && statblock.Completed();
-    table.rows.push_back(std::move(row));
+    visit(varied, statblock, inputs);
     std::size_t a = axes.size();
     while (a > 0 && ++at[a - 1] == axes[a - 1].values.size()) at[--a] = 0;
-    if (a == 0) break;
+    if (a == 0) return complete;
   }
+}
+
+// The table of every variant: the varied values, the columns, and the Error
+// column when a run stopped.
+bool FillTable(const DesignInputs& base, const std::vector<SweepAxis>& axes,
+               const std::vector<std::string>& columns, Table& table) {
+  std::vector<std::string> errors;
+  const bool complete =
+      RunVariants(base, axes,
+                  [&](const std::vector<const FieldValue*>& varied, const Statblock& statblock,
+                      const DesignInputs&) {
+                    std::vector<std::string> row;
+                    for (const FieldValue* field : varied) row.push_back(ShownValue(*field));
+                    for (const std::string& column : columns)
+                      row.emplace_back(StatOf(statblock.lines, column));
+                    errors.push_back(statblock.error ? *statblock.error + "." : "");
+                    table.rows.push_back(std::move(row));
+                  });
   if (!complete) {
     table.header.emplace_back(kErrorColumn);
     for (std::size_t r = 0; r < table.rows.size(); ++r) table.rows[r].push_back(errors[r]);
   }
+  return complete;
+}
+
+// Every variant as its design object with "varied": control name to value.
+bool WriteObjects(const DesignInputs& base, const std::vector<SweepAxis>& axes,
+                  OutputFormat format) {
+  StatblockWriter writer(std::cout, format, true);
+  const bool complete = RunVariants(
+      base, axes,
+      [&writer](const std::vector<const FieldValue*>& varied, const Statblock& statblock,
+                const DesignInputs& inputs) {
+        nlohmann::ordered_json object = StatblockJson(statblock, inputs);
+        nlohmann::ordered_json& values = object["varied"] = nlohmann::ordered_json::object();
+        for (const FieldValue* field : varied) {
+          values[std::string(field->spec->name)] = ShownValue(*field);
+        }
+        writer.WriteObject(object);
+      });
+  writer.Finish();
   return complete;
 }
 
@@ -114,9 +161,12 @@ std::string Render(const Table& table, OutputFormat format) {
       return MarkdownTable(table);
     case OutputFormat::Csv:
       return Csv(table);
-    default:
-      return AlignedText(table);
+    case OutputFormat::Text:
+    case OutputFormat::Json:
+    case OutputFormat::Jsonl:
+      break;
   }
+  return AlignedText(table);
 }
 
 int RunSweep(const SweepOptions& options) {
@@ -129,10 +179,14 @@ int RunSweep(const SweepOptions& options) {
     ReportError(*file.error);
     return 2;
   }
+  const DesignInputs base = ApplyFields(file.fields);
+  if (options.format == OutputFormat::Json || options.format == OutputFormat::Jsonl) {
+    return WriteObjects(base, axes, options.format) ? 0 : 1;
+  }
   Table table;
   for (const SweepAxis& axis : axes) table.header.emplace_back(axis.spec->name);
   table.header.insert(table.header.end(), columns.begin(), columns.end());
-  const bool complete = RunVariants(ApplyFields(file.fields), axes, columns, table);
+  const bool complete = FillTable(base, axes, columns, table);
   std::cout << Render(table, options.format);
   return complete ? 0 : 1;
 }

@@ -133,6 +133,42 @@ for args in "--count 0" "--count x" "--count" "--format bogus"; do
   expect "randomize $args: exit" 2 "$?"
 done
 
+# JSON parsed back: its lines are the text statblock.
+"$cli" randomize --count 1000 --seed 11 --format json >"$tmp/random.json"
+expect "randomize 1000 as JSON: exit" 0 "$?"
+"$cli" randomize --count 1000 --seed 11 --format text >"$tmp/random.txt"
+"$cli" randomize --count 1000 --seed 11 --format jsonl >"$tmp/random.jsonl"
+expect "JSON of 1000 random designs against their text" "1000 equal" "$(python3 -c '
+import json, sys
+designs = json.load(open(sys.argv[1]))
+lines_of_jsonl = [json.loads(line)["lines"] for line in open(sys.argv[3])]
+blocks, block = [], None
+for line in open(sys.argv[2]).read().split("\n"):
+    if block is None:
+        block = []
+    elif line == "":
+        blocks.append(block)
+        block = None
+    else:
+        block.append(line)
+same = [d["lines"] == b == j for d, b, j in zip(designs, blocks, lines_of_jsonl)]
+print(len(designs) == len(blocks) == len(lines_of_jsonl) and all(same) and "%d equal" % len(same))
+' "$tmp/random.json" "$tmp/random.txt" "$tmp/random.jsonl")"
+"$cli" design --format json "$tmp/pistol.design" >"$tmp/one.json"
+"$cli" design --format json "$tmp/pistol.design" "$tmp/stops.design" >"$tmp/two.json" 2>/dev/null
+"$cli" sweep --format json "$tmp/pistol.design" DamEdit=3 SuperBox=0 >"$tmp/sweep.json"
+expect "design JSON: an object for one file, an array for two, sweep varied" "ok" "$(python3 -c '
+import json, sys
+one = json.load(open(sys.argv[1]))
+two = json.load(open(sys.argv[2]))
+sweep = json.load(open(sys.argv[3]))
+text = open(sys.argv[4]).read()
+assert one["lines"] == text.splitlines(), "one"
+assert [d["lines"] for d in two][0] == one["lines"] and two[1]["error"], "two"
+assert sweep[0]["varied"] == {"DamEdit": "3", "SuperBox": "0"}, "varied"
+assert sweep[0]["lines"] == one["lines"], "sweep lines"
+print("ok")' "$tmp/one.json" "$tmp/two.json" "$tmp/sweep.json" <("$cli" design "$tmp/pistol.design"))"
+
 # Every option of every --help is in the man page, which groff reads cleanly.
 for command in design sweep randomize fields; do
   for option in $("$cli" "$command" --help | grep -oE -- '--[a-z]+' | sort -u); do
