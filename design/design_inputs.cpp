@@ -19,14 +19,18 @@ constexpr std::size_t NameHash(std::string_view name) {
   return hash % kSlots;
 }
 
-using NameTable = std::array<const ControlSpec*, kSlots>;
+// Each slot holds an index of kControls, or kEmpty.
+constexpr std::uint8_t kEmpty = 0xFF;
+static_assert(kControlCount < kEmpty);
+using NameTable = std::array<std::uint8_t, kSlots>;
 
 constexpr NameTable MakeNameTable() {
   NameTable table{};
-  for (const ControlSpec& spec : kControls) {
-    std::size_t slot = NameHash(spec.name);
-    while (table[slot] != nullptr) slot = (slot + 1) % kSlots;
-    table[slot] = &spec;
+  table.fill(kEmpty);
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    std::size_t slot = NameHash(kControls[i].name);
+    while (table[slot] != kEmpty) slot = (slot + 1) % kSlots;
+    table[slot] = static_cast<std::uint8_t>(i);
   }
   return table;
 }
@@ -36,8 +40,9 @@ constexpr NameTable kByName = MakeNameTable();
 }  // namespace
 
 const ControlSpec* FindControl(std::string_view name) {
-  for (std::size_t slot = NameHash(name); kByName[slot] != nullptr; slot = (slot + 1) % kSlots) {
-    if (kByName[slot]->name == name) return kByName[slot];
+  for (std::size_t slot = NameHash(name); kByName[slot] != kEmpty; slot = (slot + 1) % kSlots) {
+    const ControlSpec& spec = kControls[kByName[slot]];
+    if (spec.name == name) return &spec;
   }
   return nullptr;
 }
