@@ -62,6 +62,7 @@ DesignFile ReadDesignFile(std::string_view content) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
   DesignFile file;
+  file.fields.reserve(kControlCount);
   std::array<bool, kControlCount> seen{};
   std::size_t lineNumber = 0;
   while (!content.empty()) {
