@@ -1,7 +1,8 @@
 #include "window/application_icon.h"
 
-#include <QString>
-#include <array>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 // A static library's resources are registered only when named.
 static void RegisterIconResources() {
@@ -10,15 +11,22 @@ static void RegisterIconResources() {
 
 namespace ferrovane {
 
+namespace {
+
+// The pixels as they are, RGBA bytes row by row (scripts/icons.sh writes
+// them): decoding a PNG would first load every image format plugin.
+constexpr int kIconSize = 48;
+constexpr const char* kIconPixels = ":/icons/org.ferrovane.Ferrovane-48.rgba";
+
+}  // namespace
+
 QIcon ApplicationIcon() {
   RegisterIconResources();
-  constexpr std::array kSizes{48, 256};
-  QIcon icon;
-  for (int size : kSizes) {
-    icon.addFile(QStringLiteral(":/icons/org.ferrovane.Ferrovane-%1.png").arg(size),
-                 QSize(size, size));
-  }
-  return icon;
+  const QByteArray pixels = QResource(kIconPixels).uncompressedData();
+  if (pixels.size() != kIconSize * kIconSize * 4) return {};
+  const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), kIconSize, kIconSize,
+                     QImage::Format_RGBA8888);
+  return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace ferrovane

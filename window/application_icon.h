@@ -1,14 +1,13 @@
 #pragma once
 
-// The application's icon, as the desktop shows it: the PNGs rendered from
-// icons/org.ferrovane.Ferrovane.svg, built into the program.
+// The application's icon on the window: the 48 px rendering of
+// icons/org.ferrovane.Ferrovane.svg, built into the program. The desktop takes
+// its larger sizes from the installed icon theme.
 
 #include <QIcon>
 
 namespace ferrovane {
 
-// The icon in every size the program carries (48 and 256 pixels square).
-// The images are read only when a size is first drawn.
 QIcon ApplicationIcon();
 
 }  // namespace ferrovane
