@@ -15,6 +15,7 @@ FERROVANE_PACKAGES=(
   qt6-base-dev libgl-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
+  appstream desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin
 )
 
 install_missing_packages() {
