@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary DESTDIR: every file where a desktop looks
 # for it, and the installed programs running from there.
-# usage: install_test.sh BUILD_DIR GOLDEN_DIR WINDOW(ON|OFF) MAN_PAGE(ON|OFF)
+# usage: install_test.sh BUILD_DIR GOLDEN_DIR WINDOW(ON|OFF) VERSION
 set -u
-build=${1:?usage: install_test.sh BUILD_DIR GOLDEN_DIR WINDOW MAN_PAGE}
+build=${1:?usage: install_test.sh BUILD_DIR GOLDEN_DIR WINDOW VERSION}
 golden=${2:?}
 window=${3:?}
-man_page=${4:?}
+version=${4:?}
 failures=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -22,10 +22,7 @@ if ! DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.l
 fi
 prefix=$tmp/root/usr
 
-expected=(bin/ferrovane-cli)
-if [ "$man_page" = ON ]; then
-  expected+=(share/man/man1/ferrovane-cli.1)
-fi
+expected=(bin/ferrovane-cli share/man/man1/ferrovane-cli.1)
 if [ "$window" = ON ]; then
   expected+=(
     bin/ferrovane
@@ -60,6 +57,7 @@ if [ "$window" = ON ]; then
 fi
 
 cli=$prefix/bin/ferrovane-cli
+[ "$("$cli" --version 2>&1)" = "ferrovane-cli $version" ] || fail "installed ferrovane-cli --version: $("$cli" --version 2>&1)"
 "$cli" fields >"$tmp/fields" 2>&1 || fail "installed ferrovane-cli fields: $(cat "$tmp/fields")"
 grep -q '^NameEdit' "$tmp/fields" || fail "installed ferrovane-cli fields lists no NameEdit"
 if ! "$cli" design "$golden/laser_pistol.design" >"$tmp/statblock" 2>&1; then
