@@ -60,7 +60,7 @@ void DesignForm::TypeText(ControlId id, std::string text) {
   SetText(id, std::move(text));
 }
 
-void DesignForm::New() {
+void DesignForm::Reset() {
   const Step step(*this);
   Restore(StartState());
 }

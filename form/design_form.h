@@ -66,8 +66,10 @@ class DesignForm {
   void TypeText(ControlId id, std::string text);
   void EndTyping() { history_.EndTyping(); }
 
-  // The New command: the start state, as one step.
-  void New();
+  // Every control back to its start value and enabled state and the label
+  // to its start text, as a new form has them (the New command), as one
+  // step; no rule runs.
+  void Reset();
   // The Open command: the start state, then the file's fields in file order
   // as a user sets them, as one step.
   void Open(const std::vector<FieldValue>& fields);

@@ -96,7 +96,7 @@ Action Open(const char* file) {
   return [fields = Fields(file)](DesignForm& f) { f.Open(fields); };
 }
 const Action kEndTyping = [](DesignForm& f) { f.EndTyping(); };
-const Action kNew = [](DesignForm& f) { f.New(); };
+const Action kReset = [](DesignForm& f) { f.Reset(); };
 
 constexpr const char* kPlasmaGun =
     "NameEdit=Bolt\nBeamTypeBox=9\nConfigurationBox=4\nDamEdit=6\nGeneratorBox=5\nRoFEdit=8\n"
@@ -140,12 +140,12 @@ const Sequence kSequences[] = {
      {{Choose(GeneratorBox, 4)}, {Choose(GeneratorBox, 6)}, {Choose(GeneratorBox, 0)}}},
     {"Randomize, one step each",
      {{Randomize(1)}, {Type(DamEdit, "9")}, {Randomize(2)}, {Randomize(3)}, {Randomize(4)}}},
-    {"Open and New",
+    {"Open and Reset",
      {{Type(ArbWeight, "2")},
       {Open(kPlasmaGun)},
       {Open(kTinyComputer)},
       {Flag(HUDLinkBox, false)},
-      {kNew},
+      {kReset},
       {Open(kPlasmaGun)}}},
     {"all together",
      {{Randomize(7)},
@@ -153,7 +153,7 @@ const Sequence kSequences[] = {
       {Open(kTinyComputer)},
       {Choose(QualityAccurate, 3)},
       {Randomize(8)},
-      {kNew},
+      {kReset},
       {Flag(RecognitionGripBox, false)}}},
 };
 
@@ -188,7 +188,7 @@ TEST(FormHistory, ChangesThatEndWhereTheyBeganLeaveNoStep) {
   const std::pair<const char*, std::vector<Action>> cases[] = {
       {"the value a control already has", {Flag(RGPalm, true), Choose(GeneratorBox, 3)}},
       {"typing undone by typing", {Type(NameEdit, "a"), Type(NameEdit, "ab"), Type(NameEdit, "")}},
-      {"New on the start form", {kNew}},
+      {"Reset on the start form", {kReset}},
       {"Open of an empty file", {Open("# nothing\n")}},
   };
   for (const auto& [name, actions] : cases) {
