@@ -5,11 +5,13 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -67,6 +69,44 @@ char LocaleDecimalSeparator() {
   const QString point = QLocale().decimalPoint();
   return point.size() == 1 && point.front().unicode() < 0x80 ? point.front().toLatin1() : '.';
 }
+
+// The longest line of an error box, in characters.
+constexpr qsizetype kMessageLineLength = 60;
+
+// The message broken into lines of at most kMessageLineLength characters:
+// between words where it can be, inside a word longer than a line.
+QString WrapMessage(const QString& message) {
+  QStringList lines{QString()};
+  for (const QString& word : message.split(u' ')) {
+    QString& line = lines.back();
+    if (!line.isEmpty() && line.size() + 1 + word.size() > kMessageLineLength) {
+      lines.append(QString());
+    } else if (!line.isEmpty()) {
+      line += u' ';
+    }
+    for (qsizetype at = 0; at < word.size(); at += kMessageLineLength) {
+      if (lines.back().size() == kMessageLineLength) lines.append(QString());
+      lines.back() += word.mid(at, kMessageLineLength - lines.back().size());
+    }
+  }
+  return lines.join(u'\n');
+}
+
+// Enter and the keypad's Enter press the push button with the focus, as
+// Space does.
+class EnterPressesButtons : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    static_cast<QPushButton*>(watched)->click();
+    return true;
+  }
+};
 
 // Stacks the members of a group box one under the other.
 class BoxStacker {
@@ -231,6 +271,11 @@ void TForm1::CreateOutput() {
   statblockMemo_->setGeometry(kStatblockMemoRect);
   statblockMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   statblockMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab leaves the memo, as it leaves every other control.
+  statblockMemo_->setTabChangesFocus(true);
+  auto* enter = new EnterPressesButtons(this);
+  randomButton_->installEventFilter(enter);
+  designButton_->installEventFilter(enter);
 }
 
 void TForm1::ConnectUserChanges() {
@@ -328,9 +373,15 @@ void TForm1::ShowLines(const StatblockLines& lines) {
 }
 
 void TForm1::ShowError(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
-                  QMessageBox::Ok, this);
+  const QPointer<QWidget> focused = QApplication::focusWidget();
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                  WrapMessage(message), QMessageBox::Ok, this);
+  // The message quotes the user's text, which is never markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
+  if (!focused) return;
+  focused->activateWindow();
+  focused->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ferrovane

@@ -4,8 +4,8 @@
 // itself, as the style draws and the user works radio buttons, with no widget
 // of their own. The group is one stop in the tab order; the focus stands on
 // one item at a time. A click on an item, or Space, selects it; the arrow
-// keys move the focus to the neighbouring item and, where the item they leave
-// was selected, select the new one.
+// keys move the focus to the neighbouring item and select it, going round
+// from the last item to the first and back.
 
 #include <QGroupBox>
 #include <QList>
@@ -68,7 +68,7 @@ class RadioGroup : public QGroupBox {
   // The item whose clickable part, its indicator and text, holds `point`;
   // -1 for none.
   int ItemAt(const QPoint& point) const;
-  // The item beside `index` in the direction of the arrow `key`; -1 for none.
+  // The item the arrow `key` moves to from `index`; -1 for none.
   int Neighbour(int index, int key) const;
   // Moves `marker` (the selection, the focus or the hover) to the item
   // `index`, repainting the item it leaves and the one it reaches; false where
