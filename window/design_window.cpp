@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "design/run_design.h"
+#include "window/form_accessibility.h"
 #include "window/form_layout.h"
 #include "window/form_style.h"
 #include "window/radio_group.h"
@@ -162,6 +163,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateControls();
   CreateLabels();
   CreateOutput();
+  DescribeForAssistiveTechnology(*this);
   FormStyle::Apply(*this);
   ConnectUserChanges();
   model_.Subscribe([this](const FormChange& change) { Show(change); });
