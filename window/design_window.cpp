@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "design/run_design.h"
+#include "window/caption_fit.h"
 #include "window/form_accessibility.h"
 #include "window/form_layout.h"
 #include "window/form_style.h"
@@ -165,6 +166,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateOutput();
   DescribeForAssistiveTechnology(*this);
   FormStyle::Apply(*this);
+  FitCaptions(*this);
   ConnectUserChanges();
   model_.Subscribe([this](const FormChange& change) { Show(change); });
   FormCreate();

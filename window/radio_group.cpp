@@ -160,6 +160,9 @@ void RadioGroup::SetSelectedIndex(int index) {
 }
 
 void RadioGroup::PlaceItems(const QRect& area, int columns) {
+  columns_ = columns;
+  margins_ =
+      QMargins(area.left(), area.top(), width() - 1 - area.right(), height() - 1 - area.bottom());
   rows_ = std::max(1, (ItemCount() + columns - 1) / columns);
   const int columnWidth = area.width() / columns;
   for (int i = 0; i < ItemCount(); ++i) {
@@ -327,6 +330,11 @@ void RadioGroup::changeEvent(QEvent* event) {
     SetHovered(-1);
   }
   QGroupBox::changeEvent(event);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  PlaceItems(rect().marginsRemoved(margins_), columns_);
 }
 
 int RadioGroup::ItemAt(const QPoint& point) const {

@@ -9,6 +9,7 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QStringList>
 
@@ -36,8 +37,10 @@ class RadioGroup : public QGroupBox {
   void SetSelectedIndex(int index);
 
   // Lays the items out in `area` in `columns` columns, filled column by
-  // column, the rows spread evenly over its height.
+  // column, the rows spread evenly over its height. The area keeps its
+  // margins to the box's edges when the box is resized.
   void PlaceItems(const QRect& area, int columns);
+  int Columns() const { return columns_; }
 
   // Selects the item as a user's click does, and emits itemClicked.
   void ClickItem(int index);
@@ -63,6 +66,7 @@ class RadioGroup : public QGroupBox {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The item whose clickable part, its indicator and text, holds `point`;
@@ -89,6 +93,9 @@ class RadioGroup : public QGroupBox {
   QStringList items_;
   QList<QRect> rects_;
   int rows_ = 1;
+  int columns_ = 1;
+  // The item area's margins to the box's edges.
+  QMargins margins_;
   int selected_ = -1;
   int current_ = 0;
   // The item held down by the mouse or Space; -1 for none. It shows pressed

@@ -62,8 +62,12 @@ struct Reach {
   ControlId id;
   int right;
 };
+// The Camouflage box ends flush with the Plasma Gun Features box above it;
+// the Muzzle Attachment box is a pixel wider than its column, to keep its
+// longest item off its frame.
 constexpr Reach kReaches[] = {{ControlId::NameEdit, 329},
-                              {ControlId::CamouflageBox, kThirdColumn.right}};
+                              {ControlId::CamouflageBox, 537},
+                              {ControlId::MuzzleBox, kLeftColumn.right + 1}};
 
 struct NamedPlace {
   const char* name;
