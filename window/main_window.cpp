@@ -6,11 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QSettings>
@@ -90,15 +87,17 @@ LoadedDesign LoadDesign(const QString& path) {
 
 // The design as its file: a comment naming the weapon, then every control.
 std::string DesignFileText(const DesignInputs& inputs) {
-  return "# " + inputs.*Spec(ControlId::NameEdit).text + '\n' + WriteDesignFile(inputs);
+  return "# " + inputs.NameEdit + '\n' + WriteDesignFile(inputs);
 }
 
 // Writes `content` to `path` whole or not at all; the reason when it fails.
 std::optional<QString> WriteAtomically(const QString& path, const std::string& content) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  // commit() does not see a flush that fails (a full disk): flush first.
   if (file.write(content.data(), static_cast<qint64>(content.size())) !=
-      static_cast<qint64>(content.size())) {
+          static_cast<qint64>(content.size()) ||
+      !file.flush()) {
     const QString reason = file.errorString();
     file.cancelWriting();
     return reason;
@@ -129,6 +128,14 @@ QString ChooseFile(QWidget* parent, MainWindow::FileDialog dialog, const QString
   return {};
 }
 
+// The platform's key sequences for a standard command, or `fallback` where
+// it has none (Quit and Save As under some platforms).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys.append(QKeySequence(fallback));
+  return keys;
+}
+
 // A menu item's text for a file name: its own ampersands doubled.
 QString MenuText(const QString& text) {
   return QString(text).replace(u'&', QStringLiteral("&&"));
@@ -136,14 +143,6 @@ QString MenuText(const QString& text) {
 
 QStringList RecentFiles() {
   return QSettings().value(kRecentKey).toStringList();
-}
-
-// The window's key sequences, which no edit may keep for itself.
-bool IsWindowShortcut(const QKeyEvent& key, const QList<QAction*>& actions) {
-  const QKeySequence pressed(key.keyCombination());
-  return std::ranges::any_of(actions, [&pressed](const QAction* action) {
-    return action->isEnabled() && action->shortcuts().contains(pressed);
-  });
 }
 
 // A design file dragged from a file manager: one local file.
@@ -169,7 +168,6 @@ MainWindow::MainWindow(QWidget* parent)
   setObjectName("MainWindow");
   setCentralWidget(form_);
   CreateMenus();
-  LetShortcutsPassTheEdits();
   form_->Model().Subscribe([this](const FormChange& change) {
     if (change.what == FormChange::What::Value && !loading_) setWindowModified(true);
   });
@@ -187,12 +185,12 @@ void MainWindow::CreateMenus() {
   struct Item {
     const char* name;
     const char* text;
-    QKeySequence shortcut;
+    QList<QKeySequence> shortcuts;
   };
   const auto add = [this](QMenu* menu, const Item& item) {
     QAction* action = menu->addAction(item.text);
     action->setObjectName(item.name);
-    action->setShortcut(item.shortcut);
+    action->setShortcuts(item.shortcuts);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
     return action;
@@ -202,49 +200,37 @@ void MainWindow::CreateMenus() {
   };
 
   QMenu* file = menuBar()->addMenu("&File");
-  on(add(file, {"NewAction", "&New", QKeySequence::New}), this, &MainWindow::NewDesign);
-  on(add(file, {"OpenAction", "&Open…", QKeySequence::Open}), this, &MainWindow::OpenDesign);
+  on(add(file, {"NewAction", "&New", StandardKeys(QKeySequence::New, "Ctrl+N")}), this,
+     &MainWindow::NewDesign);
+  on(add(file, {"OpenAction", "&Open…", StandardKeys(QKeySequence::Open, "Ctrl+O")}), this,
+     &MainWindow::OpenDesign);
   recentMenu_ = file->addMenu("Open &Recent");
   recentMenu_->setObjectName("RecentMenu");
   connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::ShowRecentFiles);
   file->addSeparator();
-  on(add(file, {"SaveAction", "&Save", QKeySequence::Save}), this, &MainWindow::Save);
-  on(add(file, {"SaveAsAction", "Save &As…", QKeySequence::SaveAs}), this, &MainWindow::SaveAs);
+  on(add(file, {"SaveAction", "&Save", StandardKeys(QKeySequence::Save, "Ctrl+S")}), this,
+     &MainWindow::Save);
+  on(add(file, {"SaveAsAction", "Save &As…", StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S")}),
+     this, &MainWindow::SaveAs);
   exportAction_ = add(file, {"ExportAction", "&Export Statblock…", {}});
   exportAction_->setEnabled(false);
   on(exportAction_, this, &MainWindow::ExportStatblock);
   file->addSeparator();
-  on(add(file, {"QuitAction", "&Quit", QKeySequence::Quit}), this, &QWidget::close);
+  on(add(file, {"QuitAction", "&Quit", StandardKeys(QKeySequence::Quit, "Ctrl+Q")}), this,
+     &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu("&Edit");
-  on(add(edit, {"CopyStatblockAction", "&Copy Statblock", QKeySequence("Ctrl+Shift+C")}), this,
+  on(add(edit, {"CopyStatblockAction", "&Copy Statblock", {QKeySequence("Ctrl+Shift+C")}}), this,
      &MainWindow::CopyStatblock);
 
   QMenu* design = menuBar()->addMenu("&Design");
-  on(add(design, {"DesignAction", "&Design", QKeySequence("Ctrl+D")}), form_,
+  on(add(design, {"DesignAction", "&Design", {QKeySequence("Ctrl+D")}}), form_,
      &TForm1::DesignButtonClick);
-  on(add(design, {"RandomizeAction", "&Randomize", QKeySequence("Ctrl+R")}), form_,
+  on(add(design, {"RandomizeAction", "&Randomize", {QKeySequence("Ctrl+R")}}), form_,
      &TForm1::RandomButtonClick);
 
   QMenu* help = menuBar()->addMenu("&Help");
   on(add(help, {"AboutAction", "&About Ferrovane", {}}), this, &MainWindow::ShowAbout);
-}
-
-// An edit takes a key sequence it knows as its own (a line edit under X11
-// deletes with Ctrl+D); the window's shortcuts go to the window instead.
-void MainWindow::LetShortcutsPassTheEdits() {
-  for (QLineEdit* edit : form_->findChildren<QLineEdit*>()) edit->installEventFilter(this);
-  for (QPlainTextEdit* edit : form_->findChildren<QPlainTextEdit*>())
-    edit->installEventFilter(this);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride &&
-      IsWindowShortcut(*static_cast<QKeyEvent*>(event), actions())) {
-    event->ignore();
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::ShowRecentFiles() {

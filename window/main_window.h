@@ -59,13 +59,11 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateMenus();
   QAction* AddAction(QMenu* menu, const char* name, const QString& text,
                      const QKeySequence& shortcut, void (MainWindow::*command)());
-  void LetShortcutsPassTheEdits();
   void ShowRecentFiles();
   void RememberRecent(const QString& path);
   void ShowAbout();
