@@ -85,11 +85,6 @@ LoadedDesign LoadDesign(const QString& path) {
   return {std::move(design.fields), {}};
 }
 
-// The design as its file: a comment naming the weapon, then every control.
-std::string DesignFileText(const DesignInputs& inputs) {
-  return "# " + inputs.NameEdit + '\n' + WriteDesignFile(inputs);
-}
-
 // Writes `content` to `path` whole or not at all; the reason when it fails.
 std::optional<QString> WriteAtomically(const QString& path, const std::string& content) {
   QSaveFile file(path);
@@ -324,7 +319,7 @@ bool MainWindow::SaveAs() {
 }
 
 bool MainWindow::WriteTo(const QString& path) {
-  const auto failure = WriteAtomically(path, DesignFileText(form_->Model().Inputs()));
+  const auto failure = WriteAtomically(path, WriteDesignFileWithHeader(form_->Model().Inputs()));
   if (failure) {
     ShowError(QStringLiteral("Cannot save %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
     return false;
