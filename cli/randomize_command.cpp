@@ -58,13 +58,6 @@ std::optional<RandomizeOptions> ParseOptions(const Args& args, std::string& prob
   return options;
 }
 
-// The file's fields in file order, each set the way a user sets it, so that
-// the control rules run.
-void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form) {
-  const DesignInputs wanted = ApplyFields(fields);
-  for (const FieldValue& field : fields) form.SetValueFrom(field.spec->id, wanted);
-}
-
 void PrintDesign(const DesignForm& form) {
   std::cout << WriteDesignFile(form.Inputs()) << "# disabled:";
   for (const ControlSpec& spec : kControls) {

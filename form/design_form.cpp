@@ -1,8 +1,25 @@
 #include "form/design_form.h"
 
 #include <chrono>
+#include <utility>
 
 namespace ferrovane {
+
+namespace {
+
+bool SameValue(const ControlSpec& spec, const DesignInputs& a, const DesignInputs& b) {
+  switch (spec.kind) {
+    case ControlKind::Text:
+      return a.*spec.text == b.*spec.text;
+    case ControlKind::Flag:
+      return a.*spec.flag == b.*spec.flag;
+    case ControlKind::Choice:
+      return a.*spec.choice == b.*spec.choice;
+  }
+  return true;
+}
+
+}  // namespace
 
 DesignForm::DesignForm() {
   for (const ControlSpec& spec : kControls) enabled_[Index(spec.id)] = spec.startsEnabled;
@@ -44,6 +61,15 @@ void DesignForm::SetValueFrom(ControlId id, const DesignInputs& values) {
   }
 }
 
+void DesignForm::Reset() {
+  const DesignInputs before = std::exchange(inputs_, DesignInputs{});
+  for (const ControlSpec& spec : kControls) {
+    if (!SameValue(spec, before, inputs_)) Notify(FormChange::What::Value, spec.id);
+  }
+  for (const ControlSpec& spec : kControls) SetEnabled(spec.id, spec.startsEnabled);
+  SetMaxRoFLabel(std::string(kStartMaxRoFLabel));
+}
+
 void DesignForm::SetEnabled(ControlId id, bool enabled) {
   if (enabled_[Index(id)] == enabled) return;
   enabled_[Index(id)] = enabled;
@@ -78,6 +104,11 @@ void DesignForm::Randomize() {
 void DesignForm::Randomize(std::uint64_t seed) {
   random_.seed(seed);
   RandomizeSteps();
+}
+
+void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form) {
+  const DesignInputs wanted = ApplyFields(fields);
+  for (const FieldValue& field : fields) form.SetValueFrom(field.spec->id, wanted);
 }
 
 }  // namespace ferrovane

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/design_inputs.h"
+#include "formats/design_file.h"
 
 namespace ferrovane {
 
@@ -25,6 +26,8 @@ struct FormChange {
 
 class DesignForm {
  public:
+  static constexpr std::string_view kStartMaxRoFLabel = "Supported RoF:";
+
   using Listener = std::function<void(const FormChange&)>;
 
   // Every control at its start value; no rule runs.
@@ -44,6 +47,10 @@ class DesignForm {
   // Sets the control to the value its field has in `values`, as the setter
   // of its kind does.
   void SetValueFrom(ControlId id, const DesignInputs& values);
+  // Every control back to its start value and enabled state and the label to
+  // its start text, as a new form has them; no rule runs. Listeners hear of
+  // each value, state and label that changes.
+  void Reset();
 
   // The decimal separator of the user's locale, for the damage the Randomize
   // command writes and reads back; "." unless set.
@@ -86,10 +93,14 @@ class DesignForm {
 
   DesignInputs inputs_;
   std::array<bool, kControlCount> enabled_{};
-  std::string maxRoFLabel_ = "Supported RoF:";
+  std::string maxRoFLabel_ = std::string(kStartMaxRoFLabel);
   std::vector<Listener> listeners_;
   std::mt19937_64 random_;
   char decimalSeparator_ = '.';
 };
+
+// The file's fields in file order, each set the way a user sets it, so that
+// the control rules run.
+void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form);
 
 }  // namespace ferrovane

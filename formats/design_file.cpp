@@ -1,5 +1,6 @@
 #include "formats/design_file.h"
 
+#include <algorithm>
 #include <array>
 
 #include "design/numeric.h"
@@ -98,6 +99,14 @@ DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inp
     }
   }
   return inputs;
+}
+
+std::string WriteDesignFileWithHeader(const DesignInputs& inputs) {
+  std::string out = "# " + inputs.NameEdit;
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  out += '\n';
+  return out + WriteDesignFile(inputs);
 }
 
 std::string WriteDesignFile(const DesignInputs& inputs) {

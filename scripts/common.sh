@@ -9,6 +9,7 @@ FERROVANE_BUILD=${FERROVANE_BUILD:-$FERROVANE_ROOT/build}
 
 FERROVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config
+  nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   clang libclang-rt-14-dev

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds Ferrovane and writes PNG screenshots of the design window under a
-# virtual display: window.png with the start values, and window-design.png
-# after a Design of docs/sample-weapon.design; then that design in a dark
-# palette (window-dark.png), in Qt's Windows style (window-windows-style.png)
-# and on a desktop whose only sans font is DejaVu Sans (window-dejavu.png).
-# The pictures go to the folder given as the first argument, docs/ by default.
+# Builds Ferrovane and writes PNG screenshots of the main window under a
+# virtual display: window.png with the start values, window-design.png after
+# opening docs/sample-weapon.design and a Design, and window-file-menu.png
+# the same with the File menu open; then that design in a dark palette
+# (window-dark.png), in Qt's Windows style (window-windows-style.png) and on
+# a desktop whose only sans font is DejaVu Sans (window-dejavu.png). The
+# pictures go to the folder given as the first argument, docs/ by default.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
@@ -18,6 +19,7 @@ shoot() {  # shoot [OPTIONS] OUT.png [DESIGN_FILE]
 sample=$FERROVANE_ROOT/docs/sample-weapon.design
 shoot "$out/window.png"
 shoot "$out/window-design.png" "$sample"
+shoot --menu File "$out/window-file-menu.png" "$sample"
 shoot --dark "$out/window-dark.png" "$sample"
 shoot -style windows "$out/window-windows-style.png" "$sample"
 
@@ -32,5 +34,5 @@ printf '%s\n' '<?xml version="1.0"?>' \
   '  <include ignore_missing="yes">/etc/fonts/conf.d</include>' \
   '</fontconfig>' >"$fonts/fonts.conf"
 FONTCONFIG_FILE=$fonts/fonts.conf shoot "$out/window-dejavu.png" "$sample"
-echo "Screenshots written to $out: window.png, window-design.png, window-dark.png," \
-  "window-windows-style.png, window-dejavu.png"
+echo "Screenshots written to $out: window.png, window-design.png, window-file-menu.png," \
+  "window-dark.png, window-windows-style.png, window-dejavu.png"

@@ -363,11 +363,20 @@ void TForm1::DesignButtonClick() {
   const Statblock statblock =
       RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
   ShowLines(statblock.lines);
+  emit designed(statblock);
   if (statblock.error) errorPresenter_(QString::fromStdString(*statblock.error) + u'.');
 }
 
 void TForm1::RandomButtonClick() {
   model_.Randomize();
+}
+
+QString TForm1::MemoText() const {
+  return statblockMemo_->toPlainText();
+}
+
+void TForm1::ClearMemo() {
+  statblockMemo_->clear();
 }
 
 void TForm1::ShowLines(const StatblockLines& lines) {

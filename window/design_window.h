@@ -44,6 +44,14 @@ class TForm1 : public QWidget {
   // The Randomize command.
   void RandomButtonClick();
 
+  // The memo's text, as the user sees it.
+  QString MemoText() const;
+  void ClearMemo();
+
+ signals:
+  // A design run has put its lines in the memo.
+  void designed(const Statblock& statblock);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
