@@ -167,6 +167,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   DescribeForAssistiveTechnology(*this);
   FormStyle::Apply(*this);
   FitCaptions(*this);
+  for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    designedPlaces_.emplace_back(widget, widget->geometry());
   ConnectUserChanges();
   model_.Subscribe([this](const FormChange& change) { Show(change); });
   FormCreate();
@@ -184,6 +186,7 @@ void TForm1::SetUpForm() {
   if (palette != this->palette()) setPalette(palette);
   move(kFormPosition);
   resize(kFormSize);
+  setMinimumSize(kFormSize);
 }
 
 void TForm1::CreateControls() {
@@ -320,6 +323,23 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   FormClose();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int dx = std::max(0, width() - kFormSize.width());
+  const int dy = std::max(0, height() - kFormSize.height());
+  for (const auto& [widget, place] : designedPlaces_) {
+    if (widget == statblockMemo_) {
+      widget->setGeometry(place.adjusted(0, 0, dx, dy));
+    } else if (place.top() > kStatblockMemoRect.bottom() &&
+               place.left() >= kStatblockMemoRect.left() &&
+               place.left() <= kStatblockMemoRect.right()) {
+      widget->setGeometry(place.translated(0, dy));
+    } else if (place.left() >= kFeaturesLeft) {
+      widget->setGeometry(place.translated(dx, 0));
+    }
+  }
 }
 
 void TForm1::Show(const FormChange& change) {

@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "design/statblock.h"
 #include "form/design_form.h"
@@ -54,6 +56,10 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Larger than its designed size, the form gives the room to the memo: the
+  // memo's right edge, and the additional features beyond it, move right
+  // with the form's; its bottom edge, and the rows under it, move down.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SetUpForm();
@@ -81,6 +87,8 @@ class TForm1 : public QWidget {
   ErrorPresenter errorPresenter_;
   // The edit whose typing is being passed to the form, if any.
   std::optional<ControlId> typing_;
+  // Where each widget on the form stands at the form's designed size.
+  std::vector<std::pair<QWidget*, QRect>> designedPlaces_;
 };
 
 }  // namespace ferrovane

@@ -10,7 +10,10 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
+#include <QShowEvent>
 #include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
@@ -161,7 +164,16 @@ MainWindow::MainWindow(QWidget* parent)
         return ChooseFile(this, dialog, start, filters, selectedFilter);
       }) {
   setObjectName("MainWindow");
-  setCentralWidget(form_);
+  // The form keeps its designed size; where the window is smaller, as on a
+  // small screen, it scrolls.
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName("FormScrollArea");
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  // Tab goes from control to control, never to the scroll area itself.
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidget(form_);
+  setCentralWidget(scroller);
   CreateMenus();
   form_->Model().Subscribe([this](const FormChange& change) {
     if (change.what == FormChange::What::Value && !loading_) setWindowModified(true);
@@ -173,7 +185,25 @@ MainWindow::MainWindow(QWidget* parent)
   setAcceptDrops(true);
   move(kFormPosition);
   resize(kFormSize.width(), kFormSize.height() + menuBar()->sizeHint().height());
+  FitOnScreen();
   UpdateTitle();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The frame's size is known once the window is on its screen.
+  if (!event->spontaneous()) FitOnScreen();
+}
+
+void MainWindow::FitOnScreen() {
+  const QScreen* on = screen();
+  if (!on) return;
+  const QRect available = on->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  resize(size().boundedTo(available.size() - frame));
+  const QSize outer = size() + frame;
+  move(std::clamp(x(), available.left(), available.left() + available.width() - outer.width()),
+       std::clamp(y(), available.top(), available.top() + available.height() - outer.height()));
 }
 
 void MainWindow::CreateMenus() {

@@ -189,10 +189,11 @@ QString MainWindowTest::OpenChanged() {
 }
 
 void MainWindowTest::theFormKeepsItsSizeUnderTheMenuBar() {
-  QCOMPARE(window_->centralWidget(), &window_->Form());
+  // The form in the scroll area that stands under the menu bar.
+  QCOMPARE(window_->centralWidget()->objectName(), "FormScrollArea");
+  QVERIFY(window_->centralWidget()->isAncestorOf(&window_->Form()));
   QCOMPARE(window_->Form().size(), kFormSize);
-  QCOMPARE(window_->Form().pos(), QPoint(0, window_->menuBar()->height()));
-  QCOMPARE(window_->pos(), kFormPosition);
+  QCOMPARE(window_->Form().mapTo(window_.get(), QPoint()), QPoint(0, window_->menuBar()->height()));
 }
 
 void MainWindowTest::everyMenuAndItemHasAMnemonic() {
