@@ -5,6 +5,7 @@
 #include "window/design_application.h"
 
 int main(int argc, char* argv[]) {
-  return ferrovane::RunDesignApplication(
-      argc, argv, [](ferrovane::TForm1& form) { new ferrovane::QuitAfterFirstFrame(form); });
+  return ferrovane::RunDesignApplication(argc, argv, [](ferrovane::MainWindow& window) {
+    new ferrovane::QuitAfterFirstFrame(window);
+  });
 }

@@ -1,6 +1,7 @@
 #include "form/design_form.h"
 
 #include <chrono>
+#include <utility>
 
 namespace ferrovane {
 

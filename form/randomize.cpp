@@ -27,7 +27,8 @@ struct DrawRange {
 // Damage in hundredths of a die, by configuration.
 constexpr DrawRange kDamage[] = {{200, 400}, {200, 400}, {300, 600},
                                  {400, 800}, {400, 800}, {800, 3000}};
-constexpr DrawRange kFreezeRayDamage[] = {{0, 200},  {50, 300}, {60, 350},
+// A freeze ray's damage, never 0: the Shots line divides by it.
+constexpr DrawRange kFreezeRayDamage[] = {{1, 200},  {50, 300}, {60, 350},
                                           {75, 425}, {75, 425}, {300, 1000}};
 
 // What the damage is scaled by for the beam: doubled for pulsars, plasma guns

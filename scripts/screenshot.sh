@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds Ferrovane and writes PNG screenshots of the design window under a
-# virtual display: window.png with the start values, and window-design.png
-# after a Design of docs/sample-weapon.design. The pictures go to the folder
-# given as the first argument, docs/ by default.
+# Builds Ferrovane and writes PNG screenshots of the main window under a
+# virtual display: window.png with the start values, window-design.png after
+# opening docs/sample-weapon.design and a Design, and window-file-menu.png
+# the same with the File menu open; then that design in a dark palette
+# (window-dark.png), in Qt's Windows style (window-windows-style.png) and on
+# a desktop whose only sans font is DejaVu Sans (window-dejavu.png). The
+# pictures go to the folder given as the first argument, docs/ by default.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
@@ -10,9 +13,26 @@ configure_and_build "$FERROVANE_BUILD"
 
 out=${1:-$FERROVANE_ROOT/docs}
 mkdir -p "$out"
-shoot() {  # shoot OUT.png [DESIGN_FILE]
+shoot() {  # shoot [OPTIONS] OUT.png [DESIGN_FILE]
   xvfb-run -a -s '-screen 0 1400x800x24 -dpi 96' "$FERROVANE_BUILD/ferrovane-screenshot" "$@"
 }
+sample=$FERROVANE_ROOT/docs/sample-weapon.design
 shoot "$out/window.png"
-shoot "$out/window-design.png" "$FERROVANE_ROOT/docs/sample-weapon.design"
-echo "Screenshots written to $out/window.png and $out/window-design.png"
+shoot "$out/window-design.png" "$sample"
+shoot --menu File "$out/window-file-menu.png" "$sample"
+shoot --dark "$out/window-dark.png" "$sample"
+shoot -style windows "$out/window-windows-style.png" "$sample"
+
+# A font set of DejaVu alone.
+fonts=$(mktemp -d)
+trap 'rm -rf "$fonts"' EXIT
+printf '%s\n' '<?xml version="1.0"?>' \
+  '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">' \
+  '<fontconfig>' \
+  '  <dir>/usr/share/fonts/truetype/dejavu</dir>' \
+  "  <cachedir>$fonts/cache</cachedir>" \
+  '  <include ignore_missing="yes">/etc/fonts/conf.d</include>' \
+  '</fontconfig>' >"$fonts/fonts.conf"
+FONTCONFIG_FILE=$fonts/fonts.conf shoot "$out/window-dejavu.png" "$sample"
+echo "Screenshots written to $out: window.png, window-design.png, window-file-menu.png," \
+  "window-dark.png, window-windows-style.png, window-dejavu.png"

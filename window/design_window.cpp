@@ -6,12 +6,14 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "design/run_design.h"
+#include "window/caption_fit.h"
+#include "window/form_accessibility.h"
 #include "window/form_layout.h"
 #include "window/form_style.h"
 #include "window/radio_group.h"
@@ -102,6 +106,43 @@ bool IsShortcutOf(const QKeyEvent& key, std::initializer_list<const QAction*> ac
 }
 
 constexpr auto kDesignAsYouGoKey = "designAsYouGo";
+// The longest line of an error box, in characters.
+constexpr qsizetype kMessageLineLength = 60;
+
+// The message broken into lines of at most kMessageLineLength characters:
+// between words where it can be, inside a word longer than a line.
+QString WrapMessage(const QString& message) {
+  QStringList lines{QString()};
+  for (const QString& word : message.split(u' ')) {
+    QString& line = lines.back();
+    if (!line.isEmpty() && line.size() + 1 + word.size() > kMessageLineLength) {
+      lines.append(QString());
+    } else if (!line.isEmpty()) {
+      line += u' ';
+    }
+    for (qsizetype at = 0; at < word.size(); at += kMessageLineLength) {
+      if (lines.back().size() == kMessageLineLength) lines.append(QString());
+      lines.back() += word.mid(at, kMessageLineLength - lines.back().size());
+    }
+  }
+  return lines.join(u'\n');
+}
+
+// Enter and the keypad's Enter press the push button with the focus, as
+// Space does.
+class EnterPressesButtons : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    static_cast<QPushButton*>(watched)->click();
+    return true;
+  }
+};
 
 // Stacks the members of a group box one under the other.
 class BoxStacker {
@@ -153,7 +194,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateControls();
   CreateLabels();
   CreateOutput();
+  DescribeForAssistiveTechnology(*this);
   FormStyle::Apply(*this);
+  FitCaptions(*this);
+  for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    designedPlaces_.emplace_back(widget, widget->geometry());
   ConnectUserChanges();
   model_.Subscribe([this](const FormChange& change) { Show(change); });
   CreateHistoryActions();
@@ -173,6 +218,7 @@ void TForm1::SetUpForm() {
   if (palette != this->palette()) setPalette(palette);
   move(kFormPosition);
   resize(kFormSize);
+  setMinimumSize(kFormSize);
 }
 
 void TForm1::CreateControls() {
@@ -271,6 +317,11 @@ void TForm1::CreateOutput() {
   palette.setColor(QPalette::WindowText, ErrorColour(palette));
   designMessage_->setPalette(palette);
   LayOutUnderMemo();
+  // Tab leaves the memo, as it leaves every other control.
+  statblockMemo_->setTabChangesFocus(true);
+  auto* enter = new EnterPressesButtons(this);
+  randomButton_->installEventFilter(enter);
+  designButton_->installEventFilter(enter);
 }
 
 void TForm1::ConnectUserChanges() {
@@ -316,6 +367,27 @@ void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
 }
 
+QSize TForm1::Growth() const {
+  return {std::max(0, width() - kFormSize.width()), std::max(0, height() - kFormSize.height())};
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const auto [dx, dy] = Growth();
+  for (const auto& [widget, place] : designedPlaces_) {
+    if (widget == statblockMemo_) {
+      continue;
+    } else if (place.top() > kStatblockMemoRect.bottom() &&
+               place.left() >= kStatblockMemoRect.left() &&
+               place.left() <= kStatblockMemoRect.right()) {
+      widget->setGeometry(place.translated(0, dy));
+    } else if (place.left() >= kFeaturesLeft) {
+      widget->setGeometry(place.translated(dx, 0));
+    }
+  }
+  LayOutUnderMemo();
+}
+
 void TForm1::Show(const FormChange& change) {
   switch (change.what) {
     case FormChange::What::Value:
@@ -358,6 +430,14 @@ void TForm1::RandomButtonClick() {
   model_.Randomize();
 }
 
+QString TForm1::MemoText() const {
+  return statblockMemo_->toPlainText();
+}
+
+void TForm1::ClearMemo() {
+  statblockMemo_->clear();
+}
+
 void TForm1::ShowLines(const StatblockLines& lines) {
   std::string_view text = lines.Text();
   if (!text.empty()) text.remove_suffix(1);  // the last line's end
@@ -372,9 +452,15 @@ void TForm1::ShowLines(const StatblockLines& lines) {
 }
 
 void TForm1::ShowError(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
-                  QMessageBox::Ok, this);
+  const QPointer<QWidget> focused = QApplication::focusWidget();
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                  WrapMessage(message), QMessageBox::Ok, this);
+  // The message quotes the user's text, which is never markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
+  if (!focused) return;
+  focused->activateWindow();
+  focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::CreateHistoryActions() {
@@ -418,6 +504,7 @@ Statblock TForm1::Design(bool quiet) {
   Statblock statblock =
       RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
   ShowLines(statblock.lines);
+  emit designed(statblock);
   const bool showMessage = quiet && statblock.error;
   ShowUnderMemo(designMessage_,
                 showMessage ? QString::fromStdString(*statblock.error) + u'.' : QString());
@@ -467,10 +554,11 @@ void TForm1::ShowUnderMemo(QLabel* label, const QString& text) {
   LayOutUnderMemo();
 }
 
-// The memo gives up the room at its foot to the lines under it that show.
+// The memo, grown with the form, gives up the room at its foot to the lines
+// under it that show.
 void TForm1::LayOutUnderMemo() {
   constexpr int kLineHeight = 28;  // two lines of the form's font
-  QRect memo = kStatblockMemoRect;
+  QRect memo = kStatblockMemoRect.adjusted(0, 0, Growth().width(), Growth().height());
   for (QLabel* label : {pinSummary_, designMessage_}) {
     const int height = label->isVisibleTo(this) ? kLineHeight : 0;
     memo.setBottom(memo.bottom() - height);

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "design/statblock.h"
@@ -59,9 +60,21 @@ class TForm1 : public QWidget {
   // that differs from the statblock pinned, and sums up the changes.
   QAction* PinAction() const { return pinAction_; }
 
+  // The memo's text, as the user sees it.
+  QString MemoText() const;
+  void ClearMemo();
+
+ signals:
+  // A design run has put its lines in the memo.
+  void designed(const Statblock& statblock);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Larger than its designed size, the form gives the room to the memo: the
+  // memo's right edge, and the additional features beyond it, move right
+  // with the form's; its bottom edge, and the rows under it, move down.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SetUpForm();
@@ -88,6 +101,8 @@ class TForm1 : public QWidget {
   void PinToggled(bool pinned);
   void MarkChangedLines();
   void ShowUnderMemo(QLabel* label, const QString& text);
+  // How much larger than its designed size the form is.
+  QSize Growth() const;
   void LayOutUnderMemo();
   void ShowChangeTip(const QPoint& position, const QPoint& globalPosition);
 
@@ -116,6 +131,8 @@ class TForm1 : public QWidget {
   bool valuesChanged_ = false;
   // The edit whose typing is being passed to the form, if any.
   std::optional<ControlId> typing_;
+  // Where each widget on the form stands at the form's designed size.
+  std::vector<std::pair<QWidget*, QRect>> designedPlaces_;
 };
 
 }  // namespace ferrovane

@@ -23,7 +23,7 @@ constexpr ControlPlace kControlPlaces[] = {
     {TLEdit, {30, 252, 40, 21}},
     {GeneratorBox, {8, 276, 150, 141}},
     {GatlingBox, {8, 419, 100, 17}},
-    {MuzzleBox, {8, 439, 201, 107}},
+    {MuzzleBox, {8, 439, 202, 107}},
     {HouseDRBox, {8, 549, 150, 17}},
     {PRAVBox, {8, 566, 150, 17}},
     {PaperBox, {8, 583, 150, 17}},
@@ -40,7 +40,7 @@ constexpr ControlPlace kControlPlaces[] = {
     {ChemPackBox, {212, 468, 136, 17}},
     {NonrechargeBox, {212, 485, 136, 17}},
     {SuperscienceBox, {212, 502, 136, 17}},
-    {CamouflageBox, {212, 522, 330, 134}},
+    {CamouflageBox, {212, 522, 325, 134}},
     // Input, third column
     {BeamTypeBox, {352, 8, 185, 329}},
     // Output

@@ -72,6 +72,8 @@ int ChoiceColumns(ControlId id);
 inline constexpr QRect kRandomButtonRect{552, 62, 105, 25};
 inline constexpr QRect kDesignButtonRect{552, 96, 57, 41};
 inline constexpr QRect kStatblockMemoRect{552, 168, 257, 441};
+// The left edge of the additional features, beside the output.
+inline constexpr int kFeaturesLeft = 664;
 // The "Supported RoF" label under RoFEdit; its text comes from the form.
 inline constexpr QRect kMaxRoFLabelRect{162, 363, 140, 13};
 

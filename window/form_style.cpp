@@ -51,13 +51,11 @@ constexpr int kCopyMargin = 1;
 // and one row and column between them, and then stretched to each edit.
 constexpr int kEditFrameCorner = 4;
 
-// The colours a copied element is drawn in, by the base style.
-constexpr QPalette::ColorRole kCopyRoles[] = {QPalette::Base, QPalette::WindowText, QPalette::Text,
-                                              QPalette::Window, QPalette::Highlight};
-
 // The group box frame, ring by ring from the outside, each one pixel wide
 // with softer corners: a faint line, a shade inside it, then a faint tint
-// over the rest of the box.
+// over the rest of the box. Each is a shade of the palette's text colour: as
+// far from it towards the window colour as the grey given here is from
+// black, laid over the ground with the alpha given.
 struct FrameRing {
   QColor edge;
   QColor corner;
@@ -67,6 +65,20 @@ constexpr FrameRing kFrameRings[] = {
     {QColor(0, 0, 0, 0x07), QColor(0x5a, 0x5a, 0x5a, 0x1f)},
 };
 constexpr QColor kFrameTint(0, 0, 0, 0x03);
+
+// The shade in `palette`: the same on a disabled box, as the base style's
+// frame is.
+QColor InPalette(const QPalette& palette, const QColor& shade) {
+  const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+  const QColor window = palette.color(QPalette::Active, QPalette::Window);
+  const auto channel = [](int from, int towards, int by) {
+    const int step = towards > from ? by : towards < from ? -by : 0;
+    return std::clamp(from + step, 0, 255);
+  };
+  return QColor(channel(text.red(), window.red(), shade.red()),
+                channel(text.green(), window.green(), shade.green()),
+                channel(text.blue(), window.blue(), shade.blue()), shade.alpha());
+}
 // The frame starts below the title, as far as the base style puts it.
 constexpr int kFrameTitleGap = 3;
 
@@ -156,7 +168,8 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
       DrawEditFrame(*option, *painter, widget);
       break;
     case PE_FrameGroupBox:
-      DrawFrame(*painter, option->rect.adjusted(0, FrameTop(*this, *option, widget), 0, 0), widget);
+      DrawFrame(*painter, option->rect.adjusted(0, FrameTop(*this, *option, widget), 0, 0),
+                option->palette, widget);
       break;
     default:
       QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -261,9 +274,13 @@ bool FormStyle::DrawLineInFormFont(QPainter& painter, const QRect& rect, int fla
 
 // On a ground of one known colour the frame is filled with the colours it
 // shows there, which the raster engine fills far faster than it blends.
-void FormStyle::DrawFrame(QPainter& painter, const QRect& frame, const QWidget* box) const {
+void FormStyle::DrawFrame(QPainter& painter, const QRect& frame, const QPalette& palette,
+                          const QWidget* box) const {
   const std::optional<QColor> ground = Ground(box);
-  const auto on = [&](const QColor& color) { return ground ? Over(color, *ground) : color; };
+  const auto on = [&](const QColor& shade) {
+    const QColor color = InPalette(palette, shade);
+    return ground ? Over(color, *ground) : color;
+  };
   // The frame's own rectangle leaves its top and left pixel empty.
   QRect ringRect = frame.adjusted(1, 1, 0, 0);
   for (const FrameRing& ring : kFrameRings) {
@@ -274,14 +291,15 @@ void FormStyle::DrawFrame(QPainter& painter, const QRect& frame, const QWidget* 
 }
 
 std::optional<QColor> FormStyle::Ground(const QWidget* box) const {
-  int tints = 0;
+  QList<const QWidget*> tints;
   const QWidget* ground = box ? box->parentWidget() : nullptr;
-  for (; qobject_cast<const QGroupBox*>(ground); ground = ground->parentWidget()) ++tints;
+  for (; qobject_cast<const QGroupBox*>(ground); ground = ground->parentWidget())
+    tints.prepend(ground);
   if (!ground || !(ground->isWindow() || ground->autoFillBackground())) return std::nullopt;
   const QBrush brush = ground->palette().brush(ground->backgroundRole());
   if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return std::nullopt;
   QColor color = brush.color();
-  for (int i = 0; i < tints; ++i) color = Over(kFrameTint, color);
+  for (const QWidget* tinted : tints) color = Over(InPalette(tinted->palette(), kFrameTint), color);
   return color;
 }
 
@@ -310,8 +328,8 @@ const QPixmap& FormStyle::Copy(PrimitiveElement element, const QStyleOption& opt
               option.rect.size(),
               painter.device()->devicePixelRatio(),
               {}};
-  for (std::size_t i = 0; i < std::size(kCopyRoles); ++i)
-    key.colors[i] = option.palette.color(kCopyRoles[i]).rgba();
+  for (int role = 0; role < QPalette::NColorRoles; ++role)
+    key.colors[role] = option.palette.color(QPalette::ColorRole(role)).rgba();
   auto found = copies_.constFind(key);
   if (found == copies_.cend()) found = copies_.insert(key, Drawn(key, option, widget));
   return *found;

@@ -17,6 +17,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QRawFont>
@@ -52,7 +53,8 @@ class FormStyle : public QProxyStyle {
     int state;
     QSize size;
     qreal pixelRatio;
-    QRgb colors[5];
+    // Every colour of the palette's current group.
+    QRgb colors[QPalette::NColorRoles];
 
     bool operator==(const LookKey&) const = default;
   };
@@ -66,7 +68,9 @@ class FormStyle : public QProxyStyle {
   QPixmap Drawn(const LookKey& key, const QStyleOption& option, const QWidget* widget) const;
   void DrawEditFrame(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
 
-  void DrawFrame(QPainter& painter, const QRect& frame, const QWidget* box) const;
+  // The frame in the text colour of `palette`.
+  void DrawFrame(QPainter& painter, const QRect& frame, const QPalette& palette,
+                 const QWidget* box) const;
   // The colour a group box stands on, where it is one plain colour: its first
   // ancestor that paints its background, tinted by each group box between.
   std::optional<QColor> Ground(const QWidget* box) const;

@@ -160,6 +160,9 @@ void RadioGroup::SetSelectedIndex(int index) {
 }
 
 void RadioGroup::PlaceItems(const QRect& area, int columns) {
+  columns_ = columns;
+  margins_ =
+      QMargins(area.left(), area.top(), width() - 1 - area.right(), height() - 1 - area.bottom());
   rows_ = std::max(1, (ItemCount() + columns - 1) / columns);
   const int columnWidth = area.width() / columns;
   for (int i = 0; i < ItemCount(); ++i) {
@@ -284,12 +287,11 @@ void RadioGroup::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (IsArrow(key) && held_ < 0) {
+    // The selection goes along with the focus, as in a platform's radio group.
     const int next = Neighbour(current_, key);
     if (next >= 0) {
-      // The selection goes along with the focus from a selected item.
-      const bool select = current_ == selected_;
       MoveFocusTo(next);
-      if (select) ClickItem(next);
+      ClickItem(next);
       return;
     }
   }
@@ -330,6 +332,11 @@ void RadioGroup::changeEvent(QEvent* event) {
   QGroupBox::changeEvent(event);
 }
 
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  PlaceItems(rect().marginsRemoved(margins_), columns_);
+}
+
 int RadioGroup::ItemAt(const QPoint& point) const {
   for (int i = 0; i < ItemCount(); ++i) {
     if (!rects_[i].contains(point)) continue;
@@ -343,23 +350,24 @@ int RadioGroup::ItemAt(const QPoint& point) const {
 }
 
 int RadioGroup::Neighbour(int index, int key) const {
-  const int row = index % rows_;
-  int next = -1;
-  switch (key) {
-    case Qt::Key_Up:
-      next = row > 0 ? index - 1 : -1;
-      break;
-    case Qt::Key_Down:
-      next = row + 1 < rows_ ? index + 1 : -1;
-      break;
-    case Qt::Key_Left:
-      next = index - rows_;
-      break;
-    case Qt::Key_Right:
-      next = index + rows_;
-      break;
+  // Up and Down go through the items column by column, Left and Right row by
+  // row; from either end they go round to the other.
+  QList<int> order;
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    for (int i = 0; i < ItemCount(); ++i) order.append(i);
+  } else {
+    const int columns = (ItemCount() + rows_ - 1) / rows_;
+    for (int row = 0; row < rows_; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const int item = column * rows_ + row;
+        if (item < ItemCount()) order.append(item);
+      }
+    }
   }
-  return next >= 0 && next < ItemCount() ? next : -1;
+  const qsizetype at = order.indexOf(index);
+  if (at < 0) return -1;
+  const qsizetype step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : order.size() - 1;
+  return order[(at + step) % order.size()];
 }
 
 bool RadioGroup::Move(int& marker, int index) {

@@ -4,8 +4,8 @@
 // itself, as the style draws and the user works radio buttons, with no widget
 // of their own. The group is one stop in the tab order; the focus stands on
 // one item at a time. A click on an item, or Space, selects it; the arrow
-// keys move the focus to the neighbouring item and, where the item they leave
-// was selected, select the new one.
+// keys move the focus to the neighbouring item and select it, going round
+// from the last item to the first and back.
 //
 // Why it exists: the form has eleven choices with 74 items in all. As a
 // QGroupBox holding one QRadioButton per item they cost 74 widgets to create,
@@ -20,6 +20,7 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QStringList>
 
@@ -47,8 +48,10 @@ class RadioGroup : public QGroupBox {
   void SetSelectedIndex(int index);
 
   // Lays the items out in `area` in `columns` columns, filled column by
-  // column, the rows spread evenly over its height.
+  // column, the rows spread evenly over its height. The area keeps its
+  // margins to the box's edges when the box is resized.
   void PlaceItems(const QRect& area, int columns);
+  int Columns() const { return columns_; }
 
   // Selects the item as a user's click does, and emits itemClicked.
   void ClickItem(int index);
@@ -74,12 +77,13 @@ class RadioGroup : public QGroupBox {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The item whose clickable part, its indicator and text, holds `point`;
   // -1 for none.
   int ItemAt(const QPoint& point) const;
-  // The item beside `index` in the direction of the arrow `key`; -1 for none.
+  // The item the arrow `key` moves to from `index`; -1 for none.
   int Neighbour(int index, int key) const;
   // Moves `marker` (the selection, the focus or the hover) to the item
   // `index`, repainting the item it leaves and the one it reaches; false where
@@ -100,6 +104,9 @@ class RadioGroup : public QGroupBox {
   QStringList items_;
   QList<QRect> rects_;
   int rows_ = 1;
+  int columns_ = 1;
+  // The item area's margins to the box's edges.
+  QMargins margins_;
   int selected_ = -1;
   int current_ = 0;
   // The item held down by the mouse or Space; -1 for none. It shows pressed

@@ -1,18 +1,21 @@
-// ferrovane-screenshot OUT.png [DESIGN_FILE]: shows the design window, with
-// the fields of the design file entered and "Design" pressed when one is
-// given, and writes what the screen shows of the window to OUT.png.
+// ferrovane-screenshot [--menu TITLE] [--dark] OUT.png [DESIGN_FILE]: shows
+// the main window, with the design file opened and "Design" pressed when one
+// is given and the menu of that title open when asked, and writes what the
+// screen shows of the window to OUT.png. With --dark the application takes a
+// dark palette, as a desktop's dark colour scheme gives it; Qt's own -style
+// option picks the style.
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QMenuBar>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
 
-#include "form/design_form.h"
-#include "formats/design_file.h"
-#include "window/design_window.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -27,38 +30,81 @@ void WaitUntilShown(QWidget& window) {
   while (timer.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+bool OpenMenu(QMenuBar& bar, const QString& title) {
+  for (QAction* menu : bar.actions()) {
+    if (QString(menu->text()).remove(u'&') == title) {
+      bar.setActiveAction(menu);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The window as the screen shows it, menus open over it included.
+QPixmap Shoot(QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  QPixmap shot =
+      window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  return shot.isNull() ? window.grab() : shot;
+}
+
+// A dark palette of the kind a desktop's dark scheme gives.
+QPalette DarkPalette() {
+  const QColor text(0xf0, 0xf0, 0xf0);
+  QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a));
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, text);
+  }
+  palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+  palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+  return palette;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName("Ferrovane");
-  if (argc < 2 || argc > 3) {
-    std::fputs("Usage: ferrovane-screenshot OUT.png [DESIGN_FILE]\n", stderr);
+  // The font the application runs with (window/design_application.cpp).
+  QApplication::setFont(ferrovane::FormFont());
+  QCommandLineParser parser;
+  parser.addOption({"menu", "Opens the menu of this title.", "TITLE"});
+  parser.addOption({"dark", "Shows the window in a dark palette."});
+  parser.addPositionalArgument("OUT.png", "The picture to write.");
+  parser.addPositionalArgument("DESIGN_FILE", "A design file to open and design.", "[DESIGN_FILE]");
+  parser.process(application);
+  const QStringList files = parser.positionalArguments();
+  if (files.isEmpty() || files.size() > 2) {
+    std::fputs("Usage: ferrovane-screenshot [--menu TITLE] [--dark] OUT.png [DESIGN_FILE]\n",
+               stderr);
     return 2;
   }
-  ferrovane::TForm1 window;
-  window.SetErrorPresenter(
+  if (parser.isSet("dark")) QApplication::setPalette(DarkPalette());
+  ferrovane::MainWindow window;
+  const auto report = [](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return QMessageBox::Ok;
+  };
+  window.SetMessagePresenter(report);
+  window.Form().SetErrorPresenter(
       [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
-  if (argc == 3) {
-    QFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::ReadOnly)) {
-      std::fprintf(stderr, "cannot read %s\n", argv[2]);
-      return 2;
-    }
-    const ferrovane::DesignFile design = ferrovane::ReadDesignFile(file.readAll().toStdString());
-    if (design.error) {
-      std::fprintf(stderr, "%s\n", design.error->c_str());
-      return 2;
-    }
-    ferrovane::ApplyAsUserChanges(design.fields, window.Model());
-    window.DesignButtonClick();
+  if (files.size() == 2) {
+    if (!window.OpenFile(files[1])) return 2;
+    window.Form().DesignButtonClick();
   }
   window.show();
   WaitUntilShown(window);
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
+  if (parser.isSet("menu")) {
+    if (!OpenMenu(*window.menuBar(), parser.value("menu"))) {
+      std::fprintf(stderr, "no menu %s\n", qPrintable(parser.value("menu")));
+      return 2;
+    }
+    WaitUntilShown(window);
+  }
+  if (!Shoot(window).save(files[0], "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(files[0]));
     return 1;
   }
   return 0;

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "design/numeric.h"
 #include "design/run_design.h"
@@ -27,7 +25,7 @@ struct Hundredths {
 };
 constexpr Hundredths kDamageByConfiguration[] = {{200, 400}, {200, 400}, {300, 600},
                                                  {400, 800}, {400, 800}, {800, 3000}};
-constexpr Hundredths kFreezeRayDamageByConfiguration[] = {{0, 200},  {50, 300}, {60, 350},
+constexpr Hundredths kFreezeRayDamageByConfiguration[] = {{1, 200},  {50, 300}, {60, 350},
                                                           {75, 425}, {75, 425}, {300, 1000}};
 
 const std::string kSupportedRoF[] = {
@@ -375,29 +373,20 @@ TEST(Randomize, DamageTakesTheDecimalSeparatorOfTheLocale) {
   }
 }
 
-// A beamer freeze ray may be drawn at no damage at all ("0"); its Shots line
-// divides by the damage, so that one design stops there.
-constexpr std::uint64_t kZeroDamageSeed = 80251;
+// Every random weapon can be designed: no damage of 0 (a freeze ray's Shots
+// line divides by it), and every run reaches its end. The seed that once drew a
+// beamer freeze ray at "0" is among them.
+constexpr std::uint64_t kSeedsRun = 300000;
 
 TEST(Randomize, EveryRandomWeaponRunsToTheEnd) {
-  std::vector<std::uint64_t> seeds(kSeeds);
-  std::iota(seeds.begin(), seeds.end(), 0);
-  seeds.push_back(kZeroDamageSeed);
-  bool zeroDamageSeen = false;
-  for (std::uint64_t seed : seeds) {
+  for (std::uint64_t seed = 0; seed < kSeedsRun; ++seed) {
     DesignForm form;
-    SetUntouchedFields(form);
     form.Randomize(seed);
+    ASSERT_GT(ParseReal(form.Inputs().DamEdit, '.'), 0) << "seed " << seed;
     const Statblock statblock = RunDesign(form.Inputs());
-    if (form.Inputs().DamEdit == "0") {
-      zeroDamageSeen = true;
-      EXPECT_EQ(statblock.error, "Floating point division by zero") << "seed " << seed;
-      continue;
-    }
     ASSERT_TRUE(statblock.Completed()) << "seed " << seed << ": " << *statblock.error << "\n"
                                        << WriteDesignFile(form.Inputs());
   }
-  EXPECT_TRUE(zeroDamageSeen);
 }
 
 }  // namespace

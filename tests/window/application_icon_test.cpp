@@ -29,7 +29,7 @@ std::string IconFault(const QIcon& icon) {
 
 int main(int argc, char* argv[]) {
   std::string fault = "the form was never shown";
-  const int code = ferrovane::RunDesignApplication(argc, argv, [&](ferrovane::TForm1& form) {
+  const int code = ferrovane::RunDesignApplication(argc, argv, [&](ferrovane::MainWindow& form) {
     fault = ferrovane::IconFault(form.windowIcon());
     QTimer::singleShot(0, &form, &QWidget::close);
   });

@@ -5,6 +5,7 @@
 #include "window/design_window.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "design/run_design.h"
@@ -60,8 +62,12 @@ struct Reach {
   ControlId id;
   int right;
 };
+// The Camouflage box ends flush with the Plasma Gun Features box above it;
+// the Muzzle Attachment box is a pixel wider than its column, to keep its
+// longest item off its frame.
 constexpr Reach kReaches[] = {{ControlId::NameEdit, 329},
-                              {ControlId::CamouflageBox, kThirdColumn.right}};
+                              {ControlId::CamouflageBox, 537},
+                              {ControlId::MuzzleBox, kLeftColumn.right + 1}};
 
 struct NamedPlace {
   const char* name;
@@ -147,6 +153,10 @@ class DesignWindowTest : public QObject {
   void theWidgetsFollowTheForm();
   void randomizeShowsTheFormAndKeepsTheMemo();
   void theErrorBoxShowsTheMessage();
+  void theErrorBoxWrapsALongMessageAndGivesTheFocusBack();
+  void tabLeavesTheMemoWhichKeepsItsShortcuts();
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
   void closingTheWindowEndsTheProgram();
 
  private:
@@ -178,6 +188,10 @@ class DesignWindowTest : public QObject {
   }
   void VerifyWidgetsShowTheForm() const;
   QLabel* BuddyLabel(const QWidget* edit) const;
+  // Runs `action` with the platform's error box, which `look` sees before
+  // its OK is clicked.
+  void AnswerErrorBox(const std::function<void()>& action,
+                      const std::function<void(QMessageBox&)>& look);
 
   std::unique_ptr<TForm1> form_;
   QStringList errors_;
@@ -587,30 +601,109 @@ void DesignWindowTest::randomizeShowsTheFormAndKeepsTheMemo() {
   QVERIFY(errors_.isEmpty());
 }
 
+void DesignWindowTest::AnswerErrorBox(const std::function<void()>& action,
+                                      const std::function<void(QMessageBox&)>& look) {
+  expectingDialog_ = true;
+  QTimer answer;
+  connect(&answer, &QTimer::timeout, this, [&look] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    look(*box);
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer.start(10);
+  action();
+  expectingDialog_ = false;
+}
+
 void DesignWindowTest::theErrorBoxShowsTheMessage() {
   TForm1 form;  // with the platform's own error box
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  expectingDialog_ = true;
   QString seen;
-  QTimer answer;
-  connect(&answer, &QTimer::timeout, this, [&seen] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    seen = QStringList{box->windowTitle(), box->text(), QString::number(box->icon()),
-                       QString::number(box->standardButtons())}
-               .join(u'|');
-    box->button(QMessageBox::Ok)->click();
-  });
-  answer.start(10);
-  form.DesignButtonClick();
-  expectingDialog_ = false;
+  AnswerErrorBox([&form] { form.DesignButtonClick(); },
+                 [&seen](QMessageBox& box) {
+                   seen = QStringList{box.windowTitle(), box.text(), QString::number(box.icon()),
+                                      QString::number(box.standardButtons())}
+                              .join(u'|');
+                 });
   QCOMPARE(seen,
            QStringList({QGuiApplication::applicationDisplayName(),
                         "'' is not a valid floating point value.",
                         QString::number(QMessageBox::Critical), QString::number(QMessageBox::Ok)})
                .join(u'|'));
   QCOMPARE(form.findChild<QPlainTextEdit*>("StatblockMemo")->toPlainText(), " (TL10)");
+}
+
+void DesignWindowTest::theErrorBoxWrapsALongMessageAndGivesTheFocusBack() {
+  TForm1 form;
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  // One word of 400 characters, then words to break between; markup stays text.
+  const QString damage = QString(400, u'9') + " <b>" + QString("x ").repeated(60);
+  form.Model().SetText(ControlId::DamEdit, damage.toStdString());
+  auto* edit = form.findChild<QLineEdit*>("DamEdit");
+  edit->setFocus();
+  QString text;
+  QRect frame;
+  QRect screen;
+  AnswerErrorBox([&form] { form.DesignButtonClick(); },
+                 [&](QMessageBox& box) {
+                   text = box.text();
+                   frame = box.frameGeometry();
+                   screen = box.screen()->availableGeometry();
+                   QCOMPARE(box.textFormat(), Qt::PlainText);
+                 });
+  const QString message = "'" + damage + "' is not a valid floating point value.";
+  QVERIFY(!text.isEmpty());
+  QCOMPARE(QString(text).remove(u'\n').remove(u' '), QString(message).remove(u' '));
+  for (const QString& line : text.split(u'\n')) {
+    QVERIFY2(line.size() <= 60 && !line.startsWith(u' ') && !line.endsWith(u' '), qPrintable(line));
+  }
+  QVERIFY2(frame.width() <= screen.width(), qPrintable(QString::number(frame.width())));
+  QTRY_VERIFY(edit->hasFocus());
+}
+
+void DesignWindowTest::tabLeavesTheMemoWhichKeepsItsShortcuts() {
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_->Model().SetText(ControlId::DamEdit, "2");
+  form_->DesignButtonClick();
+  const QString statblock = Memo()->toPlainText();
+  Memo()->setFocus();
+  QTest::keyClick(Memo(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Memo(), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), statblock);
+  QTest::keyClick(Memo(), Qt::Key_Tab);
+  QVERIFY(!Memo()->hasFocus());
+  QCOMPARE(Memo()->toPlainText(), statblock);
+  Memo()->setFocus();
+  QTest::keyClick(Memo(), Qt::Key_Backtab);
+  QVERIFY(Button("DesignButton")->hasFocus());
+}
+
+void DesignWindowTest::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void DesignWindowTest::enterPressesTheFocusedButton() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_->Model().SetText(ControlId::DamEdit, "2");
+  const auto press = [&](const char* name) {
+    Button(name)->setFocus();
+    QTest::keyClick(Button(name), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  };
+  press("DesignButton");
+  QCOMPARE(MemoLines(), ToLines(RunDesign(form_->Model().Inputs()).lines));
+  press("RandomButton");
+  QVERIFY(form_->Model().Inputs().DamEdit != "2");
 }
 
 void DesignWindowTest::closingTheWindowEndsTheProgram() {

@@ -39,6 +39,27 @@ int LargestDifference(const QImage& a, const QImage& b) {
   return largest;
 }
 
+// A dark palette of the kind a desktop's dark scheme gives.
+QPalette DarkPalette() {
+  QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a));
+  palette.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+  palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+  palette.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+  palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+  palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+  return palette;
+}
+
+// Whether every channel of `pixel` lies between those of `from` and `to`.
+bool Between(QRgb pixel, const QColor& from, const QColor& to) {
+  const auto within = [](int value, int a, int b) {
+    return value >= std::min(a, b) - 1 && value <= std::max(a, b) + 1;
+  };
+  return within(qRed(pixel), from.red(), to.red()) &&
+         within(qGreen(pixel), from.green(), to.green()) &&
+         within(qBlue(pixel), from.blue(), to.blue());
+}
+
 }  // namespace
 
 class FormStyleTest : public QObject {
@@ -56,6 +77,8 @@ class FormStyleTest : public QObject {
   void otherTextIsTheBaseStyles();
   void aScrollBarAsTheBaseDrawsIt();
   void groupBoxFramesCloseToTheBaseStyles();
+  void groupBoxFramesTakeThePalettesColours();
+  void inADarkPaletteAsTheBaseDrawsThem();
 
  private:
   using Drawing = std::function<void(const QStyle& style, QPainter& painter)>;
@@ -272,6 +295,66 @@ void FormStyleTest::groupBoxFramesCloseToTheBaseStyles() {
     // at the corners.
     QVERIFY2(LargestDifference(form, base) <= 8, qPrintable(box->title()));
   }
+}
+
+void FormStyleTest::groupBoxFramesTakeThePalettesColours() {
+  const QColor blue(0x40, 0x60, 0xa0);
+  QPalette plain(blue, blue);
+  plain.setColor(QPalette::WindowText, blue);
+  const QPalette palettes[] = {DarkPalette(), plain};
+  for (const QPalette& palette : palettes) {
+    form_->setPalette(palette);
+    QGroupBox box("Laser Features", form_.get());
+    box.setGeometry(2, 2, 250, 130);
+    const auto [form, base] = DrawnByBoth([&](const QStyle& style, QPainter& painter) {
+      QStyleOptionFrame option;
+      option.initFrom(&box);
+      option.rect = box.geometry();
+      style.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, &box);
+    });
+    const QColor ground = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    int shown = 0;
+    for (int y = 0; y < form.height(); ++y) {
+      for (int x = 0; x < form.width(); ++x) {
+        const QRgb pixel = form.pixel(x, y);
+        QVERIFY2(Between(pixel, ground, text), qPrintable(QString("%1,%2").arg(x).arg(y)));
+        if (std::abs(qRed(pixel) - ground.red()) > 4) ++shown;
+      }
+    }
+    // The frame shows in a dark palette, lighter than the ground; where the
+    // text colour is the window's, it cannot.
+    QCOMPARE(shown > 0, text != ground);
+  }
+}
+
+void FormStyleTest::inADarkPaletteAsTheBaseDrawsThem() {
+  form_->setPalette(DarkPalette());
+  const auto [form, base] = DrawnByBoth([&](const QStyle& style, QPainter& painter) {
+    int left = 3;
+    for (const QStyle::PrimitiveElement element :
+         {QStyle::PE_IndicatorCheckBox, QStyle::PE_IndicatorRadioButton}) {
+      for (const QStyle::State state : {QStyle::State_On, QStyle::State_Off}) {
+        QStyleOptionButton option;
+        option.initFrom(form_.get());
+        option.state |= state;
+        option.rect = QRect(left, 4, 13, 13);
+        style.drawPrimitive(element, &option, &painter, form_.get());
+        left += 20;
+      }
+    }
+    QStyleOptionFrame option;
+    option.initFrom(form_.get());
+    option.state |= QStyle::State_Sunken;
+    option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
+    for (const QRect rect : {QRect(4, 30, 73, 21), QRect(4, 60, 40, 21)}) {
+      option.rect = rect;
+      style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, form_.get());
+    }
+  });
+  QVERIFY(LargestDifference(form, base) <= 1);
+  // The edit's inside is the palette's base colour.
+  QCOMPARE(QColor(form.pixel(40, 40)), DarkPalette().color(QPalette::Base));
 }
 
 }  // namespace ferrovane

@@ -59,7 +59,7 @@ class RadioGroupTest : public QObject {
   void tabbingInLandsOnTheSelectedItem();
   void arrowKeysMoveTheSelection_data();
   void arrowKeysMoveTheSelection();
-  void withNoneSelectedArrowsMoveOnlyTheFocus();
+  void withNoneSelectedArrowsSelectToo();
   void aDisabledGroupTakesNoInput();
   void assistiveTechnologySeesTheItems();
 
@@ -224,11 +224,14 @@ void RadioGroupTest::arrowKeysMoveTheSelection_data() {
   QTest::newRow("up the column") << 2 << int(Qt::Key_Up) << 1;
   QTest::newRow("to the next column") << 1 << int(Qt::Key_Right) << 4;
   QTest::newRow("back a column") << 3 << int(Qt::Key_Left) << 0;
-  QTest::newRow("not past the top") << 3 << int(Qt::Key_Up) << 3;
-  QTest::newRow("not past the bottom") << 2 << int(Qt::Key_Down) << 2;
-  QTest::newRow("not past the last item") << 4 << int(Qt::Key_Down) << 4;
-  QTest::newRow("not into an empty place") << 2 << int(Qt::Key_Right) << 2;
-  QTest::newRow("not left of the first column") << 1 << int(Qt::Key_Left) << 1;
+  QTest::newRow("down from the bottom to the next column's top") << 2 << int(Qt::Key_Down) << 3;
+  QTest::newRow("up from the top to the last column's bottom") << 3 << int(Qt::Key_Up) << 2;
+  QTest::newRow("down from the last item round to the first") << 4 << int(Qt::Key_Down) << 0;
+  QTest::newRow("up from the first item round to the last") << 0 << int(Qt::Key_Up) << 4;
+  QTest::newRow("right past an empty place to the next row") << 2 << int(Qt::Key_Right) << 0;
+  QTest::newRow("right from the last column to the next row") << 3 << int(Qt::Key_Right) << 1;
+  QTest::newRow("left from the first column to the row above") << 1 << int(Qt::Key_Left) << 3;
+  QTest::newRow("left from the first item round to the last row") << 0 << int(Qt::Key_Left) << 2;
 }
 
 void RadioGroupTest::arrowKeysMoveTheSelection() {
@@ -243,25 +246,32 @@ void RadioGroupTest::arrowKeysMoveTheSelection() {
   QCOMPARE(*clicks_, to == from ? QList<QVariantList>{} : QList<QVariantList>{{to}});
 }
 
-void RadioGroupTest::withNoneSelectedArrowsMoveOnlyTheFocus() {
-  group_->FocusItem(0);
+void RadioGroupTest::withNoneSelectedArrowsSelectToo() {
+  // Tabbing in lands on the first item; an arrow selects the next.
+  auto* edit = window_->findChild<QLineEdit*>();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Tab);
   QTest::keyClick(group_, Qt::Key_Down);
-  QTest::keyClick(group_, Qt::Key_Right);
-  QCOMPARE(group_->CurrentIndex(), 4);
-  QCOMPARE(group_->SelectedIndex(), -1);
-  QVERIFY(clicks_->isEmpty());
+  QCOMPARE(group_->CurrentIndex(), 1);
+  QCOMPARE(group_->SelectedIndex(), 1);
+  QCOMPARE(*clicks_, QList<QVariantList>{{1}});
+  // Nothing selected again, by the program: the arrows go round from the focus.
+  group_->SetSelectedIndex(-1);
+  QTest::keyClick(group_, Qt::Key_Up);
+  QTest::keyClick(group_, Qt::Key_Up);
+  QCOMPARE(group_->SelectedIndex(), 4);
   // Space selects the item with the focus on its release; Escape while it is
   // held lets go of it.
+  group_->SetSelectedIndex(-1);
+  clicks_->clear();
   QTest::keyPress(group_, Qt::Key_Space);
   QTest::keyClick(group_, Qt::Key_Escape);
   QTest::keyRelease(group_, Qt::Key_Space);
   QCOMPARE(group_->SelectedIndex(), -1);
+  QVERIFY(clicks_->isEmpty());
   QTest::keyClick(group_, Qt::Key_Space);
   QCOMPARE(group_->SelectedIndex(), 4);
   QCOMPARE(*clicks_, QList<QVariantList>{{4}});
-  // From the selected item on, the selection goes along.
-  QTest::keyClick(group_, Qt::Key_Left);
-  QCOMPARE(group_->SelectedIndex(), 1);
 }
 
 void RadioGroupTest::aDisabledGroupTakesNoInput() {

@@ -1,0 +1,73 @@
+#include "window/form_accessibility.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <string_view>
+
+#include "design/design_inputs.h"
+
+namespace ferrovane {
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The heading each group of controls stands under, by group number.
+constexpr std::string_view kGroupHeadings[] = {
+    "", "Input", "Input", "Input", "Input", "Output", "Additional Features", "Additional Features"};
+
+// The hints under the damage edit, by label name.
+constexpr const char* kDamageHints[] = {"Label9", "Label11", "Label13", "Label12"};
+
+struct WidgetText {
+  const char* name;
+  const char* accessibleName;
+  const char* description;
+};
+
+constexpr WidgetText kOutputTexts[] = {
+    {"RandomButton", "Randomize", "Output. Fills the form with a random weapon"},
+    {"DesignButton", "Design", "Output. Designs the weapon and writes its statblock"},
+    {"StatblockMemo", "Statblock", "Output. The statblock of the last design"},
+};
+
+// An edit's name: the text of its label, or, for an edit beside a check box
+// (the control before it), the check box's caption without the colon that
+// leads to the edit.
+QString EditName(const ControlSpec& spec) {
+  if (!spec.caption.empty()) return ToQString(spec.caption);
+  const ControlSpec* before = &spec - 1;
+  QString caption = ToQString(before->caption);
+  if (caption.endsWith(u':')) caption.chop(1);
+  return caption.trimmed();
+}
+
+QString Description(const QWidget& form, const ControlSpec& spec) {
+  QStringList parts{ToQString(kGroupHeadings[spec.group])};
+  if (!spec.box.empty()) parts.append(ToQString(spec.box));
+  if (spec.id == ControlId::DamEdit) {
+    for (const char* hint : kDamageHints) parts.append(form.findChild<QLabel*>(hint)->text());
+  }
+  return parts.join(QStringLiteral(". "));
+}
+
+}  // namespace
+
+void DescribeForAssistiveTechnology(QWidget& form) {
+  for (const ControlSpec& spec : kControls) {
+    auto* widget = form.findChild<QWidget*>(ToQString(spec.name));
+    widget->setAccessibleName(spec.kind == ControlKind::Text ? EditName(spec)
+                                                             : ToQString(spec.caption));
+    widget->setAccessibleDescription(Description(form, spec));
+  }
+  for (const WidgetText& text : kOutputTexts) {
+    auto* widget = form.findChild<QWidget*>(text.name);
+    widget->setAccessibleName(text.accessibleName);
+    widget->setAccessibleDescription(text.description);
+  }
+}
+
+}  // namespace ferrovane

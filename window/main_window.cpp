@@ -1,0 +1,441 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
+#include <QShowEvent>
+#include <QStringDecoder>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+
+#include "form/design_form.h"
+#include "formats/design_file.h"
+#include "formats/statblock_export.h"
+#include "window/form_layout.h"
+
+namespace ferrovane {
+
+namespace {
+
+constexpr auto kProgramName = "Ferrovane";
+constexpr auto kDesignFilters = "Design files (*.design);;All files (*)";
+constexpr int kRecentCount = 10;
+constexpr auto kRecentKey = "recentFiles";
+// A design file is a few kilobytes; anything far larger is not one.
+constexpr qint64 kMaxDesignFileSize = 16 * 1024 * 1024;
+
+struct ExportType {
+  ExportFormat format;
+  const char* filter;
+  const char* suffix;
+};
+
+constexpr ExportType kExportTypes[] = {
+    {ExportFormat::Text, "Plain text (*.txt)", "txt"},
+    {ExportFormat::Markdown, "Markdown (*.md)", "md"},
+    {ExportFormat::Json, "JSON (*.json)", "json"},
+};
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a design file holds: its fields, or why it cannot be opened.
+struct LoadedDesign {
+  std::vector<FieldValue> fields;
+  QString error;
+};
+
+// The number of the first line that is not UTF-8 text, if any.
+std::optional<std::size_t> FirstLineNotUtf8(std::string_view content) {
+  std::size_t number = 0;
+  while (!content.empty()) {
+    ++number;
+    const std::size_t end = content.find('\n');
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString line = decoder.decode(QByteArrayView(content.substr(0, end)));
+    if (decoder.hasError()) return number;
+    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+  }
+  return std::nullopt;
+}
+
+LoadedDesign LoadDesign(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const QString cannot = QStringLiteral("Cannot open %1:\n").arg(name);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {{}, cannot + file.errorString()};
+  if (file.size() > kMaxDesignFileSize) return {{}, cannot + "the file is larger than 16 MiB"};
+  const QByteArray content = file.readAll();
+  if (file.error() != QFileDevice::NoError) return {{}, cannot + file.errorString()};
+  const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
+  if (const auto line = FirstLineNotUtf8(text)) {
+    return {{}, cannot + QStringLiteral("design file line %1: not UTF-8 text").arg(*line)};
+  }
+  DesignFile design = ReadDesignFile(text);
+  if (design.error) return {{}, cannot + ToQString(*design.error)};
+  return {std::move(design.fields), {}};
+}
+
+// Writes `content` to `path` whole or not at all; the reason when it fails.
+std::optional<QString> WriteAtomically(const QString& path, const std::string& content) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  // commit() does not see a flush that fails (a full disk): flush first.
+  if (file.write(content.data(), static_cast<qint64>(content.size())) !=
+          static_cast<qint64>(content.size()) ||
+      !file.flush()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return file.errorString();
+  return std::nullopt;
+}
+
+QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, kProgramName, text, buttons, parent);
+  if (buttons.testFlag(QMessageBox::Save)) box.setDefaultButton(QMessageBox::Save);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString ChooseFile(QWidget* parent, MainWindow::FileDialog dialog, const QString& start,
+                   const QString& filters, QString& selectedFilter) {
+  switch (dialog) {
+    case MainWindow::FileDialog::Open:
+      return QFileDialog::getOpenFileName(parent, "Open Design", start, filters, &selectedFilter);
+    case MainWindow::FileDialog::SaveAs:
+      return QFileDialog::getSaveFileName(parent, "Save Design As", start, filters,
+                                          &selectedFilter);
+    case MainWindow::FileDialog::Export:
+      return QFileDialog::getSaveFileName(parent, "Export Statblock", start, filters,
+                                          &selectedFilter);
+  }
+  return {};
+}
+
+// The platform's key sequences for a standard command, or `fallback` where
+// it has none (Quit and Save As under some platforms).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys.append(QKeySequence(fallback));
+  return keys;
+}
+
+// A menu item's text for a file name: its own ampersands doubled.
+QString MenuText(const QString& text) {
+  return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+QStringList RecentFiles() {
+  return QSettings().value(kRecentKey).toStringList();
+}
+
+// A design file dragged from a file manager: one local file.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+  return urls.front().toLocalFile();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      form_(new TForm1(this)),
+      presenter_([this](QMessageBox::Icon icon, const QString& text,
+                        QMessageBox::StandardButtons buttons) {
+        return ShowBox(this, icon, text, buttons);
+      }),
+      chooser_([this](FileDialog dialog, const QString& start, const QString& filters,
+                      QString& selectedFilter) {
+        return ChooseFile(this, dialog, start, filters, selectedFilter);
+      }) {
+  setObjectName("MainWindow");
+  // The form keeps its designed size; where the window is smaller, as on a
+  // small screen, it scrolls.
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName("FormScrollArea");
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  // Tab goes from control to control, never to the scroll area itself.
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidget(form_);
+  setCentralWidget(scroller);
+  CreateMenus();
+  form_->Model().Subscribe([this](const FormChange& change) {
+    if (change.what == FormChange::What::Value && !loading_) setWindowModified(true);
+  });
+  connect(form_, &TForm1::designed, this, [this](const Statblock& statblock) {
+    lastDesign_ = LastDesign{statblock, form_->Model().Inputs()};
+    exportAction_->setEnabled(true);
+  });
+  setAcceptDrops(true);
+  move(kFormPosition);
+  resize(kFormSize.width(), kFormSize.height() + menuBar()->sizeHint().height());
+  FitOnScreen();
+  UpdateTitle();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The frame's size is known once the window is on its screen.
+  if (!event->spontaneous()) FitOnScreen();
+}
+
+void MainWindow::FitOnScreen() {
+  const QScreen* on = screen();
+  if (!on) return;
+  const QRect available = on->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  resize(size().boundedTo(available.size() - frame));
+  const QSize outer = size() + frame;
+  move(std::clamp(x(), available.left(), available.left() + available.width() - outer.width()),
+       std::clamp(y(), available.top(), available.top() + available.height() - outer.height()));
+}
+
+void MainWindow::CreateMenus() {
+  struct Item {
+    const char* name;
+    const char* text;
+    QList<QKeySequence> shortcuts;
+  };
+  const auto add = [this](QMenu* menu, const Item& item) {
+    QAction* action = menu->addAction(item.text);
+    action->setObjectName(item.name);
+    action->setShortcuts(item.shortcuts);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
+  };
+  const auto on = [this](QAction* action, auto receiver, auto command) {
+    connect(action, &QAction::triggered, receiver, command);
+  };
+
+  QMenu* file = menuBar()->addMenu("&File");
+  on(add(file, {"NewAction", "&New", StandardKeys(QKeySequence::New, "Ctrl+N")}), this,
+     &MainWindow::NewDesign);
+  on(add(file, {"OpenAction", "&Open…", StandardKeys(QKeySequence::Open, "Ctrl+O")}), this,
+     &MainWindow::OpenDesign);
+  recentMenu_ = file->addMenu("Open &Recent");
+  recentMenu_->setObjectName("RecentMenu");
+  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::ShowRecentFiles);
+  file->addSeparator();
+  on(add(file, {"SaveAction", "&Save", StandardKeys(QKeySequence::Save, "Ctrl+S")}), this,
+     &MainWindow::Save);
+  on(add(file, {"SaveAsAction", "Save &As…", StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S")}),
+     this, &MainWindow::SaveAs);
+  exportAction_ = add(file, {"ExportAction", "&Export Statblock…", {}});
+  exportAction_->setEnabled(false);
+  on(exportAction_, this, &MainWindow::ExportStatblock);
+  file->addSeparator();
+  on(add(file, {"QuitAction", "&Quit", StandardKeys(QKeySequence::Quit, "Ctrl+Q")}), this,
+     &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  on(add(edit, {"CopyStatblockAction", "&Copy Statblock", {QKeySequence("Ctrl+Shift+C")}}), this,
+     &MainWindow::CopyStatblock);
+
+  QMenu* design = menuBar()->addMenu("&Design");
+  on(add(design, {"DesignAction", "&Design", {QKeySequence("Ctrl+D")}}), form_,
+     &TForm1::DesignButtonClick);
+  on(add(design, {"RandomizeAction", "&Randomize", {QKeySequence("Ctrl+R")}}), form_,
+     &TForm1::RandomButtonClick);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  on(add(help, {"AboutAction", "&About Ferrovane", {}}), this, &MainWindow::ShowAbout);
+}
+
+void MainWindow::ShowRecentFiles() {
+  recentMenu_->clear();
+  const QStringList files = RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString& path = files[i];
+    // "&1" to "&9", then "1&0".
+    const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+    QAction* action = recentMenu_->addAction(number + u' ' + MenuText(QFileInfo(path).fileName()));
+    action->setToolTip(path);
+    connect(action, &QAction::triggered, this, [this, path] { OpenAfterAsking(path); });
+  }
+  if (files.isEmpty()) {
+    recentMenu_->addAction("(&No Recent Files)")->setEnabled(false);
+    return;
+  }
+  recentMenu_->addSeparator();
+  connect(recentMenu_->addAction("&Clear Menu"), &QAction::triggered, this,
+          [] { QSettings().remove(kRecentKey); });
+}
+
+void MainWindow::RememberRecent(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QStringList files = RecentFiles();
+  files.removeAll(absolute);
+  files.prepend(absolute);
+  QSettings().setValue(kRecentKey, files.mid(0, kRecentCount));
+}
+
+void MainWindow::ShowAbout() {
+  presenter_(
+      QMessageBox::Information,
+      QStringLiteral("%1 %2\n\nDesigns ray and beam weapons for a tabletop role-playing "
+                     "game.\n\nLicence: %3\n\nBuilt with Qt %4, running on Qt %5.")
+          .arg(kProgramName, FERROVANE_VERSION, FERROVANE_LICENSE, QT_VERSION_STR, qVersion()),
+      QMessageBox::Ok);
+}
+
+void MainWindow::NewDesign() {
+  if (!MayDiscardChanges()) return;
+  {
+    const QScopedValueRollback loading(loading_, true);
+    form_->Model().Reset();
+  }
+  form_->ClearMemo();
+  SetFile({});
+}
+
+void MainWindow::OpenDesign() {
+  if (!MayDiscardChanges()) return;
+  QString filter;
+  const QString path =
+      chooser_(FileDialog::Open, QFileInfo(filePath_).path(), kDesignFilters, filter);
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+void MainWindow::OpenAfterAsking(const QString& path) {
+  if (MayDiscardChanges()) OpenFile(path);
+}
+
+bool MainWindow::OpenFile(const QString& path) {
+  const LoadedDesign design = LoadDesign(path);
+  if (!design.error.isEmpty()) {
+    ShowError(design.error);
+    return false;
+  }
+  {
+    const QScopedValueRollback loading(loading_, true);
+    form_->Model().Reset();
+    ApplyAsUserChanges(design.fields, form_->Model());
+  }
+  form_->ClearMemo();
+  SetFile(path);
+  RememberRecent(path);
+  return true;
+}
+
+bool MainWindow::Save() {
+  return filePath_.isEmpty() ? SaveAs() : WriteTo(filePath_);
+}
+
+bool MainWindow::SaveAs() {
+  const QString start = filePath_.isEmpty() ? QStringLiteral("Untitled.design") : filePath_;
+  QString filter;
+  const QString path = chooser_(FileDialog::SaveAs, start, kDesignFilters, filter);
+  if (path.isEmpty() || !WriteTo(path)) return false;
+  SetFile(path);
+  RememberRecent(path);
+  return true;
+}
+
+bool MainWindow::WriteTo(const QString& path) {
+  const auto failure = WriteAtomically(path, WriteDesignFileWithHeader(form_->Model().Inputs()));
+  if (failure) {
+    ShowError(QStringLiteral("Cannot save %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
+    return false;
+  }
+  setWindowModified(false);
+  return true;
+}
+
+void MainWindow::ExportStatblock() {
+  if (!lastDesign_) return;
+  QStringList filters;
+  for (const ExportType& type : kExportTypes) filters.append(type.filter);
+  QString filter = filters.front();
+  const QString base =
+      filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).completeBaseName();
+  QString path = chooser_(FileDialog::Export, base + ".txt", filters.join(";;"), filter);
+  if (path.isEmpty()) return;
+  const auto type = std::ranges::find_if(
+      kExportTypes, [&filter](const ExportType& t) { return filter == QLatin1String(t.filter); });
+  const ExportType& chosen = type == std::end(kExportTypes) ? kExportTypes[0] : *type;
+  if (QFileInfo(path).suffix().isEmpty()) path += u'.' + QLatin1String(chosen.suffix);
+  const std::string content =
+      ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, chosen.format);
+  if (const auto failure = WriteAtomically(path, content)) {
+    ShowError(QStringLiteral("Cannot export to %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
+  }
+}
+
+void MainWindow::CopyStatblock() {
+  const QString text = form_->MemoText();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(text, QClipboard::Clipboard);
+  if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
+}
+
+bool MainWindow::MayDiscardChanges() {
+  if (!isWindowModified()) return true;
+  switch (presenter_(QMessageBox::Warning, QStringLiteral("Save changes to %1?").arg(DisplayName()),
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+      return Save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::SetFile(const QString& path) {
+  filePath_ = path;
+  lastDesign_.reset();
+  exportAction_->setEnabled(false);
+  setWindowModified(false);
+  UpdateTitle();
+}
+
+QString MainWindow::DisplayName() const {
+  return filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).fileName();
+}
+
+void MainWindow::UpdateTitle() {
+  setWindowTitle(DisplayName() + QStringLiteral("[*] — ") + kProgramName);
+}
+
+void MainWindow::ShowError(const QString& text) {
+  presenter_(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (MayDiscardChanges()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const auto path = DroppedFile(event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  // The drag ends first; the question and the error box come after it.
+  QTimer::singleShot(0, this, [this, file = *path] { OpenAfterAsking(file); });
+}
+
+}  // namespace ferrovane

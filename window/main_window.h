@@ -1,0 +1,102 @@
+#pragma once
+
+// The main window: the design form under a menu bar, and the design as a
+// document: its file, its unsaved changes, opening, saving, exporting the
+// statblock and copying it.
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <functional>
+#include <optional>
+
+#include "design/statblock.h"
+#include "window/design_window.h"
+
+class QAction;
+class QMenu;
+
+namespace ferrovane {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Shows a message box and returns the button chosen: every box of the
+  // window goes through it, so that tests can answer them.
+  using MessagePresenter = std::function<QMessageBox::StandardButton(
+      QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)>;
+  enum class FileDialog { Open, SaveAs, Export };
+  // Asks for a file name; empty when the user cancels. `selectedFilter`
+  // holds the filter to start with and receives the one chosen.
+  using FileChooser = std::function<QString(FileDialog dialog, const QString& start,
+                                            const QString& filters, QString& selectedFilter)>;
+
+  explicit MainWindow(QWidget* parent = nullptr);
+
+  TForm1& Form() { return *form_; }
+  void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+  void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+  // The design's file; empty for a design never saved nor opened.
+  const QString& FilePath() const { return filePath_; }
+
+  // The File menu's commands. Each one that would lose unsaved changes asks
+  // first; those returning bool tell whether they were done.
+  void NewDesign();
+  void OpenDesign();
+  bool Save();
+  bool SaveAs();
+  void ExportStatblock();
+  // Opens the design file at `path` without asking about unsaved changes.
+  // A file that cannot be read leaves the form and the memo as they were.
+  bool OpenFile(const QString& path);
+  // Opens `path` once the user has had the say about unsaved changes.
+  void OpenAfterAsking(const QString& path);
+  // The whole memo to the clipboard and, where there is one, the selection.
+  void CopyStatblock();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Makes the window no larger than its screen's available area, and moves
+  // it onto that area.
+  void FitOnScreen();
+  void CreateMenus();
+  QAction* AddAction(QMenu* menu, const char* name, const QString& text,
+                     const QKeySequence& shortcut, void (MainWindow::*command)());
+  void ShowRecentFiles();
+  void RememberRecent(const QString& path);
+  void ShowAbout();
+
+  // True when there are no unsaved changes or the user has saved or
+  // discarded them.
+  bool MayDiscardChanges();
+  bool WriteTo(const QString& path);
+  void SetFile(const QString& path);
+  void UpdateTitle();
+  QString DisplayName() const;
+  void ShowError(const QString& text);
+
+  TForm1* form_;
+  QMenu* recentMenu_ = nullptr;
+  QAction* exportAction_ = nullptr;
+  MessagePresenter presenter_;
+  FileChooser chooser_;
+  QString filePath_;
+  // The last Design and the inputs it ran over, for Export; none after New
+  // and Open, which clear the memo.
+  struct LastDesign {
+    Statblock statblock;
+    DesignInputs inputs;
+  };
+  std::optional<LastDesign> lastDesign_;
+  // Set while a file's fields are being applied: they are the file's
+  // values, not changes.
+  bool loading_ = false;
+};
+
+}  // namespace ferrovane
