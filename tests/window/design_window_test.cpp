@@ -20,6 +20,7 @@
 
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "tests/window/window_test_fixture.h"
 #include "window/radio_group.h"
 
 namespace ferrovane {
@@ -123,11 +124,10 @@ constexpr const char* kGroupBoxes[] = {"Laser Features",
 
 }  // namespace
 
-class DesignWindowTest : public QObject {
+class DesignWindowTest : public DesignWindowFixture {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
   void init();
   void cleanup();
 
@@ -145,7 +145,8 @@ class DesignWindowTest : public QObject {
   void eachUserChangeReachesTheFormOnce();
   void typingInsideAnEditKeepsTheCursor();
   void theWidgetsFollowTheForm();
-  void randomizeShowsTheFormAndKeepsTheMemo();
+  void randomizeShowsTheFormAndKeepsTheMemoUntilDesign();
+  void randomDamageReadsBackUnderADecimalComma();
   void theErrorBoxShowsTheMessage();
   void closingTheWindowEndsTheProgram();
 
@@ -178,34 +179,14 @@ class DesignWindowTest : public QObject {
   }
   void VerifyWidgetsShowTheForm() const;
   QLabel* BuddyLabel(const QWidget* edit) const;
-
-  std::unique_ptr<TForm1> form_;
-  QStringList errors_;
-  bool expectingDialog_ = false;
-  QTimer modalWatch_;
 };
 
-void DesignWindowTest::initTestCase() {
-  // A modal dialog nobody expects would block the test: fail at once.
-  connect(&modalWatch_, &QTimer::timeout, this, [this] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && !expectingDialog_) {
-      qFatal("unexpected modal dialog: %s", qPrintable(modal->windowTitle()));
-    }
-  });
-  modalWatch_.start(20);
-}
-
 void DesignWindowTest::init() {
-  errors_.clear();
-  form_ = std::make_unique<TForm1>();
-  form_->SetErrorPresenter([this](const QString& message) { errors_.append(message); });
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  BuildForm();
 }
 
 void DesignWindowTest::cleanup() {
-  form_.reset();
+  DropForm();
 }
 
 QLabel* DesignWindowTest::BuddyLabel(const QWidget* edit) const {
@@ -579,19 +560,46 @@ void DesignWindowTest::theWidgetsFollowTheForm() {
   }
 }
 
-void DesignWindowTest::randomizeShowsTheFormAndKeepsTheMemo() {
+// Randomize shows the random weapon at once and leaves the memo alone; the
+// next Design writes the random weapon's statblock.
+void DesignWindowTest::randomizeShowsTheFormAndKeepsTheMemoUntilDesign() {
   Memo()->setPlainText("kept");
   QTest::mouseClick(Button("RandomButton"), Qt::LeftButton);
   QCOMPARE(Memo()->toPlainText(), "kept");
   VerifyWidgetsShowTheForm();
   QVERIFY(errors_.isEmpty());
+
+  QTest::mouseClick(Button("DesignButton"), Qt::LeftButton);
+  const Statblock randomized = RunDesign(form_->Model().Inputs());
+  QCOMPARE(MemoLines(), ToLines(randomized.lines));
+  QCOMPARE(errors_,
+           randomized.error ? QStringList{ToQString(*randomized.error) + "."} : QStringList());
+}
+
+// Randomize writes the damage as the user's locale writes numbers, so that
+// the run reads it back.
+void DesignWindowTest::randomDamageReadsBackUnderADecimalComma() {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TForm1 form;
+  QStringList errors;
+  form.SetErrorPresenter([&errors](const QString& message) { errors.append(message); });
+  bool commaSeen = false;
+  for (std::uint64_t seed = 0; seed < 20; ++seed) {
+    form.Model().Randomize(seed);
+    form.Model().SetChoice(ControlId::BeamTypeBox, 0);
+    commaSeen = commaSeen || form.Model().Inputs().DamEdit.find(',') != std::string::npos;
+    form.DesignButtonClick();
+  }
+  QLocale::setDefault(before);
+  QVERIFY(commaSeen);
+  QCOMPARE(errors, QStringList{});
 }
 
 void DesignWindowTest::theErrorBoxShowsTheMessage() {
   TForm1 form;  // with the platform's own error box
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  expectingDialog_ = true;
   QString seen;
   QTimer answer;
   connect(&answer, &QTimer::timeout, this, [&seen] {
@@ -603,8 +611,10 @@ void DesignWindowTest::theErrorBoxShowsTheMessage() {
     box->button(QMessageBox::Ok)->click();
   });
   answer.start(10);
-  form.DesignButtonClick();
-  expectingDialog_ = false;
+  {
+    const ExpectedModalBoxes expected;
+    form.DesignButtonClick();
+  }
   QCOMPARE(seen,
            QStringList({QGuiApplication::applicationDisplayName(),
                         "'' is not a valid floating point value.",

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/window/window_test_fixture.h"
 #include "window/design_window.h"
 #include "window/form_layout.h"
 
@@ -41,7 +42,7 @@ int LargestDifference(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-class FormStyleTest : public QObject {
+class FormStyleTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:
