@@ -1,63 +1,17 @@
-#include <charconv>
-#include <cstdint>
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/statblock_writer.h"
+#include "design/run_design.h"
 #include "form/design_form.h"
 #include "formats/design_file.h"
 
 namespace ferrovane::cli {
 
 namespace {
-
-constexpr std::string_view kRandomizeHelp =
-    "Usage: ferrovane-cli randomize [--seed N] [FILE]\n"
-    "\n"
-    "Applies the fields of the design file FILE (if given; '-' reads standard input)\n"
-    "as a user's changes, presses Randomize, and prints the resulting design: every\n"
-    "field as a design file, then '# disabled:' with the disabled controls and\n"
-    "'# MaxRoFLabel: ' with the label's text. With --seed N the random generator is\n"
-    "seeded with N instead of the clock, so the output is reproducible.\n"
-    "\n"
-    "The disabled controls follow '# disabled:' each after one blank, in form order;\n"
-    "the line is '# disabled:' alone when every control is enabled. The output is\n"
-    "itself a design file: 'ferrovane-cli design' reads it.\n"
-    "\n"
-    "Exit codes: 0 done; 2 the design file or the command line is wrong.\n";
-
-struct RandomizeOptions {
-  std::optional<std::uint64_t> seed;
-  std::optional<std::string_view> file;
-};
-
-std::optional<std::uint64_t> ParseSeed(std::string_view text) {
-  std::uint64_t seed = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return seed;
-}
-
-// The options, or the problem with the command line.
-std::optional<RandomizeOptions> ParseOptions(const Args& args, std::string& problem) {
-  RandomizeOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--seed" && !options.seed) {
-      options.seed = i + 1 < args.size() ? ParseSeed(args[++i]) : std::nullopt;
-      if (!options.seed) {
-        problem = "--seed needs a whole number from 0 to 18446744073709551615";
-        return std::nullopt;
-      }
-    } else if ((arg.size() > 1 && arg.front() == '-') || options.file) {
-      problem = "unexpected argument '" + std::string(arg) + "'";
-      return std::nullopt;
-    } else {
-      options.file = arg;
-    }
-  }
-  return options;
-}
 
 void PrintDesign(const DesignForm& form) {
   std::cout << WriteDesignFile(form.Inputs()) << "# disabled:";
@@ -67,38 +21,56 @@ void PrintDesign(const DesignForm& form) {
   std::cout << "\n# MaxRoFLabel: " << form.MaxRoFLabel() << '\n';
 }
 
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+// The start form: FILE's fields applied as a user's changes, if FILE is given.
+std::optional<DesignForm> StartForm(const RandomizeOptions& options) {
+  DesignForm form;
+  if (!options.file) return form;
+  const auto content = ReadInput(*options.file);
+  if (!content) return std::nullopt;
+  const DesignFile file = ReadDesignFile(*content);
+  if (file.error) {
+    ReportError(*file.error);
+    return std::nullopt;
+  }
+  ApplyAsUserChanges(file.fields, form);
+  return form;
+}
+
+// Writes each weapon's statblock; the exit code.
+int WriteStatblocks(const DesignForm& start, std::uint64_t seed, std::size_t count,
+                    const RandomizeOptions& options) {
+  StatblockWriter writer(std::cout, *options.format, options.count.has_value());
+  int code = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    DesignForm form = start;
+    form.Randomize(seed + k);
+    const Statblock statblock = RunDesign(form.Inputs());
+    writer.Write(form.Inputs().NameEdit, statblock, form.Inputs());
+    if (statblock.error) code = 1;
+  }
+  writer.Finish();
+  return code;
+}
+
 }  // namespace
 
-int Randomize(const Args& args) {
-  for (std::string_view arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kRandomizeHelp;
-      return 0;
-    }
+int Randomize(const RandomizeOptions& options) {
+  const std::optional<DesignForm> start = StartForm(options);
+  if (!start) return 2;
+  const std::uint64_t seed = options.seed.value_or(ClockSeed());
+  const std::size_t count = options.count.value_or(1);
+  if (options.format) return WriteStatblocks(*start, seed, count, options);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) std::cout << '\n';
+    DesignForm form = *start;
+    form.Randomize(seed + k);
+    PrintDesign(form);
   }
-  std::string problem;
-  const std::optional<RandomizeOptions> options = ParseOptions(args, problem);
-  if (!options) {
-    std::cerr << EscapeControls("ferrovane-cli randomize: " + problem) << "\n\n" << kRandomizeHelp;
-    return 2;
-  }
-  DesignForm form;
-  if (options->file) {
-    const auto content = ReadInput(options->file);
-    if (!content) return 2;
-    const DesignFile file = ReadDesignFile(*content);
-    if (file.error) {
-      ReportError(*file.error);
-      return 2;
-    }
-    ApplyAsUserChanges(file.fields, form);
-  }
-  if (options->seed) {
-    form.Randomize(*options->seed);
-  } else {
-    form.Randomize();
-  }
-  PrintDesign(form);
   return 0;
 }
 

@@ -130,28 +130,31 @@ void AppendRangeLines(RunContext& run) {
   const RangePair range{run.HalfDamageRange, run.MaxRange};
   const bool plasmaGun = run.Beam() == kPlasmaGun;
   const bool pulseLaser = in.PulseLaser && run.BeamIs({kLaser, kXRayLaser, kGraser});
-  run.Append({"Range: ", range.Text()});
+  run.AppendMain(Stat::Range, {range.Text()});
   const RangePair diffuse{range.half / 2, range.max / 2};
-  if (plasmaGun && in.DiffuseBox) run.Append({"- Diffuse Range: ", diffuse.Text()});
+  if (plasmaGun && in.DiffuseBox)
+    run.AppendVariant(Stat::Range, "- Diffuse Range: ", {diffuse.Text()});
   RangePair blaster{};
   if (plasmaGun && in.PlasmaBlaster) {
     const Ext root = Sqrt(run.DfValue);
     blaster = {Round(Div(range.half, root)), Round(Div(range.max, root))};
-    run.Append({"- Blaster/Shotgun Range: ", blaster.Text()});
+    run.AppendVariant(Stat::Range, "- Blaster/Shotgun Range: ", {blaster.Text()});
   }
-  if (pulseLaser) run.Append({"- Diffuse Range: ", range.Scaled(2).Text()});
+  if (pulseLaser) run.AppendVariant(Stat::Range, "- Diffuse Range: ", {range.Scaled(2).Text()});
   const std::int64_t focus = run.IntOr(in.GraviticFocusEdit, 0);
   if (focus <= 0) return;
   const std::int64_t g = Product(Product(10, focus), focus);
-  run.Append({"- Gravitic Focus Range: ", range.Scaled(g).Text()});
+  run.AppendVariant(Stat::Range, "- Gravitic Focus Range: ", {range.Scaled(g).Text()});
   if (plasmaGun && in.DiffuseBox) {
-    run.Append({"- Diffuse Gravitic Focus Range: ", diffuse.Scaled(g).Text()});
+    run.AppendVariant(Stat::Range, "- Diffuse Gravitic Focus Range: ", {diffuse.Scaled(g).Text()});
   }
   if (plasmaGun && in.PlasmaBlaster) {
-    run.Append({"- Blaster/Shotgun Gravitic Focus Range: ", blaster.Scaled(g).Text()});
+    run.AppendVariant(Stat::Range,
+                      "- Blaster/Shotgun Gravitic Focus Range: ", {blaster.Scaled(g).Text()});
   }
   if (pulseLaser)
-    run.Append({"- Pulse Gravitic Focus Range: ", range.Scaled(Product(2, g)).Text()});
+    run.AppendVariant(Stat::Range,
+                      "- Pulse Gravitic Focus Range: ", {range.Scaled(Product(2, g)).Text()});
 }
 
 }  // namespace
@@ -167,9 +170,10 @@ void AppendAccuracyAndRangeLines(RunContext& run) {
   if (run.in.HousePlasmaAcc) {
     run.AccValue = ToInt32(Round(4 * Power(run.BaseWeight, kOneThird)));
   }
-  run.Append({"Acc: ", IntToText(run.AccValue)});
+  run.AppendMain(Stat::Acc, {IntToText(run.AccValue)});
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
-    run.Append({"- Blaster/Shotgun Acc: ", IntToText(std::int64_t{run.AccValue} - 1)});
+    run.AppendVariant(Stat::Acc,
+                      "- Blaster/Shotgun Acc: ", {IntToText(std::int64_t{run.AccValue} - 1)});
   }
   AppendRangeLines(run);
 }

@@ -245,11 +245,11 @@ std::int64_t DRValue(const RunContext& run) {
 }  // namespace
 
 void AppendCostLines(RunContext& run) {
-  run.Append({"Cost $", IntToText(CostValue(run))});
-  run.Append({"LC ", IntToText(LCValue(run))});
-  run.Append({"HP: ", IntToText(HPValue(run))});
-  run.Append({"HT: ", IntToText(HTValue(run))});
-  run.Append({"DR: ", IntToText(DRValue(run))});
+  run.AppendMain(Stat::Cost, {"$", IntToText(CostValue(run))});
+  run.AppendMain(Stat::LC, {IntToText(LCValue(run))});
+  run.AppendMain(Stat::HP, {IntToText(HPValue(run))});
+  run.AppendMain(Stat::HT, {IntToText(HTValue(run))});
+  run.AppendMain(Stat::DR, {IntToText(DRValue(run))});
 }
 
 }  // namespace ferrovane

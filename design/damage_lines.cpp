@@ -118,18 +118,22 @@ DamageTexts BuildDamageTexts(const RunContext& run) {
 void AppendModeLines(RunContext& run) {
   const Ext d = run.DamageDice;
   if (run.Beam() == kFreezeRay) {
-    run.Append({"- Binding: HP ", RoundText(d * 3), ", DR ", RoundText(d),
-                ", additional layers increase DR and HP by the same amount and increase ST by ",
-                RoundText(d * kBindingStFactor)});
+    run.AppendVariant(
+        Stat::Damage, "- Binding: ",
+        {"HP ", RoundText(d * 3), ", DR ", RoundText(d),
+         ", additional layers increase DR and HP by the same amount and increase ST by ",
+         RoundText(d * kBindingStFactor)});
   }
   if (run.Beam() == kPlasmaGun && run.in.DiffuseBox) {
-    run.Append({"- Diffuse Damage: ", Dice(d * 1.5L), " burn sur"});
+    run.AppendVariant(Stat::Damage, "- Diffuse Damage: ", {Dice(d * 1.5L), " burn sur"});
   }
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
-    run.Append({"- Blaster/Shotgun Damage: ", Dice(Div(d, run.DfValue)), " burn sur"});
+    run.AppendVariant(Stat::Damage,
+                      "- Blaster/Shotgun Damage: ", {Dice(Div(d, run.DfValue)), " burn sur"});
   }
   if (HasPulseSetting(run)) {
-    run.Append({"- Pulse Damage: ", DiceToText(run.DamageDice), PulseSuffix(run)});
+    run.AppendVariant(Stat::Damage,
+                      "- Pulse Damage: ", {DiceToText(run.DamageDice), PulseSuffix(run)});
   }
 }
 
@@ -137,14 +141,15 @@ void AppendHotshotLines(RunContext& run, const std::string& type) {
   const Ext d = run.DamageDice;
   if (run.in.GatlingBox) return;
   if (run.Beam() == kPlasmaGun) {
-    run.Append({"- Hotshot: ", Dice(kHotshotFactor * d), " ", type, kCartridgeEnding});
+    run.AppendVariant(Stat::Damage,
+                      "- Hotshot: ", {Dice(kHotshotFactor * d), " ", type, kCartridgeEnding});
     if (run.in.DiffuseBox) {
-      run.Append(
-          {"- Diffuse Hotshot: ", Dice((d * 1.5L) * kHotshotFactor), kPlasmaCartridgeEnding});
+      run.AppendVariant(Stat::Damage, "- Diffuse Hotshot: ",
+                        {Dice((d * 1.5L) * kHotshotFactor), kPlasmaCartridgeEnding});
     }
     if (run.in.PlasmaBlaster) {
-      run.Append({"- Blaster/Shotgun Hotshot: ", Dice(Div(d, run.DfValue) * kHotshotFactor),
-                  kPlasmaCartridgeEnding});
+      run.AppendVariant(Stat::Damage, "- Blaster/Shotgun Hotshot: ",
+                        {Dice(Div(d, run.DfValue) * kHotshotFactor), kPlasmaCartridgeEnding});
     }
     return;
   }
@@ -152,9 +157,11 @@ void AppendHotshotLines(RunContext& run, const std::string& type) {
                   kSingularityBeam})) {
     return;
   }
-  run.Append({"- Hotshot: ", Dice(kHotshotFactor * d), " ", type, kCellEnding});
+  run.AppendVariant(Stat::Damage,
+                    "- Hotshot: ", {Dice(kHotshotFactor * d), " ", type, kCellEnding});
   if (HasPulseSetting(run)) {
-    run.Append({"- Pulse Hotshot: ", Dice(kHotshotFactor * d), PulseSuffix(run), kCellEnding});
+    run.AppendVariant(Stat::Damage, "- Pulse Hotshot: ",
+                      {Dice(kHotshotFactor * d), PulseSuffix(run), kCellEnding});
   }
 }
 
@@ -165,35 +172,39 @@ bool HasFocusLines(const RunContext& run) {
 void AppendFocusLines(RunContext& run, const std::string& type, std::int32_t focusLevel) {
   const Ext d = run.DamageDice;
   const Ext divisor = static_cast<Ext>(Round(PowerOfTwo(focusLevel)));
-  run.Append({"- Gravitic Focus Damage: ", Dice(Div(d, divisor)), " ", type});
+  run.AppendVariant(Stat::Damage, "- Gravitic Focus Damage: ", {Dice(Div(d, divisor)), " ", type});
   if (run.Beam() == kPlasmaGun && run.in.DiffuseBox) {
-    run.Append({"- Diffuse Gravitic Focus Damage: ", Dice(Div(d * 1.5L, divisor)), " burn sur"});
+    run.AppendVariant(Stat::Damage, "- Diffuse Gravitic Focus Damage: ",
+                      {Dice(Div(d * 1.5L, divisor)), " burn sur"});
   }
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
-    run.Append({"- Blaster/Shotgun Gravitic Focus Damage: ",
-                Dice(Div(Div(d, run.DfValue), divisor)), " burn sur"});
+    run.AppendVariant(Stat::Damage, "- Blaster/Shotgun Gravitic Focus Damage: ",
+                      {Dice(Div(Div(d, run.DfValue), divisor)), " burn sur"});
   }
   if (HasPulseSetting(run)) {
-    run.Append({"- Pulse Gravitic Focus Damage: ", Dice(Div(d, divisor)), PulseSuffix(run)});
+    run.AppendVariant(Stat::Damage,
+                      "- Pulse Gravitic Focus Damage: ", {Dice(Div(d, divisor)), PulseSuffix(run)});
   }
   if (run.in.GatlingBox || run.Beam() == kSingularityBeam) return;
   const std::string hotshot = Dice(Div(kHotshotFactor * d, divisor));
   if (run.Beam() == kPlasmaGun) {
-    run.Append({"- Gravitic Focus Hotshot: ", hotshot, " ", type, kCartridgeEnding});
+    run.AppendVariant(Stat::Damage,
+                      "- Gravitic Focus Hotshot: ", {hotshot, " ", type, kCartridgeEnding});
     if (run.in.DiffuseBox) {
-      run.Append({"- Diffuse Gravitic Focus Hotshot: ",
-                  Dice(Div(kDiffuseHotshotFactor * d, divisor)), kPlasmaCartridgeEnding});
+      run.AppendVariant(Stat::Damage, "- Diffuse Gravitic Focus Hotshot: ",
+                        {Dice(Div(kDiffuseHotshotFactor * d, divisor)), kPlasmaCartridgeEnding});
     }
     if (run.in.PlasmaBlaster) {
-      run.Append({"- Blaster/Shotgun Gravitic Focus Hotshot: ",
-                  Dice(Div(Div(kHotshotFactor, run.DfValue) * d, divisor)),
-                  kPlasmaCartridgeEnding});
+      run.AppendVariant(
+          Stat::Damage, "- Blaster/Shotgun Gravitic Focus Hotshot: ",
+          {Dice(Div(Div(kHotshotFactor, run.DfValue) * d, divisor)), kPlasmaCartridgeEnding});
     }
     return;
   }
-  run.Append({"- Gravitic Focus Hotshot: ", hotshot, " ", type, kCellEnding});
+  run.AppendVariant(Stat::Damage, "- Gravitic Focus Hotshot: ", {hotshot, " ", type, kCellEnding});
   if (HasPulseSetting(run)) {
-    run.Append({"- Pulse Gravitic Focus Hotshot: ", hotshot, PulseSuffix(run), kCellEnding});
+    run.AppendVariant(Stat::Damage,
+                      "- Pulse Gravitic Focus Hotshot: ", {hotshot, PulseSuffix(run), kCellEnding});
   }
 }
 
@@ -201,7 +212,7 @@ void AppendFocusLines(RunContext& run, const std::string& type, std::int32_t foc
 
 void AppendDamageLines(RunContext& run) {
   const DamageTexts texts = BuildDamageTexts(run);
-  run.Append({"Damage: ", texts.dice, " ", texts.type});
+  run.AppendMain(Stat::Damage, {texts.dice, " ", texts.type});
   AppendModeLines(run);
   AppendHotshotLines(run, texts.type);
   const std::int32_t focusLevel = run.IntOr(run.in.GraviticFocusEdit, 0);

@@ -297,9 +297,9 @@ void AppendNotes(RunContext& run) {
     if (note.under != 0 && !written[note.under]) continue;
     if (!Holds(note.test, run)) continue;
     if (note.build != nullptr) {
-      run.Append(note.build(run));
+      run.AppendNote(note.build(run));
     } else {
-      run.Append(note.text);
+      run.AppendNote(note.text);
     }
     written[note.row] = true;
   }

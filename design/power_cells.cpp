@@ -67,7 +67,7 @@ void AppendWeightLine(RunContext& run) {
   const double cellWeight = CellWeight(run, cell);
   run.LoadedWeight = LoadedWeight(run, cellWeight);
   const std::string designation = CellDesignation(run, cell, cellWeight);
-  run.Append({"Weight: ", FormatReal(run.LoadedWeight, run.separator), "/", designation});
+  run.AppendMain(Stat::Weight, {FormatReal(run.LoadedWeight, run.separator), "/", designation});
 }
 
 }  // namespace ferrovane

@@ -39,9 +39,9 @@ std::string RateOfFireText(const RunContext& run) {
 
 void AppendRateOfFireLine(RunContext& run) {
   if (run.in.Disposable) {
-    run.Append("RoF: 1 (single use)");
+    run.AppendMain(Stat::RoF, {"1 (single use)"});
   } else if (HasGenerator(run)) {
-    run.Append({"RoF: ", RateOfFireText(run)});
+    run.AppendMain(Stat::RoF, {RateOfFireText(run)});
   }
 }
 
@@ -50,7 +50,7 @@ void AppendBlasterRateOfFireLine(RunContext& run) {
   const Ext df = run.DfValue;
   const std::string shotsPerPulse = IntToText(Round(df * df * df));
   const std::string rate = IsCharge(run) ? kChargeRates[run.in.GeneratorBox] : run.in.RoFEdit;
-  run.Append({"- Blaster/Shotgun RoF: ", rate, " x ", shotsPerPulse});
+  run.AppendVariant(Stat::RoF, "- Blaster/Shotgun RoF: ", {rate, " x ", shotsPerPulse});
 }
 
 // Shots per unit of cell power at one die, for one band of weapon TLs. Cell
@@ -175,7 +175,7 @@ void AppendRateOfFireLines(RunContext& run) {
   AppendRateOfFireLine(run);
   AppendBlasterRateOfFireLine(run);
   const std::string shotsText = IntToText(ShotCount(run, ShotsFactor(run))) + ReloadSuffix(run);
-  run.Append({"Shots: ", shotsText});
+  run.AppendMain(Stat::Shots, {shotsText});
 }
 
 }  // namespace ferrovane

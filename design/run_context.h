@@ -66,11 +66,20 @@ struct RunContext {
   std::int32_t TL() const { return tlIsNumber_ ? tl_ : Int(in.TLEdit); }
   std::int32_t TLOr(std::int32_t fallback) const { return tlIsNumber_ ? tl_ : fallback; }
 
-  // Appends one line, or one line made of the pieces in order. The pieces of
-  // a braced list are evaluated from left to right, so the first piece that
-  // fails stops the run.
-  void Append(std::string_view line) { out.lines.Append(line); }
-  void Append(std::initializer_list<std::string_view> pieces) { out.lines.Append(pieces); }
+  // Appends one line of its kind (see StatblockLines). The pieces of a braced
+  // list are evaluated from left to right, so the first piece that fails
+  // stops the run, and the line is not appended.
+  void AppendHeader() { out.lines.AppendHeader(in.NameEdit, in.TLEdit); }
+  void AppendMain(Stat stat, std::initializer_list<std::string_view> value) {
+    out.lines.AppendMain(stat, value);
+  }
+  void AppendEmpty(Stat stat) { out.lines.AppendEmpty(stat); }
+  void AppendVariant(Stat parent, std::string_view prefix,
+                     std::initializer_list<std::string_view> value) {
+    out.lines.AppendVariant(parent, prefix, value);
+  }
+  void AppendSeparator() { out.lines.AppendSeparator(); }
+  void AppendNote(std::string_view line) { out.lines.AppendNote(line); }
 
  private:
   bool tlIsNumber_ = false;

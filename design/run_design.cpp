@@ -8,10 +8,6 @@ namespace ferrovane {
 
 namespace {
 
-void AppendHeader(RunContext& run) {
-  run.Append({run.in.NameEdit, " (TL", run.in.TLEdit, ")"});
-}
-
 void ReadDamage(RunContext& run) {
   run.DamageDice = run.Real(run.in.DamEdit);
   run.DfValue = run.RealOr(run.in.DFEdit, 1.0);
@@ -19,7 +15,7 @@ void ReadDamage(RunContext& run) {
 }
 
 void Run(RunContext& run) {
-  AppendHeader(run);
+  run.AppendHeader();
   ReadDamage(run);
   AppendDamageLines(run);
   ComputeRangeAndAccuracy(run);
@@ -30,7 +26,7 @@ void Run(RunContext& run) {
   AppendRateOfFireLines(run);
   AppendStrengthLines(run);
   AppendCostLines(run);
-  run.Append(" ");
+  run.AppendSeparator();
   AppendNotes(run);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -14,9 +15,89 @@
 
 namespace ferrovane {
 
+// What a line of a statblock is, recorded as the run writes it.
+enum class LineKind : std::uint8_t {
+  Header,     // the name, " (TL", the tech level, ")"
+  Main,       // a stat: its label, then its value
+  Variant,    // "- ", the label of another mode's stat, then its value; under a main line
+  Separator,  // the one blank between the stats and the notes
+  Note,
+};
+
+// The main lines by their label, in the order the run writes them.
+enum class Stat : std::uint8_t {
+  None,  // headers, separators and notes
+  Damage,
+  Acc,
+  Range,
+  Weight,
+  RoF,
+  Shots,
+  ST,
+  PRAVST,
+  Bulk,
+  Rcl,
+  Malf,
+  Cost,
+  LC,
+  HP,
+  HT,
+  DR,
+};
+
+// How a main line begins: its label, then the label's prefix as written
+// (the label and ": " or " ").
+struct StatFormat {
+  std::string_view label;
+  std::string_view prefix;
+};
+
+inline constexpr std::array<StatFormat, 17> kStatFormats = {{
+    {"", ""},
+    {"Damage", "Damage: "},
+    {"Acc", "Acc: "},
+    {"Range", "Range: "},
+    {"Weight", "Weight: "},
+    {"RoF", "RoF: "},
+    {"Shots", "Shots: "},
+    {"ST", "ST "},
+    {"PRAV ST", "PRAV ST "},
+    {"Bulk", "Bulk "},
+    {"Rcl", "Rcl "},
+    {"Malf", "Malf "},
+    {"Cost", "Cost "},
+    {"LC", "LC "},
+    {"HP", "HP: "},
+    {"HT", "HT: "},
+    {"DR", "DR: "},
+}};
+
+static_assert(kStatFormats.size() == static_cast<std::size_t>(Stat::DR) + 1);
+static_assert(std::all_of(kStatFormats.begin(), kStatFormats.end(), [](const StatFormat& f) {
+  return f.prefix.starts_with(f.label) &&
+         (f.prefix.substr(f.label.size()) == ": " || f.prefix.substr(f.label.size()) == " " ||
+          f.prefix.empty());
+}));
+
+constexpr const StatFormat& FormatOf(Stat stat) {
+  return kStatFormats[static_cast<std::size_t>(stat)];
+}
+
+// A line taken apart by what the run recorded for it.
+struct LineParts {
+  LineKind kind = LineKind::Note;
+  Stat stat = Stat::None;  // a main line's own; a variant's main line
+  // Main and variant lines: the label without "- " and without its ": " or
+  // " " ("Acc", "Blaster/Shotgun Acc"), and the text after those.
+  std::string_view label;
+  std::string_view value;
+};
+
 // The lines of a statblock, kept in one buffer: every line is followed by a
 // line end, so that the whole text can be handed on in one piece. A line is
 // read as a view into the buffer, valid while the lines live unchanged.
+// Beside each line's end the buffer keeps the line's kind and where its
+// parts meet, so that the parts are the text's own.
 class StatblockLines {
  public:
   using value_type = std::string_view;
@@ -64,20 +145,35 @@ class StatblockLines {
     text_.reserve(characters);
   }
 
-  // Appends one line made of the pieces in order.
-  void Append(std::initializer_list<std::string_view> pieces) {
-    for (std::string_view piece : pieces) text_.append(piece);
-    text_.push_back('\n');
-    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+  // The header line: name + " (TL" + tl + ")".
+  void AppendHeader(std::string_view name, std::string_view tl) {
+    nameEnd_ = static_cast<std::uint32_t>(name.size());
+    Append(LineKind::Header, Stat::None, 0, {name, kTLOpen, tl, ")"});
   }
-  void Append(std::string_view line) { Append({line}); }
+  // A main line: the stat's prefix, then the pieces of its value.
+  void AppendMain(Stat stat, std::initializer_list<std::string_view> value) {
+    const std::string_view prefix = FormatOf(stat).prefix;
+    text_.append(prefix);
+    Append(LineKind::Main, stat, prefix.size(), value);
+  }
+  // A main line at the stat's place that shows nothing, not even its label.
+  void AppendEmpty(Stat stat) { Append(LineKind::Main, stat, 0, {}); }
+  // A variant line under the main line of parent: its prefix ("- " + label +
+  // ": " or " "), then the pieces of its value.
+  void AppendVariant(Stat parent, std::string_view prefix,
+                     std::initializer_list<std::string_view> value) {
+    text_.append(prefix);
+    Append(LineKind::Variant, parent, prefix.size(), value);
+  }
+  void AppendSeparator() { Append(LineKind::Separator, Stat::None, 0, {" "}); }
+  void AppendNote(std::string_view line) { Append(LineKind::Note, Stat::None, 0, {line}); }
 
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
 
   std::string_view operator[](std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(begin, ends_[i] - 1 - begin);
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1].end;
+    return std::string_view(text_).substr(begin, ends_[i].end - 1 - begin);
   }
   std::string_view at(std::size_t i) const {
     if (i >= size()) throw std::out_of_range("statblock line " + std::to_string(i));
@@ -88,21 +184,67 @@ class StatblockLines {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
+  LineKind Kind(std::size_t i) const { return ends_[i].kind; }
+
+  LineParts Parts(std::size_t i) const {
+    const Entry& entry = ends_[i];
+    LineParts parts{entry.kind, entry.stat, {}, {}};
+    const std::string_view line = (*this)[i];
+    if (entry.kind == LineKind::Main) {
+      parts.label = FormatOf(entry.stat).label;
+      parts.value = line.substr(entry.split);
+    } else if (entry.kind == LineKind::Variant) {
+      const std::size_t labelEnd = entry.split - (line[entry.split - 2] == ':' ? 2 : 1);
+      parts.label = line.substr(2, labelEnd - 2);
+      parts.value = line.substr(entry.split);
+    }
+    return parts;
+  }
+
+  // The name and the tech level of the header line; empty without one.
+  std::string_view Name() const { return HasHeader() ? front().substr(0, nameEnd_) : ""; }
+  std::string_view TL() const {
+    if (!HasHeader()) return "";
+    const std::string_view tl = front().substr(nameEnd_ + kTLOpen.size());
+    return tl.substr(0, tl.size() - 1);
+  }
+
   // All the lines, each followed by '\n'.
   std::string_view Text() const { return text_; }
 
   std::vector<std::string> ToVector() const { return std::vector<std::string>(begin(), end()); }
 
-  friend bool operator==(const StatblockLines& a, const StatblockLines& b) {
-    return a.ends_ == b.ends_ && a.text_ == b.text_;
-  }
+  friend bool operator==(const StatblockLines& a, const StatblockLines& b) = default;
   friend bool operator==(const StatblockLines& a, const std::vector<std::string>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
   }
 
  private:
+  static constexpr std::string_view kTLOpen = " (TL";
+
+  struct Entry {
+    std::uint32_t end = 0;    // the offset just past the line's end
+    std::uint16_t split = 0;  // where a main or variant line's value starts
+    LineKind kind = LineKind::Note;
+    Stat stat = Stat::None;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
+  // Ends the line begun in the buffer with the pieces in order. split is
+  // the length of a prefix of constant text, far below 2^16.
+  void Append(LineKind kind, Stat stat, std::size_t split,
+              std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) text_.append(piece);
+    text_.push_back('\n');
+    ends_.push_back(
+        {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(split), kind, stat});
+  }
+
+  bool HasHeader() const { return !empty() && ends_[0].kind == LineKind::Header; }
+
   std::string text_;
-  std::vector<std::uint32_t> ends_;  // the offset just past each line's end
+  std::vector<Entry> ends_;
+  std::uint32_t nameEnd_ = 0;  // the end of the header's name
 };
 
 // The output of one design run: the statblock lines in order (UTF-8 text,

@@ -75,12 +75,10 @@ std::int64_t STValue(const RunContext& run, std::int32_t rcl) {
   return st;
 }
 
-// The strength figure in the configuration's form, after `prefix`.
-std::string StrengthLine(const RunContext& run, const std::string& prefix, std::int64_t n) {
-  const std::optional<ConfigurationRules> rules = SelectedConfiguration(run);
-  if (!rules) return "";
-  const std::string number = prefix + IntToText(n);
-  switch (rules->form) {
+// The strength figure in the configuration's form.
+std::string StrengthText(const RunContext& run, const ConfigurationRules& rules, std::int64_t n) {
+  const std::string number = IntToText(n);
+  switch (rules.form) {
     case StrengthForm::Plain:
       return number;
     case StrengthForm::Dagger:
@@ -92,6 +90,16 @@ std::string StrengthLine(const RunContext& run, const std::string& prefix, std::
       return number + "M";
   }
   return "";
+}
+
+// The ST or PRAV ST line; with no configuration, an empty line.
+void AppendStrengthLine(RunContext& run, Stat stat, std::int64_t n) {
+  const std::optional<ConfigurationRules> rules = SelectedConfiguration(run);
+  if (rules) {
+    run.AppendMain(stat, {StrengthText(run, *rules, n)});
+  } else {
+    run.AppendEmpty(stat);
+  }
 }
 
 std::int64_t PRAVValue(std::int64_t st) {
@@ -122,9 +130,9 @@ std::int32_t MalfValue(const RunContext& run) {
   return malf;
 }
 
-std::string MalfLine(std::int32_t malf) {
-  if (malf >= 0 && malf < kMalfVerified) return "Malf " + IntToText(malf);
-  return malf == kMalfVerified ? "Malf Ver." : "Malf Ver. (Crit.)";
+std::string MalfText(std::int32_t malf) {
+  if (malf >= 0 && malf < kMalfVerified) return IntToText(malf);
+  return malf == kMalfVerified ? "Ver." : "Ver. (Crit.)";
 }
 
 }  // namespace
@@ -132,13 +140,15 @@ std::string MalfLine(std::int32_t malf) {
 void AppendStrengthLines(RunContext& run) {
   const std::int32_t rcl = RclValue(run);
   const std::int64_t st = STValue(run, rcl);
-  run.Append(StrengthLine(run, "ST ", st));
-  if (run.in.PRAVBox) run.Append(StrengthLine(run, "PRAV ST ", PRAVValue(st)));
-  run.Append({"Bulk -", IntToText(BulkValue(run))});
-  run.Append({"Rcl ", IntToText(rcl)});
-  if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) run.Append("- Blaster/Shotgun Rcl 1");
+  AppendStrengthLine(run, Stat::ST, st);
+  if (run.in.PRAVBox) AppendStrengthLine(run, Stat::PRAVST, PRAVValue(st));
+  run.AppendMain(Stat::Bulk, {"-", IntToText(BulkValue(run))});
+  run.AppendMain(Stat::Rcl, {IntToText(rcl)});
+  if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
+    run.AppendVariant(Stat::Rcl, "- Blaster/Shotgun Rcl ", {"1"});
+  }
   run.MalfValue = MalfValue(run);
-  run.Append(MalfLine(run.MalfValue));
+  run.AppendMain(Stat::Malf, {MalfText(run.MalfValue)});
 }
 
 }  // namespace ferrovane

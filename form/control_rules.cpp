@@ -48,7 +48,7 @@ void DesignForm::RunRule(ControlId id) {
 }
 
 void DesignForm::QualityAccurateClick() {
-  if (inputs_.QualityAccurate == kCheap) {
+  if (state_.inputs.QualityAccurate == kCheap) {
     ClearAndDisable(ControlId::QualityReliable);
   } else {
     SetEnabled(ControlId::QualityReliable, true);
@@ -56,7 +56,7 @@ void DesignForm::QualityAccurateClick() {
 }
 
 void DesignForm::QualityReliableClick() {
-  if (inputs_.QualityReliable == kCheap) {
+  if (state_.inputs.QualityReliable == kCheap) {
     ClearAndDisable(ControlId::QualityAccurate);
   } else {
     SetEnabled(ControlId::QualityAccurate, true);
@@ -64,20 +64,20 @@ void DesignForm::QualityReliableClick() {
 }
 
 void DesignForm::RecognitionGripBoxClick() {
-  FollowGoverningBox(inputs_.RecognitionGripBox, kRecognitionGripFeatures);
+  FollowGoverningBox(state_.inputs.RecognitionGripBox, kRecognitionGripFeatures);
 }
 
 void DesignForm::DiagnosticComputerBoxClick() {
-  FollowGoverningBox(inputs_.DiagnosticComputerBox, kDiagnosticComputerFeatures);
+  FollowGoverningBox(state_.inputs.DiagnosticComputerBox, kDiagnosticComputerFeatures);
 }
 
 void DesignForm::HUDLinkBoxClick() {
-  FollowGoverningBox(inputs_.HUDLinkBox, kHUDLinkFeatures);
-  if (!inputs_.HUDLinkBox) ClearAndDisable(ControlId::TargetingSoftware);
+  FollowGoverningBox(state_.inputs.HUDLinkBox, kHUDLinkFeatures);
+  if (!state_.inputs.HUDLinkBox) ClearAndDisable(ControlId::TargetingSoftware);
 }
 
 void DesignForm::TinyComputerClick() {
-  if (inputs_.TinyComputer) {
+  if (state_.inputs.TinyComputer) {
     SetEnabled(ControlId::TargetingSoftware, true);
   } else {
     ClearAndDisable(ControlId::TargetingSoftware);
@@ -85,7 +85,7 @@ void DesignForm::TinyComputerClick() {
 }
 
 void DesignForm::GeneratorBoxClick() {
-  const int generator = inputs_.GeneratorBox;
+  const int generator = state_.inputs.GeneratorBox;
   if (generator >= 0 && generator < static_cast<int>(std::size(kSupportedRoF))) {
     SetMaxRoFLabel(std::string(kSupportedRoF[static_cast<std::size_t>(generator)]));
   }

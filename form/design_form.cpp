@@ -4,26 +4,36 @@
 
 namespace ferrovane {
 
-DesignForm::DesignForm() {
-  for (const ControlSpec& spec : kControls) enabled_[Index(spec.id)] = spec.startsEnabled;
+namespace {
+
+const FormState& StartState() {
+  static const FormState start = StartFormState();
+  return start;
 }
 
+}  // namespace
+
+DesignForm::DesignForm() : state_(StartState()), history_(StartState()) {}
+
 void DesignForm::SetText(ControlId id, std::string text) {
-  std::string& field = inputs_.*Spec(id).text;
+  const Step step(*this);
+  std::string& field = state_.inputs.*Spec(id).text;
   if (field == text) return;
   field = std::move(text);
   ValueChanged(id);
 }
 
 void DesignForm::SetFlag(ControlId id, bool checked) {
-  bool& field = inputs_.*Spec(id).flag;
+  const Step step(*this);
+  bool& field = state_.inputs.*Spec(id).flag;
   if (field == checked) return;
   field = checked;
   ValueChanged(id);
 }
 
 void DesignForm::SetChoice(ControlId id, int index) {
-  int& field = inputs_.*Spec(id).choice;
+  const Step step(*this);
+  int& field = state_.inputs.*Spec(id).choice;
   if (field == index) return;
   field = index;
   ValueChanged(id);
@@ -41,19 +51,38 @@ void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form)
   for (const FieldValue& field : fields) form.SetValueFrom(field.spec->id, wanted);
 }
 
+void DesignForm::TypeText(ControlId id, std::string text) {
+  const Step step(*this);
+  if (stepDepth_ == 1) typedInto_ = id;
+  SetText(id, std::move(text));
+}
+
+void DesignForm::Reset() {
+  const Step step(*this);
+  Restore(StartState());
+}
+
+void DesignForm::Open(const std::vector<FieldValue>& fields) {
+  const Step step(*this);
+  Restore(StartState());
+  const DesignInputs wanted = ApplyFields(fields);
+  for (const FieldValue& field : fields) SetValueFrom(field.spec->id, wanted);
+}
+
 void DesignForm::SetEnabled(ControlId id, bool enabled) {
-  if (enabled_[Index(id)] == enabled) return;
-  enabled_[Index(id)] = enabled;
+  if (state_.enabled[Index(id)] == enabled) return;
+  state_.enabled[Index(id)] = enabled;
   Notify(FormChange::What::Enabled, id);
 }
 
 void DesignForm::SetMaxRoFLabel(std::string text) {
-  if (maxRoFLabel_ == text) return;
-  maxRoFLabel_ = std::move(text);
+  if (state_.maxRoFLabel == text) return;
+  state_.maxRoFLabel = std::move(text);
   Notify(FormChange::What::MaxRoFLabel, ControlId::GeneratorBox);
 }
 
 void DesignForm::Notify(FormChange::What what, ControlId id) {
+  stepChanged_ = true;
   for (const Listener& listener : listeners_) listener(FormChange{what, id});
 }
 
@@ -62,17 +91,63 @@ void DesignForm::ValueChanged(ControlId id) {
   RunRule(id);
 }
 
+void DesignForm::BeginStep() {
+  if (stepDepth_++ > 0) return;
+  stepChanged_ = false;
+  typedInto_.reset();
+}
+
+void DesignForm::EndStep() {
+  if (--stepDepth_ > 0 || !stepChanged_) return;
+  history_.Add(state_, typedInto_);
+  NotifyHistory();
+}
+
+void DesignForm::Restore(const FormState& target) {
+  for (const ControlSpec& spec : kControls) {
+    if (!SameValue(spec, target.inputs, state_.inputs)) {
+      CopyValue(spec, target.inputs, state_.inputs);
+      Notify(FormChange::What::Value, spec.id);
+    }
+    SetEnabled(spec.id, target.enabled[Index(spec.id)]);
+  }
+  SetMaxRoFLabel(target.maxRoFLabel);
+}
+
+void DesignForm::Undo() {
+  if (!CanUndo()) return;
+  Restore(history_.Undo());
+  NotifyHistory();
+}
+
+void DesignForm::Redo() {
+  if (!CanRedo()) return;
+  Restore(history_.Redo());
+  NotifyHistory();
+}
+
+void DesignForm::MarkSaved() {
+  history_.MarkSaved();
+  NotifyHistory();
+}
+
+void DesignForm::NotifyHistory() {
+  for (const auto& listener : historyListeners_) listener();
+}
+
 void DesignForm::SeedFromClock() {
   random_.seed(static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
 void DesignForm::Randomize() {
+  const Step step(*this);
   SeedFromClock();
   RandomizeSteps();
 }
 
 void DesignForm::Randomize(std::uint64_t seed) {
+  const Step step(*this);
   random_.seed(seed);
   RandomizeSteps();
 }

@@ -1,18 +1,20 @@
 #pragma once
 
 // The design form without any toolkit: the value and enabled state of every
-// control, the control rules and the Randomize command. The Qt window is a
-// view of this model; the CLI drives it too.
+// control, the control rules, the Randomize command and the undo history.
+// The Qt window is a view of this model; the CLI drives it too.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "design/design_inputs.h"
+#include "form/form_history.h"
 #include "formats/design_file.h"
 
 namespace ferrovane {
@@ -32,9 +34,23 @@ class DesignForm {
   DesignForm();
 
   // The record a design run takes.
-  const DesignInputs& Inputs() const { return inputs_; }
-  bool Enabled(ControlId id) const { return enabled_[Index(id)]; }
-  const std::string& MaxRoFLabel() const { return maxRoFLabel_; }
+  const DesignInputs& Inputs() const { return state_.inputs; }
+  bool Enabled(ControlId id) const { return state_.enabled[Index(id)]; }
+  const std::string& MaxRoFLabel() const { return state_.maxRoFLabel; }
+
+  // One step of the undo history: every change from the outermost Step's
+  // start to its end, the control rules' own changes included. A change made
+  // outside any Step is a step of its own.
+  class Step {
+   public:
+    explicit Step(DesignForm& form) : form_(form) { form_.BeginStep(); }
+    ~Step() { form_.EndStep(); }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    DesignForm& form_;
+  };
 
   // A change of a control's value, by the user or by the program. Setting
   // the value a control already has does nothing; otherwise listeners are
@@ -45,6 +61,18 @@ class DesignForm {
   // Sets the control to the value its field has in `values`, as the setter
   // of its kind does.
   void SetValueFrom(ControlId id, const DesignInputs& values);
+  // The user typing in an edit: SetText, in one step with the typing that
+  // went before in the same edit, until EndTyping (the edit losing the focus).
+  void TypeText(ControlId id, std::string text);
+  void EndTyping() { history_.EndTyping(); }
+
+  // Every control back to its start value and enabled state and the label
+  // to its start text, as a new form has them (the New command), as one
+  // step; no rule runs.
+  void Reset();
+  // The Open command: the start state, then the file's fields in file order
+  // as a user sets them, as one step.
+  void Open(const std::vector<FieldValue>& fields);
 
   // The decimal separator of the user's locale, for the damage the Randomize
   // command writes and reads back; "." unless set.
@@ -52,16 +80,38 @@ class DesignForm {
 
   // Seeds the random generator from the high-resolution clock.
   void SeedFromClock();
-  // The Randomize command; it re-seeds from the clock first.
+  // The Randomize command, as one step; it re-seeds from the clock first.
   void Randomize();
   // The Randomize command with the generator seeded with `seed` instead.
   void Randomize(std::uint64_t seed);
 
+  // Undo and Redo restore the values, enabled states and label as they were
+  // after the step; listeners hear every change they make.
+  bool CanUndo() const { return history_.CanUndo(); }
+  bool CanRedo() const { return history_.CanRedo(); }
+  void Undo();
+  void Redo();
+  // Marks the present state as the saved one: IsAtSavedState holds again
+  // whenever undo or redo come back to it.
+  void MarkSaved();
+  bool IsAtSavedState() const { return history_.IsAtSavedState(); }
+
   // Listeners hear of every change of a value, an enabled state or the label.
   void Subscribe(Listener listener) { listeners_.push_back(std::move(listener)); }
+  // History listeners hear whenever CanUndo, CanRedo or IsAtSavedState may
+  // have changed.
+  void SubscribeHistory(std::function<void()> listener) {
+    historyListeners_.push_back(std::move(listener));
+  }
 
  private:
   static std::size_t Index(ControlId id) { return static_cast<std::size_t>(id); }
+
+  void BeginStep();
+  void EndStep();
+  void NotifyHistory();
+  // Brings every control and the label to `target`, telling the listeners.
+  void Restore(const FormState& target);
 
   void SetEnabled(ControlId id, bool enabled);
   void SetMaxRoFLabel(std::string text);
@@ -85,10 +135,14 @@ class DesignForm {
   // Unchecks a box or resets a group to its first item, then disables it.
   void ClearAndDisable(ControlId id);
 
-  DesignInputs inputs_;
-  std::array<bool, kControlCount> enabled_{};
-  std::string maxRoFLabel_ = "Supported RoF:";
+  FormState state_;
+  FormHistory history_;
+  int stepDepth_ = 0;
+  bool stepChanged_ = false;
+  // The edit the open step types into, if it is typing.
+  std::optional<ControlId> typedInto_;
   std::vector<Listener> listeners_;
+  std::vector<std::function<void()>> historyListeners_;
   std::mt19937_64 random_;
   char decimalSeparator_ = '.';
 };

@@ -1,5 +1,6 @@
 #include "formats/design_file.h"
 
+#include <algorithm>
 #include <array>
 
 #include "design/numeric.h"
@@ -61,6 +62,7 @@ DesignFile ReadDesignFile(std::string_view content) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
   DesignFile file;
+  file.fields.reserve(kControlCount);
   std::array<bool, kControlCount> seen{};
   std::size_t lineNumber = 0;
   while (!content.empty()) {
@@ -96,6 +98,14 @@ DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inp
                           [&](int& choice) { choice = field.choice; }});
   }
   return inputs;
+}
+
+std::string WriteDesignFileWithHeader(const DesignInputs& inputs) {
+  std::string out = "# " + inputs.NameEdit;
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  out += '\n';
+  return out + WriteDesignFile(inputs);
 }
 
 std::string WriteDesignFile(const DesignInputs& inputs) {

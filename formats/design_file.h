@@ -35,4 +35,9 @@ DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inp
 // Every field in the order of the controls table, as a design file.
 std::string WriteDesignFile(const DesignInputs& inputs);
 
+// The design file as the window saves it: a comment line "# " + the weapon's
+// name (its line breaks written as blanks, so that the comment stays one
+// line), then WriteDesignFile.
+std::string WriteDesignFileWithHeader(const DesignInputs& inputs);
+
 }  // namespace ferrovane

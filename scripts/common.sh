@@ -9,10 +9,13 @@ FERROVANE_BUILD=${FERROVANE_BUILD:-$FERROVANE_ROOT/build}
 
 FERROVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config
+  nlohmann-json3-dev
+  libcli11-dev groff-base
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
+  appstream desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin
 )
 
 install_missing_packages() {

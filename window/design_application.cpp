@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "window/application_icon.h"
+
 namespace ferrovane {
 
 int RunDesignApplication(int argc, char* argv[], const std::function<void(TForm1&)>& beforeShow) {
@@ -9,6 +11,7 @@ int RunDesignApplication(int argc, char* argv[], const std::function<void(TForm1
   QApplication::setApplicationName("ferrovane");
   QApplication::setApplicationDisplayName("Ferrovane");
   QApplication::setDesktopFileName("org.ferrovane.Ferrovane");
+  QApplication::setWindowIcon(ApplicationIcon());
   // The form's font for the whole application: no second font to load.
   QApplication::setFont(FormFont());
   TForm1 form;

@@ -1,5 +1,6 @@
 #include "window/design_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,8 +14,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTextBlock>
+#include <QToolTip>
 #include <algorithm>
 #include <vector>
 
@@ -81,6 +86,23 @@ char LocaleDecimalSeparator() {
   return point.size() == 1 && point.front().unicode() < 0x80 ? point.front().toLatin1() : '.';
 }
 
+// The colour of a message that tells of a fault: the palette has no role for
+// it, so a red that reads on the palette's ground, light or dark.
+QColor ErrorColour(const QPalette& palette) {
+  constexpr int kHalfLightness = 128;
+  return palette.color(QPalette::Window).lightness() >= kHalfLightness ? QColor(0xb0, 0, 0)
+                                                                       : QColor(0xff, 0x70, 0x70);
+}
+
+// Whether the key is one of the actions' shortcuts.
+bool IsShortcutOf(const QKeyEvent& key, std::initializer_list<const QAction*> actions) {
+  const QKeySequence pressed(key.keyCombination());
+  return std::ranges::any_of(
+      actions, [&pressed](const QAction* action) { return action->shortcuts().contains(pressed); });
+}
+
+constexpr auto kDesignAsYouGoKey = "designAsYouGo";
+
 // Stacks the members of a group box one under the other.
 class BoxStacker {
  public:
@@ -134,6 +156,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   FormStyle::Apply(*this);
   ConnectUserChanges();
   model_.Subscribe([this](const FormChange& change) { Show(change); });
+  CreateHistoryActions();
+  CreateDesignActions();
   FormCreate();
 }
 
@@ -235,6 +259,18 @@ void TForm1::CreateOutput() {
   statblockMemo_->setGeometry(kStatblockMemoRect);
   statblockMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   statblockMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  statblockMemo_->viewport()->installEventFilter(this);
+  for (auto [label, name] : {std::pair{&designMessage_, "DesignMessageLabel"},
+                             std::pair{&pinSummary_, "PinSummaryLabel"}}) {
+    *label = new QLabel(this);
+    (*label)->setObjectName(name);
+    (*label)->setWordWrap(true);
+    (*label)->hide();
+  }
+  QPalette palette = designMessage_->palette();
+  palette.setColor(QPalette::WindowText, ErrorColour(palette));
+  designMessage_->setPalette(palette);
+  LayOutUnderMemo();
 }
 
 void TForm1::ConnectUserChanges() {
@@ -243,11 +279,15 @@ void TForm1::ConnectUserChanges() {
     QWidget* widget = widgets_[Index(id)];
     VisitMember(
         spec, Overloaded{[&](TextMember) {
-                           connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
+                           auto* edit = static_cast<QLineEdit*>(widget);
+                           connect(edit, &QLineEdit::textEdited, this,
                                    [this, id](const QString& text) {
                                      const QScopedValueRollback typing(typing_, std::optional(id));
-                                     model_.SetText(id, text.toStdString());
+                                     model_.TypeText(id, text.toStdString());
                                    });
+                           connect(edit, &QLineEdit::editingFinished, this,
+                                   [this] { model_.EndTyping(); });
+                           edit->installEventFilter(this);
                          },
                          [&](FlagMember) {
                            connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this,
@@ -310,9 +350,7 @@ void TForm1::ShowValue(ControlId id) {
 }
 
 void TForm1::DesignButtonClick() {
-  const Statblock statblock =
-      RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
-  ShowLines(statblock.lines);
+  const Statblock statblock = Design(false);
   if (statblock.error) errorPresenter_(QString::fromStdString(*statblock.error) + u'.');
 }
 
@@ -323,13 +361,160 @@ void TForm1::RandomButtonClick() {
 void TForm1::ShowLines(const StatblockLines& lines) {
   std::string_view text = lines.Text();
   if (!text.empty()) text.remove_suffix(1);  // the last line's end
+  // The same number of lines keeps the place the user scrolled to.
+  QScrollBar* scrollBar = statblockMemo_->verticalScrollBar();
+  const std::optional<int> scrolled =
+      lines.size() == shownLines_.size() ? std::optional(scrollBar->value()) : std::nullopt;
   statblockMemo_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (scrolled) scrollBar->setValue(*scrolled);
+  shownLines_ = lines;
+  MarkChangedLines();
 }
 
 void TForm1::ShowError(const QString& message) {
   QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
                   QMessageBox::Ok, this);
   box.exec();
+}
+
+void TForm1::CreateHistoryActions() {
+  undoAction_ = new QAction("&Undo", this);
+  undoAction_->setObjectName("UndoAction");
+  undoAction_->setShortcut(QKeySequence("Ctrl+Z"));
+  redoAction_ = new QAction("&Redo", this);
+  redoAction_->setObjectName("RedoAction");
+  redoAction_->setShortcut(QKeySequence("Ctrl+Shift+Z"));
+  for (QAction* action : {undoAction_, redoAction_}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setEnabled(false);
+    addAction(action);
+  }
+  connect(undoAction_, &QAction::triggered, this, [this] { model_.Undo(); });
+  connect(redoAction_, &QAction::triggered, this, [this] { model_.Redo(); });
+  model_.Subscribe([this](const FormChange& change) {
+    if (change.what == FormChange::What::Value) valuesChanged_ = true;
+  });
+  model_.SubscribeHistory([this] {
+    undoAction_->setEnabled(model_.CanUndo());
+    redoAction_->setEnabled(model_.CanRedo());
+    if (valuesChanged_ && designAsYouGoAction_->isChecked()) Design(true);
+    valuesChanged_ = false;
+  });
+}
+
+void TForm1::CreateDesignActions() {
+  designAsYouGoAction_ = new QAction("Design as You &Go", this);
+  designAsYouGoAction_->setObjectName("DesignAsYouGoAction");
+  designAsYouGoAction_->setCheckable(true);
+  designAsYouGoAction_->setChecked(QSettings().value(kDesignAsYouGoKey, false).toBool());
+  connect(designAsYouGoAction_, &QAction::toggled, this, &TForm1::DesignAsYouGoToggled);
+  pinAction_ = new QAction("&Pin Statblock", this);
+  pinAction_->setObjectName("PinStatblockAction");
+  pinAction_->setCheckable(true);
+  connect(pinAction_, &QAction::toggled, this, &TForm1::PinToggled);
+}
+
+Statblock TForm1::Design(bool quiet) {
+  Statblock statblock =
+      RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
+  ShowLines(statblock.lines);
+  const bool showMessage = quiet && statblock.error;
+  ShowUnderMemo(designMessage_,
+                showMessage ? QString::fromStdString(*statblock.error) + u'.' : QString());
+  return statblock;
+}
+
+void TForm1::DesignAsYouGoToggled(bool on) {
+  QSettings().setValue(kDesignAsYouGoKey, on);
+  if (on) {
+    Design(true);
+  } else {
+    ShowUnderMemo(designMessage_, {});
+  }
+}
+
+void TForm1::PinToggled(bool pinned) {
+  pinnedLines_ = pinned ? std::optional(shownLines_) : std::nullopt;
+  MarkChangedLines();
+}
+
+void TForm1::MarkChangedLines() {
+  QList<QTextEdit::ExtraSelection> marks;
+  changedLines_.clear();
+  if (pinnedLines_) {
+    changedLines_ = ChangedLines(*pinnedLines_, shownLines_);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (const ChangedLine& changed : changedLines_) {
+      QTextCursor line(
+          statblockMemo_->document()->findBlockByNumber(static_cast<int>(changed.line)));
+      line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      marks.append({line, bold});
+    }
+  }
+  statblockMemo_->setExtraSelections(marks);
+  ShowUnderMemo(pinSummary_, pinnedLines_
+                                 ? QString::fromStdString(ChangeSummary(*pinnedLines_, shownLines_,
+                                                                        LocaleDecimalSeparator()))
+                                 : QString());
+}
+
+void TForm1::ShowUnderMemo(QLabel* label, const QString& text) {
+  if (label->text() == text && label->isVisibleTo(this) == !text.isEmpty()) return;
+  label->setText(text);
+  label->setToolTip(text);
+  label->setVisible(!text.isEmpty());
+  LayOutUnderMemo();
+}
+
+// The memo gives up the room at its foot to the lines under it that show.
+void TForm1::LayOutUnderMemo() {
+  constexpr int kLineHeight = 28;  // two lines of the form's font
+  QRect memo = kStatblockMemoRect;
+  for (QLabel* label : {pinSummary_, designMessage_}) {
+    const int height = label->isVisibleTo(this) ? kLineHeight : 0;
+    memo.setBottom(memo.bottom() - height);
+    label->setGeometry(memo.left(), memo.bottom() + 1, memo.width(), height);
+  }
+  statblockMemo_->setGeometry(memo);
+}
+
+void TForm1::ShowChangeTip(const QPoint& position, const QPoint& globalPosition) {
+  const auto line =
+      static_cast<std::size_t>(statblockMemo_->cursorForPosition(position).block().blockNumber());
+  const auto changed = std::ranges::find(changedLines_, line, &ChangedLine::line);
+  if (changed == changedLines_.end()) {
+    QToolTip::hideText();
+    return;
+  }
+  QToolTip::showText(globalPosition,
+                     changed->pinned ? QString::fromStdString("Pinned: " + *changed->pinned)
+                                     : QStringLiteral("Not in the pinned statblock"),
+                     statblockMemo_);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+      // The form's history has the edits' undo keys, enabled or not.
+      if (qobject_cast<QLineEdit*>(watched) &&
+          IsShortcutOf(*static_cast<QKeyEvent*>(event), {undoAction_, redoAction_})) {
+        event->ignore();
+        return true;
+      }
+      break;
+    case QEvent::ToolTip:
+      if (watched == statblockMemo_->viewport()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowChangeTip(help->pos(), help->globalPos());
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace ferrovane

@@ -9,10 +9,13 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "design/statblock.h"
 #include "form/design_form.h"
+#include "form/statblock_compare.h"
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,8 +47,21 @@ class TForm1 : public QWidget {
   // The Randomize command.
   void RandomButtonClick();
 
+  // Edit > Undo and Redo (Ctrl+Z, Ctrl+Shift+Z wherever the focus is on the
+  // form): they walk the form's history, the edits' own undo left unused.
+  QAction* UndoAction() const { return undoAction_; }
+  QAction* RedoAction() const { return redoAction_; }
+  // Design > Design as You Go: while it is checked every change of the form
+  // runs the design; a run that stops shows its message under the memo in
+  // place of the error box. Remembered from one session to the next.
+  QAction* DesignAsYouGoAction() const { return designAsYouGoAction_; }
+  // Design > Pin Statblock: while it is checked the memo marks every line
+  // that differs from the statblock pinned, and sums up the changes.
+  QAction* PinAction() const { return pinAction_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpForm();
@@ -63,6 +79,18 @@ class TForm1 : public QWidget {
   void ShowLines(const StatblockLines& lines);
   void ShowError(const QString& message);
 
+  void CreateHistoryActions();
+  void CreateDesignActions();
+  // A design run over the form's values, its lines in the memo; `quiet`
+  // shows a stop's message under the memo instead of presenting it.
+  Statblock Design(bool quiet);
+  void DesignAsYouGoToggled(bool on);
+  void PinToggled(bool pinned);
+  void MarkChangedLines();
+  void ShowUnderMemo(QLabel* label, const QString& text);
+  void LayOutUnderMemo();
+  void ShowChangeTip(const QPoint& position, const QPoint& globalPosition);
+
   DesignForm model_;
   // The widget of each input control.
   std::array<QWidget*, kControlCount> widgets_{};
@@ -70,7 +98,22 @@ class TForm1 : public QWidget {
   QPushButton* randomButton_ = nullptr;
   QPushButton* designButton_ = nullptr;
   QPlainTextEdit* statblockMemo_ = nullptr;
+  // The lines under the memo: the message of a stopped run while designing
+  // as you go, the change since the pinned statblock.
+  QLabel* designMessage_ = nullptr;
+  QLabel* pinSummary_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  QAction* designAsYouGoAction_ = nullptr;
+  QAction* pinAction_ = nullptr;
   ErrorPresenter errorPresenter_;
+  // The lines of the last run shown, and those pinned.
+  StatblockLines shownLines_;
+  std::optional<StatblockLines> pinnedLines_;
+  // The changed lines of the memo with the pinned line of each.
+  std::vector<ChangedLine> changedLines_;
+  // A value changed since the last run designed as you go.
+  bool valuesChanged_ = false;
   // The edit whose typing is being passed to the form, if any.
   std::optional<ControlId> typing_;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+// The controls a sweep varies: each argument NAME=VALUES read into the list
+// of values the control takes, in order.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/design_file.h"
+
+namespace ferrovane::cli {
+
+// One varied control and its values, each an assignment as a design file
+// line gives it.
+struct SweepAxis {
+  const ControlSpec* spec = nullptr;
+  std::vector<FieldValue> values;
+};
+
+// A varied control before its values are made: the argument it came from and
+// how many values it has, so that the size of a sweep is known first.
+struct AxisPlan {
+  std::string argument;
+  const ControlSpec* spec = nullptr;
+  // A range FROM..TO:STEP: FROM + i * STEP for i below count.
+  double from = 0;
+  double step = 1;
+  // Otherwise the values as given (a list, or "all" spelt out).
+  std::vector<std::string> listed;
+  long double count = 0;
+};
+
+// The plan of one argument, or nullopt with the problem in `problem`, which
+// quotes the argument.
+std::optional<AxisPlan> PlanAxis(std::string_view argument, std::string& problem);
+
+// The values of a plan, count of them.
+SweepAxis MakeAxis(const AxisPlan& plan);
+
+// The value of a field as a design file writes it.
+std::string ShownValue(const FieldValue& field);
+
+}  // namespace ferrovane::cli

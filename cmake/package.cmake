@@ -1,0 +1,24 @@
+# The Debian package (scripts/package.sh): cpack -G DEB in the build folder
+# writes ferrovane_<version>_amd64.deb, its dependencies read off the
+# installed programs by dpkg-shlibdeps.
+set(CPACK_PACKAGE_NAME ferrovane)
+set(CPACK_PACKAGE_VENDOR "The Ferrovane developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design ray and beam weapons for a tabletop role-playing game")
+set(FERROVANE_PACKAGE_MAINTAINER "The Ferrovane developers <ferrovane@ferrovane.example>"
+    CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${FERROVANE_PACKAGE_MAINTAINER}")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries the programs link: Qt's platform plugins, without which
+# the window cannot open on any display, and the font the form is laid out in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A single-window calculator: set the beam type, configuration, damage, tech
+level, focal array, generator, power cells and accessories, press Design, and
+the weapon's statblock appears. Randomize fills the form with a plausible
+random weapon. Designs are small text files (*.design) that the desktop opens
+in the window, and ferrovane-cli designs them from the command line.")
+include(CPack)

@@ -1,0 +1,331 @@
+// The exports of a statblock: the JSON of every golden design against its
+// text, the parts of chosen lines, the Markdown, and the Save writer's
+// header line.
+
+#include "formats/statblock_export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/run_design.h"
+#include "formats/design_file.h"
+
+namespace ferrovane {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Lines = std::vector<std::string>;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+DesignInputs GoldenInputs(const std::string& name) {
+  const fs::path path = fs::path(FERROVANE_GOLDEN_DIR) / (name + ".design");
+  const DesignFile file = ReadDesignFile(ReadText(path));
+  EXPECT_FALSE(file.error) << path << ": " << file.error.value_or("");
+  return ApplyFields(file.fields);
+}
+
+std::vector<std::string> GoldenNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FERROVANE_GOLDEN_DIR)) {
+    if (entry.path().extension() == ".design") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The JSON export as another program reads it.
+Json ParsedJson(const Statblock& statblock, const DesignInputs& inputs) {
+  return Json::parse(ExportStatblock(statblock, inputs, ExportFormat::Json));
+}
+
+// The line the parts of line i spell out, by its kind.
+std::string Respelled(const StatblockLines& lines, std::size_t i) {
+  const LineParts parts = lines.Parts(i);
+  switch (parts.kind) {
+    case LineKind::Header:
+      return std::string(lines.Name()) + " (TL" + std::string(lines.TL()) + ")";
+    case LineKind::Main:
+      if (lines[i].empty()) return "";
+      return std::string(FormatOf(parts.stat).prefix) + std::string(parts.value);
+    case LineKind::Variant: {
+      const std::string_view separator =
+          lines[i].substr(2 + parts.label.size()).starts_with(": ") ? ": " : " ";
+      return "- " + std::string(parts.label) + std::string(separator) + std::string(parts.value);
+    }
+    case LineKind::Separator:
+      return " ";
+    case LineKind::Note:
+      return std::string(lines[i]);
+  }
+  return "";
+}
+
+class GoldenExport : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenExport, JsonLinesAreTheTextStatblock) {
+  const DesignInputs inputs = GoldenInputs(GetParam());
+  const Statblock statblock = RunDesign(inputs);
+  const Json json = ParsedJson(statblock, inputs);
+  const Lines text = SplitLines(ExportStatblock(statblock, inputs, ExportFormat::Text));
+  EXPECT_EQ(json["lines"].get<Lines>(), text);
+  EXPECT_EQ(text, statblock.lines.ToVector());
+  Lines expected =
+      SplitLines(ReadText(fs::path(FERROVANE_GOLDEN_DIR) / (GetParam() + ".expected")));
+  if (statblock.error) {
+    EXPECT_EQ(json["error"], *statblock.error);
+    expected.pop_back();
+  } else {
+    EXPECT_TRUE(json["error"].is_null());
+  }
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(json["name"], inputs.NameEdit);
+  EXPECT_EQ(json["tl"], inputs.TLEdit);
+}
+
+TEST_P(GoldenExport, JsonInputsGiveBackTheDesign) {
+  const DesignInputs inputs = GoldenInputs(GetParam());
+  const Json json = ParsedJson(RunDesign(inputs), inputs);
+  ASSERT_EQ(json["inputs"].size(), kControlCount);
+  std::string file;
+  std::size_t index = 0;
+  for (const auto& [name, value] : json["inputs"].items()) {
+    EXPECT_EQ(name, kControls[index++].name);
+    file += name + "=" + (value.is_string() ? value.get<std::string>() : value.dump()) + "\n";
+  }
+  const DesignFile read = ReadDesignFile(file);
+  ASSERT_FALSE(read.error) << *read.error;
+  EXPECT_EQ(WriteDesignFile(ApplyFields(read.fields)), WriteDesignFile(inputs));
+}
+
+// Every line's parts spell the line again, every variant stands under a main
+// line of its parent, and the kinds come in the order the run writes them.
+TEST_P(GoldenExport, LinePartsSpellTheirLines) {
+  const StatblockLines& lines = RunDesign(GoldenInputs(GetParam())).lines;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.Kind(0), LineKind::Header);
+  Stat lastMain = Stat::None;
+  bool separated = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LineParts parts = lines.Parts(i);
+    EXPECT_EQ(Respelled(lines, i), lines[i]) << "line " << i;
+    EXPECT_EQ(parts.kind == LineKind::Header, i == 0) << lines[i];
+    if (parts.kind == LineKind::Main) {
+      EXPECT_FALSE(separated) << lines[i];
+      EXPECT_GT(parts.stat, lastMain) << lines[i];
+      lastMain = parts.stat;
+    }
+    if (parts.kind == LineKind::Variant) {
+      EXPECT_EQ(parts.stat, lastMain) << lines[i];
+    }
+    if (parts.kind == LineKind::Separator) separated = true;
+    EXPECT_EQ(parts.kind == LineKind::Note, separated && parts.kind != LineKind::Separator)
+        << lines[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statblocks, GoldenExport, ::testing::ValuesIn(GoldenNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+Json GoldenJson(const std::string& name) {
+  const DesignInputs inputs = GoldenInputs(name);
+  return ParsedJson(RunDesign(inputs), inputs);
+}
+
+Json Variant(std::string_view parent, std::string_view label, std::string_view value) {
+  return {{"parent", parent}, {"label", label}, {"value", value}};
+}
+
+TEST(StatblockJson, StatsAreTheValuesAsTheLinesShowThem) {
+  const Json rifle = GoldenJson("chem_pack_laser_rifle");
+  const std::pair<const char*, const char*> stats[] = {
+      {"Damage", "3d (2) burn"},
+      {"Acc", "10"},
+      {"Range", "17280/51840"},
+      {"Weight", "51.2/Dp (chemical pack; $0)"},
+      {"RoF", "3"},
+      {"Shots", "7(5)"},
+      {"ST", "16B† (ST 11 on a bipod)"},
+      {"PRAV ST", "14B† (ST 9 on a bipod)"},
+      {"Bulk", "-10"},
+      {"Rcl", "1"},
+      {"Malf", "18"},
+      {"Cost", "$60869"},
+      {"LC", "1"},
+      {"HP", "16"},
+      {"HT", "10"},
+      {"DR", "6"},
+  };
+  ASSERT_EQ(rifle["stats"].size(), std::size(stats));
+  for (const auto& [label, value] : stats) EXPECT_EQ(rifle["stats"][label], value) << label;
+
+  EXPECT_EQ(GoldenJson("freeze_ray")["stats"]["Malf"], "Ver.");
+  EXPECT_EQ(GoldenJson("electrolaser_beamer")["stats"]["Damage"],
+            "HT-3(2) aff + linked 1d-3 burn ");
+  EXPECT_EQ(GoldenJson("disposable_plasma_gun")["stats"]["RoF"], "1 (single use)");
+}
+
+TEST(StatblockJson, VariantsNameTheirMainLine) {
+  EXPECT_EQ(GoldenJson("chem_pack_laser_rifle")["variants"],
+            Json::array({
+                Variant("Damage", "Pulse Damage", "6d cr ex"),
+                Variant("Damage", "Hotshot",
+                        "8d-1 (2) burn. Each shot counts as 2 shots for purposes of draining the "
+                        "cell."),
+                Variant("Damage", "Pulse Hotshot",
+                        "8d-1 cr ex. Each shot counts as 2 shots for purposes of draining the "
+                        "cell."),
+                Variant("Range", "Diffuse Range", "34560/103680"),
+            }));
+  const Json plasma = GoldenJson("disposable_plasma_gun")["variants"];
+  ASSERT_EQ(plasma.size(), 7u);
+  EXPECT_EQ(plasma[3], Variant("Acc", "Blaster/Shotgun Acc", "2"));
+  EXPECT_EQ(plasma[4], Variant("Range", "Blaster/Shotgun Range", "408/1225"));
+  EXPECT_EQ(plasma[5], Variant("RoF", "Blaster/Shotgun RoF", "3 x 3"));
+  EXPECT_EQ(plasma[6], Variant("Rcl", "Blaster/Shotgun Rcl", "1"));
+  EXPECT_EQ(GoldenJson("freeze_ray")["variants"][0],
+            Variant("Damage", "Binding",
+                    "HP 8, DR 2, additional layers increase DR and HP by the same amount and "
+                    "increase ST by 3"));
+}
+
+TEST(StatblockJson, NotesAreTheLinesAfterTheSeparator) {
+  const Json notes = GoldenJson("disintegrator_rifle")["notes"];
+  EXPECT_EQ(notes, Json::array({"Internal B Cell (ZQ19)", "HUD Link (TL9) (ZQ149)",
+                                "- Cable connection", "Multispectral Laser Sight (TL9) (ZQ149)",
+                                "Recognition Grip (TL9) (ZQ150)", "- Requires palm print",
+                                "Diagnostic Computer (TL9) (ZQ151)", "Iron Sights"}));
+}
+
+TEST(StatblockJson, StoppedRunCarriesTheErrorAndTheLinesSoFar) {
+  const Json focus = GoldenJson("bad_focus_text");
+  EXPECT_EQ(focus["error"], "'1.5' is not a valid integer value");
+  EXPECT_EQ(focus["lines"].size(), 12u);
+  EXPECT_EQ(focus["lines"].back(), "Malf 17");
+  EXPECT_EQ(focus["stats"]["Malf"], "17");
+  EXPECT_FALSE(focus["stats"].contains("Cost"));
+  EXPECT_TRUE(focus["notes"].empty());
+
+  const DesignInputs start;
+  const Json fresh = ParsedJson(RunDesign(start), start);
+  EXPECT_EQ(fresh["lines"], Json::array({start.NameEdit + " (TL10)"}));
+  EXPECT_EQ(fresh["error"], "'' is not a valid floating point value");
+  EXPECT_TRUE(fresh["stats"].empty());
+}
+
+TEST(StatblockJson, HeaderPartsAreTheEditsAsTyped) {
+  DesignInputs in = GoldenInputs("laser_pistol");
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "10"}, {"Odd (TL9) name", "ten"}, {" Zap ", ""}, {"Ray (TL", ") (TL"}};
+  for (const auto& [name, tl] : cases) {
+    in.NameEdit = name;
+    in.TLEdit = tl;
+    const Statblock statblock = RunDesign(in);
+    EXPECT_EQ(statblock.lines.Name(), name);
+    EXPECT_EQ(statblock.lines.TL(), tl);
+  }
+  EXPECT_EQ(StatblockLines().Name(), "");
+  EXPECT_EQ(StatblockLines().TL(), "");
+}
+
+TEST(StatblockJson, StrengthLineWithoutConfigurationIsAnEmptyStat) {
+  DesignInputs in = GoldenInputs("laser_pistol");
+  in.ConfigurationBox = -1;
+  const Statblock statblock = RunDesign(in);
+  const Json json = ParsedJson(statblock, in);
+  const auto st = std::find(statblock.lines.begin(), statblock.lines.end(), "");
+  ASSERT_NE(st, statblock.lines.end());
+  EXPECT_EQ(statblock.lines.Parts(static_cast<std::size_t>(st - statblock.lines.begin())).stat,
+            Stat::ST);
+  EXPECT_EQ(json["stats"]["ST"], "");
+}
+
+TEST(StatblockJson, TextThatIsNotUtf8IsReplacedNotThrown) {
+  DesignInputs in = GoldenInputs("laser_pistol");
+  in.NameEdit = "Zap\xff";
+  const Json json = ParsedJson(RunDesign(in), in);
+  EXPECT_EQ(json["name"], "Zap\xEF\xBF\xBD");
+  EXPECT_EQ(json["inputs"]["NameEdit"], "Zap\xEF\xBF\xBD");
+}
+
+TEST(StatblockMarkdown, StoppedRunAsHeadingTableAndError) {
+  const DesignInputs inputs = GoldenInputs("bad_focus_text");
+  EXPECT_EQ(ExportStatblock(RunDesign(inputs), inputs, ExportFormat::Markdown),
+            "# Zap Pistol (TL10)\n"
+            "\n"
+            "| Stat | Value |\n"
+            "|---|---|\n"
+            "| Damage | 3d (2) burn |\n"
+            "| - Hotshot | 4d (2) burn. Each shot counts as 2 shots for purposes of draining the "
+            "cell. |\n"
+            "| Acc | 5 |\n"
+            "| Range | 360/1080 |\n"
+            "| Weight | 1.8/C |\n"
+            "| RoF | 1 |\n"
+            "| Shots | 66(3) |\n"
+            "| ST | 4 |\n"
+            "| Bulk | -2 |\n"
+            "| Rcl | 1 |\n"
+            "| Malf | 17 |\n"
+            "\n"
+            "**Error:** '1.5' is not a valid integer value\n");
+}
+
+TEST(StatblockMarkdown, NotesAsAListWithTheirFeaturesNested) {
+  const std::string markdown = StatblockMarkdown(RunDesign(GoldenInputs("disintegrator_rifle")));
+  EXPECT_NE(markdown.find("| DR | 4 |\n"
+                          "\n"
+                          "- Internal B Cell (ZQ19)\n"
+                          "- HUD Link (TL9) (ZQ149)\n"
+                          "  - Cable connection\n"),
+            std::string::npos)
+      << markdown;
+  EXPECT_TRUE(markdown.ends_with("- Iron Sights\n")) << markdown;
+}
+
+TEST(StatblockMarkdown, TypedTextCannotBreakTheMarkup) {
+  DesignInputs in = GoldenInputs("laser_pistol");
+  in.NameEdit = "*Zap*|\nGun_";
+  in.GeneratorBox = 4;
+  in.RoFEdit = "3|4";
+  const std::string markdown = StatblockMarkdown(RunDesign(in));
+  EXPECT_TRUE(markdown.starts_with("# \\*Zap\\*\\| Gun\\_ (TL10)\n\n")) << markdown;
+  EXPECT_NE(markdown.find("| RoF | 3\\|4 |\n"), std::string::npos) << markdown;
+}
+
+TEST(DesignFileForSave, NamesTheWeaponInOneCommentLine) {
+  DesignInputs in = GoldenInputs("laser_pistol");
+  in.NameEdit = "Zap # Gun";
+  const std::string saved = WriteDesignFileWithHeader(in);
+  EXPECT_EQ(saved, "# Zap # Gun\n" + WriteDesignFile(in));
+  const DesignFile read = ReadDesignFile(saved);
+  ASSERT_FALSE(read.error) << *read.error;
+  EXPECT_EQ(WriteDesignFile(ApplyFields(read.fields)), WriteDesignFile(in));
+
+  in.NameEdit = "Zap\nGun\r";
+  const std::string broken = WriteDesignFileWithHeader(in);
+  EXPECT_TRUE(broken.starts_with("# Zap Gun \nNameEdit=Zap\n")) << broken;
+}
+
+}  // namespace
+}  // namespace ferrovane

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary DESTDIR: every file where a desktop looks
+# for it, and the installed programs running from there.
+# usage: install_test.sh BUILD_DIR GOLDEN_DIR WINDOW(ON|OFF) VERSION
+set -u
+build=${1:?usage: install_test.sh BUILD_DIR GOLDEN_DIR WINDOW VERSION}
+golden=${2:?}
+window=${3:?}
+version=${4:?}
+failures=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+if ! DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1; then
+  cat "$tmp/install.log"
+  exit 1
+fi
+prefix=$tmp/root/usr
+
+expected=(bin/ferrovane-cli share/man/man1/ferrovane-cli.1)
+if [ "$window" = ON ]; then
+  expected+=(
+    bin/ferrovane
+    share/applications/org.ferrovane.Ferrovane.desktop
+    share/metainfo/org.ferrovane.Ferrovane.metainfo.xml
+    share/mime/packages/org.ferrovane.Ferrovane.xml
+    share/icons/hicolor/scalable/apps/org.ferrovane.Ferrovane.svg
+    share/icons/hicolor/48x48/apps/org.ferrovane.Ferrovane.png
+    share/icons/hicolor/256x256/apps/org.ferrovane.Ferrovane.png
+  )
+fi
+for file in "${expected[@]}"; do
+  [ -s "$prefix/$file" ] || fail "not installed: /usr/$file"
+done
+for program in ferrovane-cli ferrovane; do
+  if [ -e "$prefix/bin/$program" ] && [ ! -x "$prefix/bin/$program" ]; then
+    fail "not executable: /usr/bin/$program"
+  fi
+done
+unexpected=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort |
+  comm -13 <(printf '%s\n' "${expected[@]}" | sort) -)
+[ -z "$unexpected" ] || fail "installed but not expected: $unexpected"
+
+if [ "$window" = ON ]; then
+  # The names the desktop links: entry to icon, entry to file type.
+  entry=$prefix/share/applications/org.ferrovane.Ferrovane.desktop
+  grep -qx 'Icon=org.ferrovane.Ferrovane' "$entry" || fail "the entry names another icon"
+  grep -qx 'Exec=ferrovane %F' "$entry" || fail "the entry does not hand over its files"
+  mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' \
+    "$prefix/share/mime/packages/org.ferrovane.Ferrovane.xml")
+  grep -qx "MimeType=$mime_type;" "$entry" || fail "the entry does not open $mime_type"
+fi
+
+cli=$prefix/bin/ferrovane-cli
+[ "$("$cli" --version 2>&1)" = "ferrovane-cli $version" ] || fail "installed ferrovane-cli --version: $("$cli" --version 2>&1)"
+"$cli" fields >"$tmp/fields" 2>&1 || fail "installed ferrovane-cli fields: $(cat "$tmp/fields")"
+grep -q '^NameEdit' "$tmp/fields" || fail "installed ferrovane-cli fields lists no NameEdit"
+if ! "$cli" design "$golden/laser_pistol.design" >"$tmp/statblock" 2>&1; then
+  fail "installed ferrovane-cli design: $(cat "$tmp/statblock")"
+fi
+diff -u "$golden/laser_pistol.expected" "$tmp/statblock" || fail "installed ferrovane-cli design"
+
+if [ "$window" = ON ]; then
+  # The window never quits on its own: alive after two seconds is a start.
+  QT_QPA_PLATFORM=offscreen "$prefix/bin/ferrovane" >"$tmp/window.log" 2>&1 &
+  pid=$!
+  sleep 2
+  if kill "$pid" 2>/dev/null; then
+    wait "$pid" 2>/dev/null
+  else
+    fail "installed ferrovane stopped at once: $(cat "$tmp/window.log")"
+  fi
+fi
+
+if [ "$failures" -eq 0 ]; then
+  echo "install: every file in place, the installed programs run"
+fi
+exit "$failures"
