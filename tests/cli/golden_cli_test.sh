@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs every golden design file through the real ferrovane-cli executable and
-# compares standard output, followed by "error: <message>" for a run that
-# stops (exit code 1, the message on standard error), with NAME.expected.
+# The contract of `ferrovane-cli design` on a few golden design files (the
+# core's golden test runs all of them): standard output holds the statblock's
+# lines byte for byte, each ended by a newline; a finished run exits 0 with
+# nothing on standard error; a stopped run exits 1 with its lines so far on
+# standard output and "<message>." on standard error; the file read from a
+# path, from standard input and from '-' gives the same three.
 set -u
 cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
 golden=${1:?usage: golden_cli_test.sh GOLDEN_DIR}
@@ -9,24 +12,56 @@ failures=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-for design in "$golden"/*.design; do
-  name=$(basename "$design" .design)
-  "$cli" design "$design" >"$tmp/got" 2>"$tmp/err"
+# A finished run, one with many notes, and two that stop at different steps.
+names=(laser_pistol plasma_flamer_gatling shots_bad_tl no_beam)
+
+fail() {
+  echo "FAIL $1"
+  failures=$((failures + 1))
+}
+
+same_file() {  # same_file NAME WANT GOT
+  if ! diff -u --label "want" --label "got" "$2" "$3"; then fail "$1"; fi
+}
+
+# The expected file split into what the command writes: the lines on standard
+# output, the message of "error: " with a full stop on standard error, the exit code.
+split_expected() {  # split_expected NAME
+  grep -v '^error: ' "$golden/$1.expected" >"$tmp/want.out"
+  sed -n 's/^error: \(.*\)$/\1./p' "$golden/$1.expected" >"$tmp/want.err"
+  if [ -s "$tmp/want.err" ]; then want_code=1; else want_code=0; fi
+}
+
+check_run() {  # check_run LABEL: compares $tmp/out, $tmp/err and $code with the wanted ones
+  [ "$code" = "$want_code" ] || fail "$1: exit code $code, want $want_code"
+  same_file "$1: standard output" "$tmp/want.out" "$tmp/out"
+  same_file "$1: standard error" "$tmp/want.err" "$tmp/err"
+}
+
+for name in "${names[@]}"; do
+  design=$golden/$name.design
+  split_expected "$name"
+  "$cli" design "$design" >"$tmp/out" 2>"$tmp/err"
   code=$?
-  case $code in
-    0) ;;
-    1) printf 'error: %s\n' "$(sed 's/\.$//' "$tmp/err")" >>"$tmp/got" ;;
-    *) echo "FAIL $name: exit code $code: $(cat "$tmp/err")"
-       failures=$((failures + 1))
-       continue ;;
-  esac
-  if ! diff -u --label "$name.expected" --label "ferrovane-cli design $name.design" \
-      "$golden/$name.expected" "$tmp/got"; then
-    failures=$((failures + 1))
-  fi
+  check_run "$name from its path"
+  "$cli" design <"$design" >"$tmp/out" 2>"$tmp/err"
+  code=$?
+  check_run "$name from standard input"
+  "$cli" design - <"$design" >"$tmp/out" 2>"$tmp/err"
+  code=$?
+  check_run "$name from '-'"
 done
 
+# A path with blanks, a semicolon and a dash still names one file.
+name=${names[0]}
+split_expected "$name"
+odd="$tmp/-a design; with blanks.design"
+cp "$golden/$name.design" "$odd"
+"$cli" design "$odd" >"$tmp/out" 2>"$tmp/err"
+code=$?
+check_run "$name from a path with blanks"
+
 if [ "$failures" -eq 0 ]; then
-  echo "golden statblocks through ferrovane-cli: all match"
+  echo "ferrovane-cli design on golden files: all checks passed"
 fi
 exit "$failures"

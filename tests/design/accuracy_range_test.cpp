@@ -208,7 +208,8 @@ TEST(Accuracy, HouseRuledPlasmaAccFromTheCubeLawWeight) {
     in.RuggedBox = true;
     in.HeavyCheapBox = true;
     in.ETSBox = true;
-    EXPECT_EQ(AccLine(in), c.line) << c.damage;
+    EXPECT_EQ(AccLine(in), c.line) << c.damage << " dice, TL " << c.tl << ", focal array "
+                                   << c.focalArray << ", generator " << c.generator;
   }
 }
 
@@ -321,7 +322,7 @@ TEST(RangeLines, FailuresStopTheRunWhereTheyArise) {
     const Statblock s = RunDesign(c.in);
     EXPECT_EQ(s.error, c.error) << c.name;
     EXPECT_EQ(AccuracyAndRangeLines(s), c.lines) << c.name;
-    EXPECT_FALSE(s.lines.empty());
+    EXPECT_FALSE(s.lines.empty()) << c.name;
     EXPECT_EQ(LineStartingWith(s, "Weight: "), "") << c.name;
   }
 }

@@ -244,7 +244,8 @@ TEST(Notes, BeamSettings) {
     run.in.TLEdit = "8";
     run.in.BeamTypeBox = c.beam;
     c.set(run.in);
-    EXPECT_EQ(run.Notes(), c.notes) << c.beam;
+    EXPECT_EQ(run.Notes(), c.notes)
+        << "beam " << c.beam << ", notes " << ::testing::PrintToString(c.notes);
   }
 }
 
@@ -385,7 +386,8 @@ TEST(Notes, ChoiceNotesByItem) {
     run.in.TLEdit = "8";
     run.in.*c.choice = c.item;
     const Lines notes = run.Notes();
-    EXPECT_EQ(notes, c.note ? Lines{c.note} : Lines{}) << c.item;
+    EXPECT_EQ(notes, c.note ? Lines{c.note} : Lines{})
+        << "item " << c.item << ": " << (c.note ? c.note : "no note");
   }
 }
 

@@ -179,7 +179,7 @@ TEST(PowerCells, BadCellTextsStopTheRunBeforeTheWeightLine) {
     in.CellNumberEdit = c.count;
     in.CellTL = c.cellTL;
     const Statblock s = RunDesign(in);
-    EXPECT_EQ(s.error, c.error);
+    EXPECT_EQ(s.error, c.error) << "cells " << c.count << ", cell TL " << c.cellTL;
     EXPECT_TRUE(s.lines.back().starts_with("Range: ")) << c.error;
   }
   DesignInputs in = Blaster("0");

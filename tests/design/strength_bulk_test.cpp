@@ -242,7 +242,8 @@ TEST(Strength, Malfunction) {
     RunContext run(in, '.', statblock);
     run.LoadedWeight = 2;
     AppendStrengthLines(run);
-    EXPECT_EQ(statblock.lines.back(), c.line) << c.tl << " " << c.reliable;
+    EXPECT_EQ(statblock.lines.back(), c.line)
+        << "TL " << c.tl << ", reliable " << c.reliable << ", accurate " << c.accurate;
     EXPECT_EQ(run.MalfValue, c.value) << c.tl << " " << c.reliable;
   }
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "design/numeric.h"
@@ -19,18 +22,37 @@ using Texts = std::set<std::string>;
 
 constexpr int kSeeds = 10000;
 
-struct Hundredths {
-  int from;
-  int to;  // not included
+// The damage drawn, before any doubling or halving, as the rules give it: the
+// least and the greatest value written for the configurations named.
+struct DamageDrawn {
+  const char* name;
+  std::vector<std::string_view> configurations;
+  bool freezeRay;
+  const char* least;
+  const char* greatest;
 };
-constexpr Hundredths kDamageByConfiguration[] = {{200, 400}, {200, 400}, {300, 600},
-                                                 {400, 800}, {400, 800}, {800, 3000}};
-constexpr Hundredths kFreezeRayDamageByConfiguration[] = {{1, 200},  {50, 300}, {60, 350},
-                                                          {75, 425}, {75, 425}, {300, 1000}};
 
-const std::string kSupportedRoF[] = {
-    "Supported RoF: 1",   "Supported RoF: 1",    "Supported RoF: 1",    "Supported RoF: 1",
-    "Supported RoF: 2-3", "Supported RoF: 4-10", "Supported RoF: 11-20"};
+const DamageDrawn kDamageDrawn[] = {
+    {"Beamer and Pistol", {"Beamer", "Pistol"}, false, "2.00", "3.99"},
+    {"SMG", {"SMG"}, false, "3.00", "5.99"},
+    {"Staff and Rifle", {"Staff", "Rifle"}, false, "4.00", "7.99"},
+    {"Cannon", {"Cannon"}, false, "8.00", "29.99"},
+    {"freeze ray Beamer", {"Beamer"}, true, "0.01", "1.99"},
+    {"freeze ray Pistol", {"Pistol"}, true, "0.50", "2.99"},
+    {"freeze ray SMG", {"SMG"}, true, "0.60", "3.49"},
+    {"freeze ray Staff and Rifle", {"Staff", "Rifle"}, true, "0.75", "4.24"},
+    {"freeze ray Cannon", {"Cannon"}, true, "3.00", "9.99"},
+};
+
+constexpr std::string_view kFreezeRay = "Freeze Ray (TL9^)";
+// Beams whose damage is doubled after the drawing (on top of SuperBox's
+// doubling), and those whose damage is halved.
+constexpr std::string_view kDoubledBeams[] = {"Pulsar (TL11/12)", "Plasma Gun (TL10^)",
+                                              "Plasma Lance (TL10^)"};
+constexpr std::string_view kHalvedBeams[] = {"Graviton Beam (TL11^)", "Singularity Beam (TL11^)"};
+
+// Seeds enough for every bound of the damage to be drawn at least once.
+constexpr int kDamageSeeds = 3'000'000;
 
 constexpr ControlId kRecognitionGripFeatures[] = {RGPalm, RGVoice, RGGlove, RGIFF, RGGPS};
 constexpr ControlId kHUDLinkFeatures[] = {DataChip,   GreenEyes,        HUDCable,
@@ -63,18 +85,66 @@ Texts TextsFrom(int from, int to) {
   return texts;
 }
 
-double BeamDamageFactor(int beam) {
-  switch (beam) {
-    case 7:
-    case 9:
-    case 11:
-      return 2;
-    case 6:
-    case 20:
-      return 0.5;
-    default:
-      return 1;
+std::size_t At(int index) {
+  return static_cast<std::size_t>(index);
+}
+
+long Hundredths(const char* damage) {
+  return std::lround(ParseReal(damage, '.') * 100);
+}
+
+std::string_view ItemText(ControlId id, int index) {
+  const auto& items = Spec(id).items;
+  return index >= 0 && index < static_cast<int>(items.size()) ? items[At(index)] : "";
+}
+
+bool Among(std::string_view text, std::span<const std::string_view> texts) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// What the damage drawn is multiplied by before it is written.
+double DamageScale(const DesignInputs& inputs) {
+  const std::string_view beam = ItemText(BeamTypeBox, inputs.BeamTypeBox);
+  const double beamScale = Among(beam, kDoubledBeams) ? 2 : Among(beam, kHalvedBeams) ? 0.5 : 1;
+  return (inputs.SuperBox ? 2 : 1) * beamScale;
+}
+
+const DamageDrawn* DamageRowOf(const DesignInputs& inputs) {
+  const std::string_view configuration = ItemText(ConfigurationBox, inputs.ConfigurationBox);
+  const bool freezeRay = ItemText(BeamTypeBox, inputs.BeamTypeBox) == kFreezeRay;
+  for (const DamageDrawn& row : kDamageDrawn) {
+    if (row.freezeRay == freezeRay &&
+        std::find(row.configurations.begin(), row.configurations.end(), configuration) !=
+            row.configurations.end()) {
+      return &row;
+    }
   }
+  return nullptr;
+}
+
+// The damage drawn, in hundredths, read back from the damage written; empty
+// when the text is not a whole number of hundredths scaled and written in the
+// general format.
+std::optional<long> DrawnHundredths(const DesignInputs& inputs) {
+  const double scale = DamageScale(inputs);
+  const long hundredths = std::lround(ParseReal(inputs.DamEdit, '.') * 100 / scale);
+  if (inputs.DamEdit != FormatReal(static_cast<double>(hundredths) * scale / 100, '.')) return {};
+  return hundredths;
+}
+
+// The label a user sees after choosing `generator` from another generator.
+const std::string& LabelAfterChoosing(int generator) {
+  static const std::vector<std::string> labels = [] {
+    std::vector<std::string> out;
+    for (int g = 0; g < static_cast<int>(Spec(GeneratorBox).items.size()); ++g) {
+      DesignForm form;
+      form.SetChoice(GeneratorBox, g == 0 ? 1 : 0);
+      form.SetChoice(GeneratorBox, g);
+      out.push_back(form.MaxRoFLabel());
+    }
+    return out;
+  }();
+  return labels[At(generator)];
 }
 
 // The checks of one randomized form. They note the first broken property and
@@ -98,8 +168,6 @@ class Plausibility {
   }
 
   const std::map<std::string, Texts>& Seen() const { return seen_; }
-  // The least and the greatest damage drawn, in hundredths, by table.
-  const std::map<std::string, std::pair<long, long>>& DamageSpread() const { return damageSpread_; }
 
  private:
   const DesignInputs& In() const { return form_->Inputs(); }
@@ -125,24 +193,14 @@ class Plausibility {
   }
 
   void Damage() {
-    const int configuration = In().ConfigurationBox;
-    if (configuration < 0 || configuration > 5 || In().BeamTypeBox < 0) return;
-    const double factor = (In().SuperBox ? 2 : 1) * BeamDamageFactor(In().BeamTypeBox);
-    const double dice = ParseReal(In().DamEdit, '.');
-    const long hundredths = std::lround(dice * 100 / factor);
-    Expect(In().DamEdit == FormatReal(static_cast<double>(hundredths) * factor / 100, '.'),
+    const DamageDrawn* row = DamageRowOf(In());
+    const std::optional<long> hundredths = DrawnHundredths(In());
+    Expect(row != nullptr, "a configuration and a beam are chosen");
+    Expect(hundredths.has_value(),
            "damage is a whole number of hundredths, scaled, in the general format");
-    const Hundredths range = In().BeamTypeBox == 12 ? kFreezeRayDamageByConfiguration[configuration]
-                                                    : kDamageByConfiguration[configuration];
-    Expect(hundredths >= range.from && hundredths < range.to, "damage drawn in its range");
-    const std::string table = (In().BeamTypeBox == 12 ? "freeze ray damage of configuration "
-                                                      : "damage of configuration ") +
-                              Text(configuration);
-    const auto [entry, fresh] = damageSpread_.try_emplace(table, hundredths, hundredths);
-    if (!fresh) {
-      entry->second.first = std::min(entry->second.first, hundredths);
-      entry->second.second = std::max(entry->second.second, hundredths);
-    }
+    if (row == nullptr || !hundredths) return;
+    Expect(*hundredths >= Hundredths(row->least) && *hundredths <= Hundredths(row->greatest),
+           "damage drawn in its range");
   }
 
   void GeneratorAndRateOfFire(bool generatorChanged, const std::string& label) {
@@ -153,8 +211,8 @@ class Plausibility {
       See("GeneratorBox of plasma flamers and lances", Text(generator));
     }
     Expect(!In().Disposable || generator == 3, "disposable weapons are single shot");
-    Expect(form_->MaxRoFLabel() == (generatorChanged ? kSupportedRoF[generator] : label),
-           "the label follows the generator");
+    Expect(form_->MaxRoFLabel() == (generatorChanged ? LabelAfterChoosing(generator) : label),
+           "the label reads as after a user's choice of the generator");
     const char* kRoFKinds[] = {"RoF charge", "RoF charge", "RoF charge", "RoF charge",
                                "RoF semi",   "RoF light",  "RoF heavy"};
     See(kRoFKinds[generator], In().RoFEdit);
@@ -235,7 +293,6 @@ class Plausibility {
   const DesignForm* form_ = nullptr;
   std::string problem_;
   std::map<std::string, Texts> seen_;
-  std::map<std::string, std::pair<long, long>> damageSpread_;
 };
 
 const std::map<std::string, Texts> kDrawnValues = {
@@ -301,17 +358,32 @@ TEST(Randomize, EveryDrawInItsRangeOnAFreshForm) {
         << WriteDesignFile(watched.form.Inputs());
   }
   EXPECT_EQ(plausibility.Seen(), kDrawnValues);
-  // Each table's draws reach to within a tenth of its span from either end.
-  for (int configuration = 0; configuration < 6; ++configuration) {
-    const std::pair<std::string, Hundredths> tables[] = {
-        {"damage of configuration ", kDamageByConfiguration[configuration]},
-        {"freeze ray damage of configuration ", kFreezeRayDamageByConfiguration[configuration]}};
-    for (const auto& [name, range] : tables) {
-      const auto [least, greatest] = plausibility.DamageSpread().at(name + Text(configuration));
-      const long margin = (range.to - range.from) / 10;
-      EXPECT_LT(least, range.from + margin) << name << configuration;
-      EXPECT_GT(greatest, range.to - 1 - margin) << name << configuration;
-    }
+}
+
+// Over many seeds, every damage lies in the range of its configuration and
+// beam, and each end of each range is drawn.
+TEST(Randomize, DamageDrawnReachesBothEndsOfEveryRange) {
+  std::map<const DamageDrawn*, std::pair<bool, bool>> reached;
+  const auto allReached = [&reached] {
+    return reached.size() == std::size(kDamageDrawn) &&
+           std::all_of(reached.begin(), reached.end(),
+                       [](const auto& entry) { return entry.second.first && entry.second.second; });
+  };
+  DesignForm form;
+  for (int seed = 0; seed < kDamageSeeds && !allReached(); ++seed) {
+    form.Randomize(static_cast<std::uint64_t>(seed));
+    const DamageDrawn* row = DamageRowOf(form.Inputs());
+    const std::optional<long> hundredths = DrawnHundredths(form.Inputs());
+    ASSERT_TRUE(row != nullptr && hundredths) << "seed " << seed << ": " << form.Inputs().DamEdit;
+    ASSERT_GE(*hundredths, Hundredths(row->least)) << row->name << ", seed " << seed;
+    ASSERT_LE(*hundredths, Hundredths(row->greatest)) << row->name << ", seed " << seed;
+    auto& [least, greatest] = reached[row];
+    least = least || *hundredths == Hundredths(row->least);
+    greatest = greatest || *hundredths == Hundredths(row->greatest);
+  }
+  for (const DamageDrawn& row : kDamageDrawn) {
+    EXPECT_TRUE(reached[&row].first) << row.name << ": " << row.least << " never drawn";
+    EXPECT_TRUE(reached[&row].second) << row.name << ": " << row.greatest << " never drawn";
   }
 }
 

@@ -60,7 +60,7 @@ TEST(DesignFile, ReportsTheFirstBadLine) {
   for (const auto& [content, error] : cases) {
     const DesignFile file = ReadDesignFile(content);
     EXPECT_EQ(file.error, error) << content;
-    EXPECT_TRUE(file.fields.empty());
+    EXPECT_TRUE(file.fields.empty()) << content;
   }
 }
 

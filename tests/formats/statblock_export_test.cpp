@@ -241,8 +241,8 @@ TEST(StatblockJson, HeaderPartsAreTheEditsAsTyped) {
     in.NameEdit = name;
     in.TLEdit = tl;
     const Statblock statblock = RunDesign(in);
-    EXPECT_EQ(statblock.lines.Name(), name);
-    EXPECT_EQ(statblock.lines.TL(), tl);
+    EXPECT_EQ(statblock.lines.Name(), name) << name << " TL " << tl;
+    EXPECT_EQ(statblock.lines.TL(), tl) << name << " TL " << tl;
   }
   EXPECT_EQ(StatblockLines().Name(), "");
   EXPECT_EQ(StatblockLines().TL(), "");

@@ -22,6 +22,7 @@
 
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "tests/window/window_test_fixture.h"
 #include "window/radio_group.h"
 
 namespace ferrovane {
@@ -129,11 +130,10 @@ constexpr const char* kGroupBoxes[] = {"Laser Features",
 
 }  // namespace
 
-class DesignWindowTest : public QObject {
+class DesignWindowTest : public DesignWindowFixture {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
   void init();
   void cleanup();
 
@@ -151,7 +151,8 @@ class DesignWindowTest : public QObject {
   void eachUserChangeReachesTheFormOnce();
   void typingInsideAnEditKeepsTheCursor();
   void theWidgetsFollowTheForm();
-  void randomizeShowsTheFormAndKeepsTheMemo();
+  void randomizeShowsTheFormAndKeepsTheMemoUntilDesign();
+  void randomDamageReadsBackUnderADecimalComma();
   void theErrorBoxShowsTheMessage();
   void theErrorBoxWrapsALongMessageAndGivesTheFocusBack();
   void tabLeavesTheMemoWhichKeepsItsShortcuts();
@@ -192,34 +193,14 @@ class DesignWindowTest : public QObject {
   // its OK is clicked.
   void AnswerErrorBox(const std::function<void()>& action,
                       const std::function<void(QMessageBox&)>& look);
-
-  std::unique_ptr<TForm1> form_;
-  QStringList errors_;
-  bool expectingDialog_ = false;
-  QTimer modalWatch_;
 };
 
-void DesignWindowTest::initTestCase() {
-  // A modal dialog nobody expects would block the test: fail at once.
-  connect(&modalWatch_, &QTimer::timeout, this, [this] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && !expectingDialog_) {
-      qFatal("unexpected modal dialog: %s", qPrintable(modal->windowTitle()));
-    }
-  });
-  modalWatch_.start(20);
-}
-
 void DesignWindowTest::init() {
-  errors_.clear();
-  form_ = std::make_unique<TForm1>();
-  form_->SetErrorPresenter([this](const QString& message) { errors_.append(message); });
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  BuildForm();
 }
 
 void DesignWindowTest::cleanup() {
-  form_.reset();
+  DropForm();
 }
 
 QLabel* DesignWindowTest::BuddyLabel(const QWidget* edit) const {
@@ -593,17 +574,44 @@ void DesignWindowTest::theWidgetsFollowTheForm() {
   }
 }
 
-void DesignWindowTest::randomizeShowsTheFormAndKeepsTheMemo() {
+// Randomize shows the random weapon at once and leaves the memo alone; the
+// next Design writes the random weapon's statblock.
+void DesignWindowTest::randomizeShowsTheFormAndKeepsTheMemoUntilDesign() {
   Memo()->setPlainText("kept");
   QTest::mouseClick(Button("RandomButton"), Qt::LeftButton);
   QCOMPARE(Memo()->toPlainText(), "kept");
   VerifyWidgetsShowTheForm();
   QVERIFY(errors_.isEmpty());
+
+  QTest::mouseClick(Button("DesignButton"), Qt::LeftButton);
+  const Statblock randomized = RunDesign(form_->Model().Inputs());
+  QCOMPARE(MemoLines(), ToLines(randomized.lines));
+  QCOMPARE(errors_,
+           randomized.error ? QStringList{ToQString(*randomized.error) + "."} : QStringList());
+}
+
+// Randomize writes the damage as the user's locale writes numbers, so that
+// the run reads it back.
+void DesignWindowTest::randomDamageReadsBackUnderADecimalComma() {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TForm1 form;
+  QStringList errors;
+  form.SetErrorPresenter([&errors](const QString& message) { errors.append(message); });
+  bool commaSeen = false;
+  for (std::uint64_t seed = 0; seed < 20; ++seed) {
+    form.Model().Randomize(seed);
+    form.Model().SetChoice(ControlId::BeamTypeBox, 0);
+    commaSeen = commaSeen || form.Model().Inputs().DamEdit.find(',') != std::string::npos;
+    form.DesignButtonClick();
+  }
+  QLocale::setDefault(before);
+  QVERIFY(commaSeen);
+  QCOMPARE(errors, QStringList{});
 }
 
 void DesignWindowTest::AnswerErrorBox(const std::function<void()>& action,
                                       const std::function<void(QMessageBox&)>& look) {
-  expectingDialog_ = true;
   QTimer answer;
   connect(&answer, &QTimer::timeout, this, [&look] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -612,8 +620,8 @@ void DesignWindowTest::AnswerErrorBox(const std::function<void()>& action,
     box->button(QMessageBox::Ok)->click();
   });
   answer.start(10);
+  const ExpectedModalBoxes expected;
   action();
-  expectingDialog_ = false;
 }
 
 void DesignWindowTest::theErrorBoxShowsTheMessage() {

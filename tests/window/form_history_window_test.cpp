@@ -17,6 +17,7 @@
 
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "tests/window/window_test_fixture.h"
 #include "window/design_window.h"
 #include "window/radio_group.h"
 
@@ -59,13 +60,13 @@ QStringList ModelStates(const DesignForm& model) {
 
 }  // namespace
 
-class FormHistoryWindowTest : public QObject {
+class FormHistoryWindowTest : public DesignWindowFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init();
-  void cleanup() { form_.reset(); }
+  void cleanup() { DropForm(); }
 
   void randomizeThenCtrlZRestoresEveryValueAndEnabledState();
   void ctrlZInAnEditUndoesTheFormNotTheEdit();
@@ -95,17 +96,10 @@ class FormHistoryWindowTest : public QObject {
     TypeInto(id, text);
     QTest::keyClick(Edit(id), Qt::Key_Tab);
   }
-
-  std::unique_ptr<TForm1> form_;
-  QStringList presented_;
 };
 
 void FormHistoryWindowTest::init() {
-  form_ = std::make_unique<TForm1>();
-  form_->SetErrorPresenter([this](const QString& message) { presented_.append(message); });
-  presented_.clear();
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  BuildForm();
   form_->activateWindow();
 }
 
@@ -156,7 +150,7 @@ void FormHistoryWindowTest::designAsYouGoShowsAStopUnderTheMemo() {
   QVERIFY(Memo()->blockCount() > 10);
 
   TypeInto(DamEdit, "abc");
-  QVERIFY(presented_.isEmpty());
+  QVERIFY(errors_.isEmpty());
   QVERIFY(Message()->isVisible());
   const Statblock stopped = RunDesign(form_->Model().Inputs());
   QVERIFY(stopped.error);
@@ -166,7 +160,7 @@ void FormHistoryWindowTest::designAsYouGoShowsAStopUnderTheMemo() {
   QVERIFY(Memo()->geometry().bottom() < Message()->geometry().top());
 
   QTest::mouseClick(form_->findChild<QPushButton*>("DesignButton"), Qt::LeftButton);
-  QCOMPARE(presented_, QStringList{ToQString(*stopped.error) + '.'});
+  QCOMPARE(errors_, QStringList{ToQString(*stopped.error) + '.'});
 
   QTest::keyClick(Edit(DamEdit), Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(Edit(DamEdit)->text(), QString("3"));

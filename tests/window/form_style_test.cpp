@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/window/window_test_fixture.h"
 #include "window/design_window.h"
 #include "window/form_layout.h"
 
@@ -62,7 +63,7 @@ bool Between(QRgb pixel, const QColor& from, const QColor& to) {
 
 }  // namespace
 
-class FormStyleTest : public QObject {
+class FormStyleTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:

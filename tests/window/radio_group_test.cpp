@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/window/window_test_fixture.h"
 #include "window/design_window.h"
 #include "window/form_style.h"
 
@@ -43,7 +44,7 @@ void ShowActive(QWidget& window) {
 
 }  // namespace
 
-class RadioGroupTest : public QObject {
+class RadioGroupTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:

@@ -19,6 +19,7 @@
 #include <random>
 
 #include "design/run_design.h"
+#include "tests/window/window_test_fixture.h"
 #include "window/design_window.h"
 
 namespace ferrovane {
@@ -70,7 +71,7 @@ std::uint32_t EnvNumber(const char* name, std::uint32_t fallback) {
 
 }  // namespace
 
-class WindowMonkeyTest : public QObject {
+class WindowMonkeyTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:
@@ -201,6 +202,7 @@ void WindowMonkeyTest::theWindowLivesThroughTheMonkeyAndAnswersDesign() {
   form_ = &form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const ExpectedModalBoxes errorBoxes;
   QTimer dismisser;
   connect(&dismisser, &QTimer::timeout, this, &WindowMonkeyTest::DismissErrorBox);
   dismisser.start(0);

@@ -1,0 +1,95 @@
+#pragma once
+
+// What every window test shares. A test class derives from WindowTestFixture
+// (or from DesignWindowFixture, to have the design window built for it) in
+// place of QObject and keeps QTEST_MAIN:
+// - the offscreen platform, unless the caller chose another one;
+// - a guard that fails the running test as soon as a modal box opens that the
+//   test did not ask for, with the box's title and text, and closes the box
+//   so that the test goes on instead of waiting for a click nobody makes;
+// - ExpectedModalBoxes for the stretch of a test that opens boxes on purpose
+//   and answers them itself;
+// - DesignWindowFixture: the design window built and shown in BuildForm(),
+//   its error messages collected in errors_ in place of the box.
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "window/design_window.h"
+
+namespace ferrovane {
+
+// While one lives, modal boxes are the test's own business.
+class ExpectedModalBoxes {
+ public:
+  ExpectedModalBoxes() { ++Count(); }
+  ~ExpectedModalBoxes() { --Count(); }
+  ExpectedModalBoxes(const ExpectedModalBoxes&) = delete;
+  ExpectedModalBoxes& operator=(const ExpectedModalBoxes&) = delete;
+
+  static bool Any() { return Count() > 0; }
+
+ private:
+  static int& Count() {
+    static int count = 0;
+    return count;
+  }
+};
+
+class WindowTestFixture : public QObject {
+ public:
+  // Qt Test calls this before it makes the application.
+  static void initMain() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+
+ protected:
+  WindowTestFixture() {
+    connect(&modalWatch_, &QTimer::timeout, this, &WindowTestFixture::FailOnUnexpectedModalBox);
+    modalWatch_.start(kModalWatchMilliseconds);
+  }
+
+ private:
+  static constexpr int kModalWatchMilliseconds = 20;
+
+  static QString Describe(const QWidget& modal) {
+    const auto* box = qobject_cast<const QMessageBox*>(&modal);
+    return box != nullptr ? box->windowTitle() + ": " + box->text() : modal.windowTitle();
+  }
+
+  static void FailOnUnexpectedModalBox() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || ExpectedModalBoxes::Any()) return;
+    const QByteArray message = ("an unexpected modal box: " + Describe(*modal)).toUtf8();
+    QTest::qFail(message.constData(), __FILE__, __LINE__);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->done(QDialog::Rejected);
+    } else {
+      modal->close();
+    }
+  }
+
+  QTimer modalWatch_;
+};
+
+class DesignWindowFixture : public WindowTestFixture {
+ protected:
+  // The design window, shown; the messages of stopped runs go to errors_.
+  void BuildForm() {
+    errors_.clear();
+    form_ = std::make_unique<TForm1>();
+    form_->SetErrorPresenter([this](const QString& message) { errors_.append(message); });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void DropForm() { form_.reset(); }
+
+  std::unique_ptr<TForm1> form_;
+  QStringList errors_;
+};
+
+}  // namespace ferrovane
