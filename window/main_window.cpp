@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QSettings>
@@ -147,7 +149,54 @@ std::optional<QString> DroppedFile(const QMimeData* data) {
   return urls.front().toLocalFile();
 }
 
+// An icon of the base style, loaded when it is first drawn.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap which)
+      : style_(style), which_(which) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+ private:
+  const QIcon& Icon() const {
+    if (!icon_) icon_ = style_->standardIcon(which_);
+    return *icon_;
+  }
+
+  const QStyle* style_;
+  QStyle::StandardPixmap which_;
+  mutable std::optional<QIcon> icon_;
+};
+
+// The application's style as it is, but for the icon of the menu bar's
+// overflow button: the bar takes it as it is built, the button stays hidden
+// while the menus fit, and the base style loads it from a file, which loads
+// and asks every image format plugin first.
+class ApplicationStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton) {
+      return QIcon(new DeferredIconEngine(baseStyle(), which));
+    }
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+};
+
 }  // namespace
+
+QStyle* CreateApplicationStyle() {
+  return new ApplicationStyle;
+}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
