@@ -110,19 +110,31 @@ QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, con
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString ChooseFile(QWidget* parent, MainWindow::FileDialog dialog, const QString& start,
+// The suffix a name filter asks for: "txt" of "Plain text (*.txt)".
+QString FilterSuffix(const QString& filter) {
+  const qsizetype star = filter.indexOf(QStringLiteral("(*."));
+  if (star < 0) return {};
+  const qsizetype start = star + 3;
+  return filter.mid(start, filter.indexOf(u')', start) - start);
+}
+
+QString ChooseFile(QWidget* parent, MainWindow::FileDialog kind, const QString& start,
                    const QString& filters, QString& selectedFilter) {
-  switch (dialog) {
-    case MainWindow::FileDialog::Open:
-      return QFileDialog::getOpenFileName(parent, "Open Design", start, filters, &selectedFilter);
-    case MainWindow::FileDialog::SaveAs:
-      return QFileDialog::getSaveFileName(parent, "Save Design As", start, filters,
-                                          &selectedFilter);
-    case MainWindow::FileDialog::Export:
-      return QFileDialog::getSaveFileName(parent, "Export Statblock", start, filters,
-                                          &selectedFilter);
-  }
-  return {};
+  static constexpr const char* kCaptions[] = {"Open Design", "Save Design As", "Export Statblock"};
+  QFileDialog dialog(parent, kCaptions[static_cast<int>(kind)], start, filters);
+  const bool open = kind == MainWindow::FileDialog::Open;
+  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  // A name typed without a suffix takes the one of the file type chosen.
+  const auto takeSuffix = [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+  };
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
+  if (!selectedFilter.isEmpty()) dialog.selectNameFilter(selectedFilter);
+  takeSuffix(dialog.selectedNameFilter());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  selectedFilter = dialog.selectedNameFilter();
+  return dialog.selectedFiles().front();
 }
 
 // The platform's key sequences for a standard command, or `fallback` where
@@ -348,7 +360,7 @@ bool MainWindow::OpenFile(const QString& path) {
     ApplyAsUserChanges(design.fields, form_->Model());
   }
   form_->ClearMemo();
-  SetFile(path);
+  SetFile(QFileInfo(path).absoluteFilePath());
   RememberRecent(path);
   return true;
 }
@@ -362,7 +374,7 @@ bool MainWindow::SaveAs() {
   QString filter;
   const QString path = chooser_(FileDialog::SaveAs, start, kDesignFilters, filter);
   if (path.isEmpty() || !WriteTo(path)) return false;
-  SetFile(path);
+  SetFile(QFileInfo(path).absoluteFilePath());
   RememberRecent(path);
   return true;
 }
@@ -386,10 +398,19 @@ void MainWindow::ExportStatblock() {
       filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).completeBaseName();
   QString path = chooser_(FileDialog::Export, base + ".txt", filters.join(";;"), filter);
   if (path.isEmpty()) return;
-  const auto type = std::ranges::find_if(
-      kExportTypes, [&filter](const ExportType& t) { return filter == QLatin1String(t.filter); });
-  const ExportType& chosen = type == std::end(kExportTypes) ? kExportTypes[0] : *type;
-  if (QFileInfo(path).suffix().isEmpty()) path += u'.' + QLatin1String(chosen.suffix);
+  // The type of the suffix typed, else the type chosen, whose suffix the name then takes.
+  const auto ofSuffix = [](const QString& suffix) {
+    return std::ranges::find_if(kExportTypes, [&suffix](const ExportType& type) {
+      return suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0;
+    });
+  };
+  auto type = ofSuffix(QFileInfo(path).suffix());
+  if (type == std::end(kExportTypes)) {
+    type = ofSuffix(FilterSuffix(filter));
+    if (type == std::end(kExportTypes)) type = std::begin(kExportTypes);
+    path += u'.' + QLatin1String(type->suffix);
+  }
+  const ExportType& chosen = *type;
   const std::string content =
       ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, chosen.format);
   if (const auto failure = WriteAtomically(path, content)) {
