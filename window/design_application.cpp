@@ -20,6 +20,7 @@ int RunDesignApplication(int argc, char* argv[],
     std::fputs("Usage: ferrovane [FILE]\n", stderr);
     return 2;
   }
+  QApplication::setStyle(CreateApplicationStyle());
   // The form's font for the whole application: no second font to load.
   QApplication::setFont(FormFont());
   MainWindow window;

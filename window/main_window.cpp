@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -111,19 +113,31 @@ QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, con
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString ChooseFile(QWidget* parent, MainWindow::FileDialog dialog, const QString& start,
+// The suffix a name filter asks for: "txt" of "Plain text (*.txt)".
+QString FilterSuffix(const QString& filter) {
+  const qsizetype star = filter.indexOf(QStringLiteral("(*."));
+  if (star < 0) return {};
+  const qsizetype start = star + 3;
+  return filter.mid(start, filter.indexOf(u')', start) - start);
+}
+
+QString ChooseFile(QWidget* parent, MainWindow::FileDialog kind, const QString& start,
                    const QString& filters, QString& selectedFilter) {
-  switch (dialog) {
-    case MainWindow::FileDialog::Open:
-      return QFileDialog::getOpenFileName(parent, "Open Design", start, filters, &selectedFilter);
-    case MainWindow::FileDialog::SaveAs:
-      return QFileDialog::getSaveFileName(parent, "Save Design As", start, filters,
-                                          &selectedFilter);
-    case MainWindow::FileDialog::Export:
-      return QFileDialog::getSaveFileName(parent, "Export Statblock", start, filters,
-                                          &selectedFilter);
-  }
-  return {};
+  static constexpr const char* kCaptions[] = {"Open Design", "Save Design As", "Export Statblock"};
+  QFileDialog dialog(parent, kCaptions[static_cast<int>(kind)], start, filters);
+  const bool open = kind == MainWindow::FileDialog::Open;
+  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  // A name typed without a suffix takes the one of the file type chosen.
+  const auto takeSuffix = [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+  };
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
+  if (!selectedFilter.isEmpty()) dialog.selectNameFilter(selectedFilter);
+  takeSuffix(dialog.selectedNameFilter());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  selectedFilter = dialog.selectedNameFilter();
+  return dialog.selectedFiles().front();
 }
 
 // The platform's key sequences for a standard command, or `fallback` where
@@ -150,7 +164,54 @@ std::optional<QString> DroppedFile(const QMimeData* data) {
   return urls.front().toLocalFile();
 }
 
+// An icon of the base style, loaded when it is first drawn.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap which)
+      : style_(style), which_(which) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+ private:
+  const QIcon& Icon() const {
+    if (!icon_) icon_ = style_->standardIcon(which_);
+    return *icon_;
+  }
+
+  const QStyle* style_;
+  QStyle::StandardPixmap which_;
+  mutable std::optional<QIcon> icon_;
+};
+
+// The application's style as it is, but for the icon of the menu bar's
+// overflow button: the bar takes it as it is built, the button stays hidden
+// while the menus fit, and the base style loads it from a file, which loads
+// and asks every image format plugin first.
+class ApplicationStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton) {
+      return QIcon(new DeferredIconEngine(baseStyle(), which));
+    }
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+};
+
 }  // namespace
+
+QStyle* CreateApplicationStyle() {
+  return new ApplicationStyle;
+}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -329,7 +390,7 @@ bool MainWindow::OpenFile(const QString& path) {
     ApplyAsUserChanges(design.fields, form_->Model());
   }
   form_->ClearMemo();
-  SetFile(path);
+  SetFile(QFileInfo(path).absoluteFilePath());
   RememberRecent(path);
   return true;
 }
@@ -343,7 +404,7 @@ bool MainWindow::SaveAs() {
   QString filter;
   const QString path = chooser_(FileDialog::SaveAs, start, kDesignFilters, filter);
   if (path.isEmpty() || !WriteTo(path)) return false;
-  SetFile(path);
+  SetFile(QFileInfo(path).absoluteFilePath());
   RememberRecent(path);
   return true;
 }
@@ -367,10 +428,19 @@ void MainWindow::ExportStatblock() {
       filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).completeBaseName();
   QString path = chooser_(FileDialog::Export, base + ".txt", filters.join(";;"), filter);
   if (path.isEmpty()) return;
-  const auto type = std::ranges::find_if(
-      kExportTypes, [&filter](const ExportType& t) { return filter == QLatin1String(t.filter); });
-  const ExportType& chosen = type == std::end(kExportTypes) ? kExportTypes[0] : *type;
-  if (QFileInfo(path).suffix().isEmpty()) path += u'.' + QLatin1String(chosen.suffix);
+  // The type of the suffix typed, else the type chosen, whose suffix the name then takes.
+  const auto ofSuffix = [](const QString& suffix) {
+    return std::ranges::find_if(kExportTypes, [&suffix](const ExportType& type) {
+      return suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0;
+    });
+  };
+  auto type = ofSuffix(QFileInfo(path).suffix());
+  if (type == std::end(kExportTypes)) {
+    type = ofSuffix(FilterSuffix(filter));
+    if (type == std::end(kExportTypes)) type = std::begin(kExportTypes);
+    path += u'.' + QLatin1String(type->suffix);
+  }
+  const ExportType& chosen = *type;
   const std::string content =
       ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, chosen.format);
   if (const auto failure = WriteAtomically(path, content)) {

@@ -17,6 +17,11 @@ class QMenu;
 
 namespace ferrovane {
 
+// The style the application runs with, for QApplication::setStyle before the
+// first MainWindow: the application's style, with the menu bar built without
+// loading an icon it does not show.
+QStyle* CreateApplicationStyle();
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 

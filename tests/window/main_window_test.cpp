@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -118,6 +119,7 @@ class MainWindowTest : public QObject {
   void shortcutsWorkFromEveryEdit();
   void droppingAFileOpensItAfterAsking();
   void openRecentListsTheLastTenFiles();
+  void theApplicationStyleDrawsTheIconsOfItsBase();
 
  private:
   QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -605,6 +607,18 @@ void MainWindowTest::openRecentListsTheLastTenFiles() {
   QCOMPARE(boxes_.size(), 1);
   recent->actions().last()->trigger();
   QCOMPARE(items(), QStringList{"(&No Recent Files)"});
+}
+
+void MainWindowTest::theApplicationStyleDrawsTheIconsOfItsBase() {
+  const std::unique_ptr<QStyle> style(CreateApplicationStyle());
+  const QStyle* base = QApplication::style();  // the desktop's style, as the test runs
+  for (const auto icon : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_DialogSaveButton,
+                          QStyle::SP_MessageBoxCritical}) {
+    for (const int size : {16, 32}) {
+      QCOMPARE(style->standardIcon(icon).pixmap(size).toImage(),
+               base->standardIcon(icon).pixmap(size).toImage());
+    }
+  }
 }
 
 }  // namespace ferrovane
