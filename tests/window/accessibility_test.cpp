@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <map>
 
+#include "tests/window/window_test_fixture.h"
 #include "window/design_window.h"
 #include "window/radio_group.h"
 
@@ -60,7 +61,7 @@ std::pair<QString, QAccessible::Role> Expected(const QWidget* widget) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include "tests/window/window_test_fixture.h"
 #include "window/design_window.h"
 #include "window/form_layout.h"
 #include "window/radio_group.h"
@@ -110,7 +111,7 @@ QStringList Overlaps(const TForm1& form) {
 
 }  // namespace
 
-class CaptionFitTest : public QObject {
+class CaptionFitTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:

@@ -22,6 +22,7 @@
 #include "design/run_design.h"
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
+#include "tests/window/window_test_fixture.h"
 #include "window/form_layout.h"
 
 namespace ferrovane {
@@ -88,7 +89,7 @@ std::string RandomValues(std::mt19937& random) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:

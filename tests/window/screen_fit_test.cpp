@@ -13,12 +13,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "tests/window/window_test_fixture.h"
 #include "window/form_layout.h"
 #include "window/main_window.h"
 
 namespace ferrovane {
 
-class ScreenFitTest : public QObject {
+class ScreenFitTest : public WindowTestFixture {
   Q_OBJECT
 
  private slots:
