@@ -1,7 +1,7 @@
 #include "window/design_application.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <QProcess>
 
 #include "window/application_icon.h"
 
@@ -15,18 +15,19 @@ int RunDesignApplication(int argc, char* argv[],
   QApplication::setApplicationDisplayName("Ferrovane");
   QApplication::setDesktopFileName("org.ferrovane.Ferrovane");
   QApplication::setWindowIcon(ApplicationIcon());
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 2) {
-    std::fputs("Usage: ferrovane [FILE]\n", stderr);
-    return 2;
-  }
+  const QStringList files = QApplication::arguments().mid(1);
   QApplication::setStyle(CreateApplicationStyle());
   // The form's font for the whole application: no second font to load.
   QApplication::setFont(FormFont());
   MainWindow window;
   if (beforeShow) beforeShow(window);
   window.show();
-  if (arguments.size() == 2) window.OpenFile(arguments[1]);
+  if (!files.isEmpty()) window.OpenFile(files.front());
+  // A window holds one design: every further file opens in a window of its
+  // own, as the desktop's "open with" of several files expects.
+  for (const QString& file : files.mid(1)) {
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {file});
+  }
   return QApplication::exec();
 }
 
