@@ -448,8 +448,11 @@ void MainWindow::ExportStatblock() {
   }
 }
 
+// The memo's lines, each ending in a line end as the headless tool prints
+// them, so that a pasted statblock ends its last line.
 void MainWindow::CopyStatblock() {
-  const QString text = form_->MemoText();
+  QString text = form_->MemoText();
+  if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(text, QClipboard::Clipboard);
   if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);

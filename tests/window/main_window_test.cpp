@@ -456,11 +456,11 @@ void MainWindowTest::copyStatblockTakesTheWholeMemo() {
   cursor.setPosition(9, QTextCursor::KeepAnchor);
   edit->setTextCursor(cursor);
   window_->CopyStatblock();
-  QCOMPARE(QGuiApplication::clipboard()->text(), memo);
+  QCOMPARE(QGuiApplication::clipboard()->text(), memo + "\n");
   // The user's own edit of the memo is what is copied.
   edit->appendPlainText("my note");
   window_->CopyStatblock();
-  QCOMPARE(QGuiApplication::clipboard()->text(), memo + "\nmy note");
+  QCOMPARE(QGuiApplication::clipboard()->text(), memo + "\nmy note\n");
 }
 
 void MainWindowTest::exportWritesTheLastDesignInTheChosenType_data() {
@@ -524,7 +524,7 @@ void MainWindowTest::shortcutsWorkFromEveryEdit() {
   QVERIFY(window_->Form().MemoText().startsWith("Sunspear"));
   QCOMPARE(StateOf(window_->Form()).values, before.values);
   QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  QCOMPARE(QGuiApplication::clipboard()->text(), window_->Form().MemoText());
+  QCOMPARE(QGuiApplication::clipboard()->text(), window_->Form().MemoText() + "\n");
   QTest::keyClick(widget, Qt::Key_R, Qt::ControlModifier);
   QVERIFY(StateOf(window_->Form()).values != before.values);
   QVERIFY(window_->isWindowModified());
