@@ -38,7 +38,7 @@ cases=(
   "a closed pipe stays quiet|141||{ sleep 0.3; \"\$cli\" fields; } | true; exit \${PIPESTATUS[0]}"
   "escapes in a file error|2|design file line 2: unknown field 'Bo\\x1b[31mgus'|printf 'DamEdit=4\\nBo\\033[31mgus=1\\n' | \"\$cli\" design"
   "escapes in a run error|1|'\\x1b]0;x\\x07\\xc2\\x9b' is not a valid floating point value.|printf 'DamEdit=\\033]0;x\\007\\302\\233\\n' | \"\$cli\" design >/dev/null"
-  "escapes in a command|2|ferrovane-cli: unknown command 'a\\x1bb'|\"\$cli\" \$'a\\033b' 2>&1 >/dev/null | head -1 >&2; exit \${PIPESTATUS[0]}"
+  "escapes in a command|2|ferrovane-cli: unknown command 'a\\x1bb'|\"\$cli\" \$'a\\033b' 2>\"\$tmp/err\" >/dev/null; code=\$?; head -1 \"\$tmp/err\" >&2; exit \$code"
   "escapes in a file name|2|ferrovane-cli: cannot open '$tmp/\\x1b[2J'|\"\$cli\" design \"\$tmp/\"\$'\\033[2J'"
 )
 for entry in "${cases[@]}"; do
