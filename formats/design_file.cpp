@@ -90,13 +90,15 @@ DesignFile ReadDesignFile(std::string_view content) {
   return file;
 }
 
+void ApplyField(const FieldValue& field, DesignInputs& inputs) {
+  VisitField(*field.spec, inputs,
+             Overloaded{[&](std::string& text) { text = field.text; },
+                        [&](bool& flag) { flag = field.flag; },
+                        [&](int& choice) { choice = field.choice; }});
+}
+
 DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inputs) {
-  for (const FieldValue& field : fields) {
-    VisitField(*field.spec, inputs,
-               Overloaded{[&](std::string& text) { text = field.text; },
-                          [&](bool& flag) { flag = field.flag; },
-                          [&](int& choice) { choice = field.choice; }});
-  }
+  for (const FieldValue& field : fields) ApplyField(field, inputs);
   return inputs;
 }
 
