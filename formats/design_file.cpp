@@ -112,9 +112,12 @@ DesignFile ReadDesignFile(std::string_view content) {
   std::size_t expected = 0;
   while (!content.empty()) {
     ++lineNumber;
-    const std::size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+    // Lines are short: a plain scan, in place of a call per line.
+    const char* const last = content.data() + content.size();
+    const char* const end = std::find(content.data(), last, '\n');
+    std::string_view line(content.data(), static_cast<std::size_t>(end - content.data()));
+    content = end == last ? std::string_view{}
+                          : std::string_view(end + 1, static_cast<std::size_t>(last - end - 1));
     // The line ending, \n or \r\n; a text never ends in a carriage return, so
     // that every text read writes back the same.
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
