@@ -31,17 +31,30 @@ std::uint64_t Word(const char* at) {
   return word;
 }
 
-// Whether the line is an assignment to `name`: the name, then '='. The names
-// are short, so the bytes are compared a word at a time in place of a call.
-bool AssignsTo(std::string_view line, std::string_view name) {
+// Four bytes from `at` as one word.
+std::uint32_t Word32(const char* at) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether the text starts with an assignment to `name`: the name, then '='.
+// The names are short, so the bytes are compared a word at a time (the last
+// word overlapping the one before) in place of a call.
+bool AssignsTo(std::string_view text, std::string_view name) {
   const std::size_t size = name.size();
-  if (line.size() <= size || line[size] != '=') return false;
-  if (size < sizeof(std::uint64_t)) return line.starts_with(name);
+  if (text.size() <= size || text[size] != '=') return false;
+  if (size < sizeof(std::uint32_t)) return text.starts_with(name);
+  if (size < sizeof(std::uint64_t)) {
+    const std::size_t last = size - sizeof(std::uint32_t);
+    return Word32(text.data()) == Word32(name.data()) &&
+           Word32(text.data() + last) == Word32(name.data() + last);
+  }
   for (std::size_t i = 0; i + sizeof(std::uint64_t) < size; i += sizeof(std::uint64_t)) {
-    if (Word(line.data() + i) != Word(name.data() + i)) return false;
+    if (Word(text.data() + i) != Word(name.data() + i)) return false;
   }
   const std::size_t last = size - sizeof(std::uint64_t);
-  return Word(line.data() + last) == Word(name.data() + last);
+  return Word(text.data() + last) == Word(name.data() + last);
 }
 
 // Reads the value into the field of its control; false when the value is
@@ -78,15 +91,14 @@ std::string BadValue(const ControlSpec& spec, std::string_view value) {
                                       }});
 }
 
-// Reads one "Name=value" line into field, `expected` the index of the
-// control most likely named (a file written by WriteDesignFile names the
-// controls in table order); the error text when it cannot.
-std::optional<std::string> ReadLine(std::string_view line, std::size_t expected,
+// Reads one "Name=value" line into field, `named` its control when already
+// known; the error text when it cannot.
+std::optional<std::string> ReadLine(std::string_view line, const ControlSpec* named,
                                     FieldValue& field) {
   std::size_t equals = 0;
-  if (expected < kControlCount && AssignsTo(line, kControls[expected].name)) {
-    field.spec = &kControls[expected];
-    equals = field.spec->name.size();
+  if (named != nullptr) {
+    field.spec = named;
+    equals = named->name.size();
   } else {
     equals = line.find('=');
     if (equals == std::string_view::npos) return "expected Name=value";
@@ -112,9 +124,17 @@ DesignFile ReadDesignFile(std::string_view content) {
   std::size_t expected = 0;
   while (!content.empty()) {
     ++lineNumber;
-    // Lines are short: a plain scan, in place of a call per line.
+    // The control after the last one read is tried first, as a file written
+    // by WriteDesignFile names the controls in table order; the end of the
+    // line is then looked for from its value on.
+    const ControlSpec* named = nullptr;
+    std::size_t valueAt = 0;
+    if (expected < kControlCount && AssignsTo(content, kControls[expected].name)) {
+      named = &kControls[expected];
+      valueAt = named->name.size() + 1;
+    }
     const char* const last = content.data() + content.size();
-    const char* const end = std::find(content.data(), last, '\n');
+    const char* const end = std::find(content.data() + valueAt, last, '\n');
     std::string_view line(content.data(), static_cast<std::size_t>(end - content.data()));
     content = end == last ? std::string_view{}
                           : std::string_view(end + 1, static_cast<std::size_t>(last - end - 1));
@@ -123,7 +143,7 @@ DesignFile ReadDesignFile(std::string_view content) {
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     FieldValue& field = file.fields.emplace_back();
-    std::optional<std::string> problem = ReadLine(line, expected, field);
+    std::optional<std::string> problem = ReadLine(line, named, field);
     if (!problem && seen[static_cast<std::size_t>(field.spec->id)]) {
       problem = std::string(field.spec->name) + " is given twice";
     }
