@@ -94,16 +94,15 @@ void SetUpStdin(const Setup& setup, const std::string& path) {
 }
 
 int RunCommand(const Setup& setup, const std::string& path) {
-  const std::string_view seed = "7";
   switch (setup.command) {
     case Command::Design:
-      return cli::Design({path});
+      return cli::Design({.files = {path}});
     case Command::DesignFromStdin:
       return cli::Design({});
     case Command::Randomize:
-      return cli::Randomize({"--seed", seed, path});
+      return cli::Randomize({.seed = 7, .file = path});
     case Command::Fields:
-      return cli::Fields({});
+      return cli::Fields();
   }
   return 0;
 }
