@@ -16,9 +16,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/command_line.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
 
@@ -93,18 +94,24 @@ void SetUpStdin(const Setup& setup, const std::string& path) {
   }
 }
 
+// The command as a user types it, through the program's own command line.
 int RunCommand(const Setup& setup, const std::string& path) {
+  std::vector<const char*> argv = {"ferrovane-cli"};
   switch (setup.command) {
     case Command::Design:
-      return cli::Design({.files = {path}});
+      argv.insert(argv.end(), {"design", path.c_str()});
+      break;
     case Command::DesignFromStdin:
-      return cli::Design({});
+      argv.push_back("design");
+      break;
     case Command::Randomize:
-      return cli::Randomize({.seed = 7, .file = path});
+      argv.insert(argv.end(), {"randomize", "--seed", "7", path.c_str()});
+      break;
     case Command::Fields:
-      return cli::Fields();
+      argv.push_back("fields");
+      break;
   }
-  return 0;
+  return cli::RunCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
 // The exit code the core gives the design file.
