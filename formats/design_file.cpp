@@ -38,13 +38,20 @@ std::uint32_t Word32(const char* at) {
   return word;
 }
 
+constexpr bool EveryNameHoldsAWord32() {
+  for (const ControlSpec& spec : kControls) {
+    if (spec.name.size() < sizeof(std::uint32_t)) return false;
+  }
+  return true;
+}
+static_assert(EveryNameHoldsAWord32(), "AssignsTo compares at least one four-byte word");
+
 // Whether the text starts with an assignment to `name`: the name, then '='.
 // The names are short, so the bytes are compared a word at a time (the last
 // word overlapping the one before) in place of a call.
 bool AssignsTo(std::string_view text, std::string_view name) {
   const std::size_t size = name.size();
   if (text.size() <= size || text[size] != '=') return false;
-  if (size < sizeof(std::uint32_t)) return text.starts_with(name);
   if (size < sizeof(std::uint64_t)) {
     const std::size_t last = size - sizeof(std::uint32_t);
     return Word32(text.data()) == Word32(name.data()) &&
