@@ -1,5 +1,6 @@
-// Design runs of three designs, and the road of a design file from its text
-// (in process) and from the command line (ferrovane-cli as a child process).
+// Design runs of the bench designs, the road of a design file from its text
+// (in process) and from the command line (ferrovane-cli as a child process),
+// and the batches of ferrovane-cli beside the in-process road of one design.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,14 +13,20 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "design/run_design.h"
+#include "form/design_form.h"
 #include "formats/design_file.h"
+#include "formats/statblock_export.h"
 
 extern char** environ;
 
 namespace ferrovane {
 namespace {
+
+// The designs of each batch benchmark.
+constexpr std::uint64_t kBatchDesigns = 10000;
 
 std::string DesignPath(const char* design) {
   return std::string(FERROVANE_DESIGNS_DIR) + "/" + design + ".design";
@@ -68,12 +75,38 @@ void BM_DesignFileText(benchmark::State& state, const char* design) {
   SetLineCounter(state, RunDesign(ApplyFields(ReadDesignFile(text).fields)));
 }
 
-// `ferrovane-cli design FILE` from spawn to exit, its output to /dev/null.
-void BM_CliDesign(benchmark::State& state, const char* design) {
+// ReadDesignFile + ApplyFields + RunDesign + ExportStatblock: one design of a
+// batch, in process.
+void BM_DesignRoad(benchmark::State& state, const char* design, ExportFormat format) {
+  const std::string text = ReadDesignText(design);
+  for (auto _ : state) {
+    const DesignFile file = ReadDesignFile(text);
+    const DesignInputs inputs = ApplyFields(file.fields);
+    std::string out = ExportStatblock(RunDesign(inputs), inputs, format);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+// What `randomize --seed 1 --format json` does for each weapon, in process:
+// the start form randomized with the next seed, run and written as JSON.
+void BM_RandomRoadJson(benchmark::State& state) {
+  const DesignForm start;
+  std::uint64_t k = 0;
+  for (auto _ : state) {
+    DesignForm form = start;
+    form.Randomize(1 + k++ % kBatchDesigns);
+    std::string out = ExportStatblock(RunDesign(form.Inputs()), form.Inputs(), ExportFormat::Json);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+// ferrovane-cli with `arguments` from spawn to exit, its output to /dev/null;
+// `designs` gives the cost per design as a counter.
+void BM_Cli(benchmark::State& state, std::vector<std::string> arguments, double designs) {
   std::string cli = FERROVANE_CLI;
-  std::string command = "design";
-  std::string path = DesignPath(design);
-  char* argv[] = {cli.data(), command.data(), path.data(), nullptr};
+  std::vector<char*> argv{cli.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -81,13 +114,15 @@ void BM_CliDesign(benchmark::State& state, const char* design) {
   for (auto _ : state) {
     pid_t child = 0;
     int status = 0;
-    if (posix_spawn(&child, cli.c_str(), &actions, nullptr, argv, environ) != 0 ||
+    if (posix_spawn(&child, cli.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
         waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
       state.SkipWithError("ferrovane-cli did not run");
       break;
     }
   }
   posix_spawn_file_actions_destroy(&actions);
+  state.counters["per_design"] = benchmark::Counter(
+      designs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(BM_RunDesign, startup_form, "startup_form");
@@ -95,7 +130,24 @@ BENCHMARK_CAPTURE(BM_RunDesign, laser_pistol, "laser_pistol");
 BENCHMARK_CAPTURE(BM_RunDesign, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_DesignFileText, laser_pistol, "laser_pistol");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_full, "plasma_gun_full");
-BENCHMARK_CAPTURE(BM_CliDesign, plasma_gun_full, "plasma_gun_full")
+BENCHMARK_CAPTURE(BM_RunDesign, plasma_gun_every_field, "plasma_gun_every_field");
+BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_every_field, "plasma_gun_every_field");
+BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", ExportFormat::Text);
+BENCHMARK(BM_RandomRoadJson);
+BENCHMARK_CAPTURE(BM_Cli, design_plasma_gun_full, {"design", DesignPath("plasma_gun_full")}, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// 100 damages by 100 cell counts: 10,000 variants, a table row each.
+BENCHMARK_CAPTURE(BM_Cli, sweep_10000,
+                  {"sweep", DesignPath("plasma_gun_full"), "DamEdit=1..100",
+                   "CellNumberEdit=1..100"},
+                  kBatchDesigns)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Cli, randomize_10000_json,
+                  {"randomize", "--count", std::to_string(kBatchDesigns), "--seed", "1", "--format",
+                   "json"},
+                  kBatchDesigns)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

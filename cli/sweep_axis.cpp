@@ -73,31 +73,37 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   }
 }
 
-void PlanRange(std::string_view values, AxisPlan& plan) {
-  const ControlSpec& spec = *plan.spec;
-  if (spec.kind == ControlKind::Flag) Reject("a flag takes a list of 0 and 1, or all");
+struct RangeTexts {
+  std::string_view from;
+  std::string_view to;
+  std::string_view step = "1";
+};
+
+RangeTexts SplitRange(std::string_view values) {
   const std::size_t dots = values.find("..");
-  const std::string_view fromText = values.substr(0, dots);
-  std::string_view toText = values.substr(dots + 2);
-  std::string_view stepText = "1";
-  if (const std::size_t colon = toText.find(':'); colon != std::string_view::npos) {
-    stepText = toText.substr(colon + 1);
-    toText = toText.substr(0, colon);
+  RangeTexts texts{values.substr(0, dots), values.substr(dots + 2)};
+  if (const std::size_t colon = texts.to.find(':'); colon != std::string_view::npos) {
+    texts.step = texts.to.substr(colon + 1);
+    texts.to = texts.to.substr(0, colon);
   }
-  if (spec.kind == ControlKind::Choice) {
-    plan.from = ChoiceIndex(spec, fromText);
-    const int to = ChoiceIndex(spec, toText);
-    std::int32_t step = 0;
-    if (!TryParseInt(stepText, step)) Reject("the step " + Quoted(stepText) + " is not whole");
-    plan.step = step;
-    if (to < plan.from) Reject("FROM is past TO");
-    if (step <= 0) Reject("the step must be more than 0");
-    plan.count = (to - static_cast<int>(plan.from)) / step + 1;
-    return;
-  }
-  plan.from = Number(fromText);
-  const double to = Number(toText);
-  plan.step = Number(stepText);
+  return texts;
+}
+
+void PlanChoiceRange(const RangeTexts& texts, AxisPlan& plan) {
+  plan.from = ChoiceIndex(*plan.spec, texts.from);
+  const int to = ChoiceIndex(*plan.spec, texts.to);
+  std::int32_t step = 0;
+  if (!TryParseInt(texts.step, step)) Reject("the step " + Quoted(texts.step) + " is not whole");
+  plan.step = step;
+  if (to < plan.from) Reject("FROM is past TO");
+  if (step <= 0) Reject("the step must be more than 0");
+  plan.count = (to - static_cast<int>(plan.from)) / step + 1;
+}
+
+void PlanNumberRange(const RangeTexts& texts, AxisPlan& plan) {
+  plan.from = Number(texts.from);
+  const double to = Number(texts.to);
+  plan.step = Number(texts.step);
   if (to < plan.from) Reject("FROM is past TO");
   if (!(plan.step > 0)) Reject("the step must be more than 0");
   const long double steps =
@@ -106,32 +112,33 @@ void PlanRange(std::string_view values, AxisPlan& plan) {
   plan.count = std::floor(steps + kStepSlack) + 1;
 }
 
+void PlanRange(std::string_view values, AxisPlan& plan) {
+  VisitMember(*plan.spec,
+              Overloaded{[](FlagMember) { Reject("a flag takes a list of 0 and 1, or all"); },
+                         [&](ChoiceMember) { PlanChoiceRange(SplitRange(values), plan); },
+                         [&](TextMember) { PlanNumberRange(SplitRange(values), plan); }});
+}
+
 void PlanAll(AxisPlan& plan) {
   const ControlSpec& spec = *plan.spec;
-  if (spec.kind == ControlKind::Flag) {
-    plan.listed = {"0", "1"};
-  } else if (spec.kind == ControlKind::Choice) {
-    for (std::size_t i = 0; i < spec.items.size(); ++i) plan.listed.push_back(std::to_string(i));
-  } else {
-    Reject("'all' is for a choice or a flag");
-  }
+  VisitMember(spec, Overloaded{[&](FlagMember) {
+                                 plan.listed = {"0", "1"};
+                               },
+                               [&](ChoiceMember) {
+                                 for (std::size_t i = 0; i < spec.items.size(); ++i) {
+                                   plan.listed.push_back(std::to_string(i));
+                                 }
+                               },
+                               [](TextMember) { Reject("'all' is for a choice or a flag"); }});
   plan.count = static_cast<long double>(plan.listed.size());
 }
 
 void PlanList(std::string_view values, AxisPlan& plan) {
   const ControlSpec& spec = *plan.spec;
   for (std::string& item : Split(values, ',')) {
-    switch (spec.kind) {
-      case ControlKind::Text:
-        Number(item);
-        break;
-      case ControlKind::Flag:
-        item = FlagValue(item);
-        break;
-      case ControlKind::Choice:
-        ChoiceIndex(spec, item);
-        break;
-    }
+    VisitMember(spec, Overloaded{[&](TextMember) { Number(item); },
+                                 [&](FlagMember) { item = FlagValue(item); },
+                                 [&](ChoiceMember) { ChoiceIndex(spec, item); }});
     plan.listed.push_back(std::move(item));
   }
   plan.count = static_cast<long double>(plan.listed.size());
@@ -163,17 +170,9 @@ AxisPlan Plan(std::string_view argument) {
 FieldValue Field(const ControlSpec& spec, const std::string& text) {
   FieldValue field;
   field.spec = &spec;
-  switch (spec.kind) {
-    case ControlKind::Text:
-      field.text = text;
-      break;
-    case ControlKind::Flag:
-      field.flag = text == "1";
-      break;
-    case ControlKind::Choice:
-      field.choice = std::stoi(text);
-      break;
-  }
+  VisitMember(spec, Overloaded{[&](TextMember) { field.text = text; },
+                               [&](FlagMember) { field.flag = text == "1"; },
+                               [&](ChoiceMember) { field.choice = std::stoi(text); }});
   return field;
 }
 
@@ -207,15 +206,10 @@ SweepAxis MakeAxis(const AxisPlan& plan) {
 }
 
 std::string ShownValue(const FieldValue& field) {
-  switch (field.spec->kind) {
-    case ControlKind::Text:
-      return field.text;
-    case ControlKind::Flag:
-      return field.flag ? "1" : "0";
-    case ControlKind::Choice:
-      return std::to_string(field.choice);
-  }
-  return "";
+  return VisitMember(*field.spec,
+                     Overloaded{[&](TextMember) { return field.text; },
+                                [&](FlagMember) { return std::string(field.flag ? "1" : "0"); },
+                                [&](ChoiceMember) { return std::to_string(field.choice); }});
 }
 
 }  // namespace ferrovane::cli

@@ -76,21 +76,6 @@ std::vector<SweepAxis> Axes(const SweepOptions& options) {
   return axes;
 }
 
-void ApplyField(const FieldValue& field, DesignInputs& inputs) {
-  const ControlSpec& spec = *field.spec;
-  switch (spec.kind) {
-    case ControlKind::Text:
-      inputs.*spec.text = field.text;
-      break;
-    case ControlKind::Flag:
-      inputs.*spec.flag = field.flag;
-      break;
-    case ControlKind::Choice:
-      inputs.*spec.choice = field.choice;
-      break;
-  }
-}
-
 // Runs every variant, the first axis changing slowest, and hands each to
 // `visit` with its varied fields. True when every run is complete.
 template <typename Visit>

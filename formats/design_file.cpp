@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "design/numeric.h"
 
@@ -22,37 +24,98 @@ std::optional<int> ParseChoice(const ControlSpec& spec, std::string_view value) 
   return index;
 }
 
-// Reads one "Name=value" line into field; the error text when it cannot.
-std::optional<std::string> ReadLine(std::string_view line, FieldValue& field) {
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return "expected Name=value";
+// Eight bytes from `at` as one word.
+std::uint64_t Word(const char* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Four bytes from `at` as one word.
+std::uint32_t Word32(const char* at) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+constexpr bool EveryNameHoldsAWord32() {
+  for (const ControlSpec& spec : kControls) {
+    if (spec.name.size() < sizeof(std::uint32_t)) return false;
+  }
+  return true;
+}
+static_assert(EveryNameHoldsAWord32(), "AssignsTo compares at least one four-byte word");
+
+// Whether the text starts with an assignment to `name`: the name, then '='.
+// The names are short, so the bytes are compared a word at a time (the last
+// word overlapping the one before) in place of a call.
+bool AssignsTo(std::string_view text, std::string_view name) {
+  const std::size_t size = name.size();
+  if (text.size() <= size || text[size] != '=') return false;
+  if (size < sizeof(std::uint64_t)) {
+    const std::size_t last = size - sizeof(std::uint32_t);
+    return Word32(text.data()) == Word32(name.data()) &&
+           Word32(text.data() + last) == Word32(name.data() + last);
+  }
+  for (std::size_t i = 0; i + sizeof(std::uint64_t) < size; i += sizeof(std::uint64_t)) {
+    if (Word(text.data() + i) != Word(name.data() + i)) return false;
+  }
+  const std::size_t last = size - sizeof(std::uint64_t);
+  return Word(text.data() + last) == Word(name.data() + last);
+}
+
+// Reads the value into the field of its control; false when the value is
+// not one of that kind's.
+bool ReadValue(std::string_view value, FieldValue& field) {
+  return VisitMember(*field.spec, Overloaded{[&](TextMember) {
+                                               field.text = value;
+                                               return true;
+                                             },
+                                             [&](FlagMember) {
+                                               const auto flag = ParseFlag(value);
+                                               field.flag = flag.value_or(false);
+                                               return flag.has_value();
+                                             },
+                                             [&](ChoiceMember) {
+                                               const auto choice = ParseChoice(*field.spec, value);
+                                               field.choice = choice.value_or(-1);
+                                               return choice.has_value();
+                                             }});
+}
+
+// Why ReadValue refused the value.
+std::string BadValue(const ControlSpec& spec, std::string_view value) {
+  const std::string name(spec.name);
+  return VisitMember(spec, Overloaded{[](TextMember) { return std::string(); },
+                                      [&](FlagMember) {
+                                        return "bad flag value '" + std::string(value) + "' for " +
+                                               name + " (expected 0, 1, false or true)";
+                                      },
+                                      [&](ChoiceMember) {
+                                        return "bad choice '" + std::string(value) + "' for " +
+                                               name + " (expected -1 to " +
+                                               std::to_string(spec.items.size() - 1) + ")";
+                                      }});
+}
+
+// Reads one "Name=value" line into field, `named` its control when already
+// known; the error text when it cannot.
+std::optional<std::string> ReadLine(std::string_view line, const ControlSpec* named,
+                                    FieldValue& field) {
+  std::size_t equals = 0;
+  if (named != nullptr) {
+    field.spec = named;
+    equals = named->name.size();
+  } else {
+    equals = line.find('=');
+    if (equals == std::string_view::npos) return "expected Name=value";
+    field.spec = FindControl(line.substr(0, equals));
+  }
   const std::string_view name = line.substr(0, equals);
   const std::string_view value = line.substr(equals + 1);
-  field.spec = FindControl(name);
   if (field.spec == nullptr) return "unknown field '" + std::string(name) + "'";
-  using Problem = std::optional<std::string>;
-  return VisitMember(*field.spec,
-                     Overloaded{[&](TextMember) -> Problem {
-                                  field.text = value;
-                                  return std::nullopt;
-                                },
-                                [&](FlagMember) -> Problem {
-                                  if (const auto flag = ParseFlag(value)) {
-                                    field.flag = *flag;
-                                    return std::nullopt;
-                                  }
-                                  return "bad flag value '" + std::string(value) + "' for " +
-                                         std::string(name) + " (expected 0, 1, false or true)";
-                                },
-                                [&](ChoiceMember) -> Problem {
-                                  if (const auto choice = ParseChoice(*field.spec, value)) {
-                                    field.choice = *choice;
-                                    return std::nullopt;
-                                  }
-                                  return "bad choice '" + std::string(value) + "' for " +
-                                         std::string(name) + " (expected -1 to " +
-                                         std::to_string(field.spec->items.size() - 1) + ")";
-                                }});
+  if (ReadValue(value, field)) return std::nullopt;
+  return BadValue(*field.spec, value);
 }
 
 }  // namespace
@@ -65,17 +128,29 @@ DesignFile ReadDesignFile(std::string_view content) {
   file.fields.reserve(kControlCount);
   std::array<bool, kControlCount> seen{};
   std::size_t lineNumber = 0;
+  std::size_t expected = 0;
   while (!content.empty()) {
     ++lineNumber;
-    const std::size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+    // The control after the last one read is tried first, as a file written
+    // by WriteDesignFile names the controls in table order; the end of the
+    // line is then looked for from its value on.
+    const ControlSpec* named = nullptr;
+    std::size_t valueAt = 0;
+    if (expected < kControlCount && AssignsTo(content, kControls[expected].name)) {
+      named = &kControls[expected];
+      valueAt = named->name.size() + 1;
+    }
+    const char* const last = content.data() + content.size();
+    const char* const end = std::find(content.data() + valueAt, last, '\n');
+    std::string_view line(content.data(), static_cast<std::size_t>(end - content.data()));
+    content = end == last ? std::string_view{}
+                          : std::string_view(end + 1, static_cast<std::size_t>(last - end - 1));
     // The line ending, \n or \r\n; a text never ends in a carriage return, so
     // that every text read writes back the same.
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
-    FieldValue field;
-    std::optional<std::string> problem = ReadLine(line, field);
+    FieldValue& field = file.fields.emplace_back();
+    std::optional<std::string> problem = ReadLine(line, named, field);
     if (!problem && seen[static_cast<std::size_t>(field.spec->id)]) {
       problem = std::string(field.spec->name) + " is given twice";
     }
@@ -84,19 +159,21 @@ DesignFile ReadDesignFile(std::string_view content) {
       file.error = "design file line " + std::to_string(lineNumber) + ": " + *problem;
       return file;
     }
-    seen[static_cast<std::size_t>(field.spec->id)] = true;
-    file.fields.push_back(std::move(field));
+    expected = static_cast<std::size_t>(field.spec->id) + 1;
+    seen[expected - 1] = true;
   }
   return file;
 }
 
+void ApplyField(const FieldValue& field, DesignInputs& inputs) {
+  VisitField(*field.spec, inputs,
+             Overloaded{[&](std::string& text) { text = field.text; },
+                        [&](bool& flag) { flag = field.flag; },
+                        [&](int& choice) { choice = field.choice; }});
+}
+
 DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inputs) {
-  for (const FieldValue& field : fields) {
-    VisitField(*field.spec, inputs,
-               Overloaded{[&](std::string& text) { text = field.text; },
-                          [&](bool& flag) { flag = field.flag; },
-                          [&](int& choice) { choice = field.choice; }});
-  }
+  for (const FieldValue& field : fields) ApplyField(field, inputs);
   return inputs;
 }
 

@@ -29,6 +29,9 @@ struct DesignFile {
 
 DesignFile ReadDesignFile(std::string_view content);
 
+// Sets the field's control in `inputs` to the field's value.
+void ApplyField(const FieldValue& field, DesignInputs& inputs);
+
 // The inputs with the file's fields applied over the start values.
 DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inputs = {});
 

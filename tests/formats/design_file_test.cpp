@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace ferrovane {
 namespace {
 
@@ -56,6 +59,13 @@ TEST(DesignFile, ReportsTheFirstBadLine) {
       {"StylingBox=x\n", "design file line 1: bad choice 'x' for StylingBox (expected -1 to 3)"},
       {"nameedit=x\n", "design file line 1: unknown field 'nameedit'"},
       {"DamEdit\n", "design file line 1: expected Name=value"},
+      // After NameEdit the reader tries DamEdit, the next control, first.
+      {"NameEdit=x\nDamEditX=1\n", "design file line 2: unknown field 'DamEditX'"},
+      {"NameEdit=x\nDamEdi=1\n", "design file line 2: unknown field 'DamEdi'"},
+      {"NameEdit=x\nDamEdit\n", "design file line 2: expected Name=value"},
+      {"NameEdit=x\nNameEdit=y\n", "design file line 2: NameEdit is given twice"},
+      {"NameEdit=x\nDamEdit=1\nDisposable=yes\n",
+       "design file line 3: bad flag value 'yes' for Disposable (expected 0, 1, false or true)"},
   };
   for (const auto& [content, error] : cases) {
     const DesignFile file = ReadDesignFile(content);
@@ -75,6 +85,32 @@ TEST(DesignFile, WrittenFileReadsBackTheSameInputs) {
   EXPECT_EQ(file.fields.size(), kControlCount);
   const DesignInputs back = ApplyFields(file.fields);
   EXPECT_EQ(WriteDesignFile(back), WriteDesignFile(in));
+}
+
+// Every field, in table order, in reverse order and with \r\n endings.
+TEST(DesignFile, ReadsTheSameInputsInAnyOrderOfLines) {
+  DesignInputs in;
+  in.NameEdit = "Lance";
+  in.DamEdit = "7";
+  in.MultispectralLaserSightBox = false;
+  in.RGGPS = true;
+  in.StylingBox = 2;
+  const std::string written = WriteDesignFile(in);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < written.size();) {
+    const std::size_t end = written.find('\n', at);
+    lines.push_back(written.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string reversed;
+  std::string crlf;
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) reversed += *line + "\n";
+  for (const std::string& line : lines) crlf += line + "\r\n";
+  for (const std::string& content : {written, reversed, crlf}) {
+    const DesignFile file = ReadDesignFile(content);
+    ASSERT_FALSE(file.error) << *file.error;
+    EXPECT_EQ(ApplyFields(file.fields), in);
+  }
 }
 
 }  // namespace

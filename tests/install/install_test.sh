@@ -66,6 +66,12 @@ fi
 diff -u "$golden/laser_pistol.expected" "$tmp/statblock" || fail "installed ferrovane-cli design"
 
 if [ "$window" = ON ]; then
+  # Answered without a display: no window is made for them.
+  window_version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/ferrovane" --version 2>&1)
+  [ "$window_version" = "ferrovane $version" ] || fail "installed ferrovane --version: $window_version"
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/ferrovane" --help >"$tmp/help" 2>&1 &&
+    grep -q '^usage: ferrovane' "$tmp/help" || fail "installed ferrovane --help: $(cat "$tmp/help")"
+
   # The window never quits on its own: alive after two seconds is a start.
   QT_QPA_PLATFORM=offscreen "$prefix/bin/ferrovane" >"$tmp/window.log" 2>&1 &
   pid=$!
