@@ -5,16 +5,7 @@
 set -u
 cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
 man_page=${1:?usage: batch_test.sh MAN_PAGE}
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-expect() {  # expect NAME WANT GOT
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n--- want\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 printf 'NameEdit=Zap\nBeamTypeBox=0\nConfigurationBox=1\nFocalArrayBox=3\nDamEdit=3\n' \
   >"$tmp/pistol.design"
@@ -185,7 +176,4 @@ err=$( { "$cli" sweep --max 2000000 "$tmp/pistol.design" DamEdit=1..1000 TLEdit=
   head -1 >/dev/null; } 2>&1)
 expect "closed pipe: no message" "" "$err"
 
-if [ "$failures" -eq 0 ]; then
-  echo "cli batches: all checks passed"
-fi
-exit "$failures"
+finish "cli batches: all checks passed"

@@ -3,16 +3,7 @@
 # or hostile: each case with its exit code and its message on standard error.
 set -u
 cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-expect() {  # expect NAME WANT GOT
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n--- want\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 printf 'DamEdit=4\nBeamTypeBox=0\n' >"$tmp/laser.design"
 mkdir "$tmp/folder"
@@ -68,7 +59,4 @@ if (ulimit -v 300000 && "$cli" fields >/dev/null 2>&1); then
   expect "out of memory: message" "ferrovane-cli: out of memory" "$err"
 fi
 
-if [ "$failures" -eq 0 ]; then
-  echo "cli failures: all checks passed"
-fi
-exit "$failures"
+finish "cli failures: all checks passed"

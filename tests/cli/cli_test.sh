@@ -2,14 +2,7 @@
 # End-to-end runs of ferrovane-cli: output streams and exit codes.
 set -u
 cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
-failures=0
-
-expect() {  # expect NAME WANT GOT
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n--- want\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 run() {  # run STDIN ARGS...: sets out, err, code
   local input=$1
@@ -88,7 +81,4 @@ done
 run '' --help
 expect "--help: exit" 0 "$code"
 
-if [ "$failures" -eq 0 ]; then
-  echo "cli: all checks passed"
-fi
-exit "$failures"
+finish "cli: all checks passed"

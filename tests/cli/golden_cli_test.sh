@@ -8,17 +8,10 @@
 set -u
 cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
 golden=${1:?usage: golden_cli_test.sh GOLDEN_DIR}
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 # A finished run, one with many notes, and two that stop at different steps.
 names=(laser_pistol plasma_flamer_gatling shots_bad_tl no_beam)
-
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
 
 same_file() {  # same_file NAME WANT GOT
   if ! diff -u --label "want" --label "got" "$2" "$3"; then fail "$1"; fi
@@ -61,7 +54,4 @@ cp "$golden/$name.design" "$odd"
 code=$?
 check_run "$name from a path with blanks"
 
-if [ "$failures" -eq 0 ]; then
-  echo "ferrovane-cli design on golden files: all checks passed"
-fi
-exit "$failures"
+finish "ferrovane-cli design on golden files: all checks passed"

@@ -6,34 +6,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "tests/formats/golden_files.h"
 
 namespace ferrovane {
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using golden::Lines;
+using golden::ReadText;
+using golden::SplitLines;
 
 constexpr std::string_view kErrorPrefix = "error: ";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The statblock as the expected files write it.
 Lines AsGoldenLines(const Statblock& statblock) {
@@ -70,15 +58,6 @@ std::string Diff(const Lines& want, const Lines& got) {
   return out;
 }
 
-std::vector<std::string> GoldenNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(FERROVANE_GOLDEN_DIR)) {
-    if (entry.path().extension() == ".design") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, StatblockMatchesExpectedLines) {
@@ -92,7 +71,7 @@ TEST_P(Golden, StatblockMatchesExpectedLines) {
   EXPECT_TRUE(want == got) << GetParam() << " (- expected, + got):\n" << Diff(want, got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statblocks, Golden, ::testing::ValuesIn(GoldenNames()),
+INSTANTIATE_TEST_SUITE_P(Statblocks, Golden, ::testing::ValuesIn(golden::Names()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });

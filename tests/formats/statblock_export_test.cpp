@@ -8,48 +8,27 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "tests/formats/golden_files.h"
 
 namespace ferrovane {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-using Lines = std::vector<std::string>;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using golden::Lines;
+using golden::ReadText;
+using golden::SplitLines;
 
 DesignInputs GoldenInputs(const std::string& name) {
   const fs::path path = fs::path(FERROVANE_GOLDEN_DIR) / (name + ".design");
   const DesignFile file = ReadDesignFile(ReadText(path));
   EXPECT_FALSE(file.error) << path << ": " << file.error.value_or("");
   return ApplyFields(file.fields);
-}
-
-std::vector<std::string> GoldenNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(FERROVANE_GOLDEN_DIR)) {
-    if (entry.path().extension() == ".design") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The JSON export as another program reads it.
@@ -142,7 +121,7 @@ TEST_P(GoldenExport, LinePartsSpellTheirLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Statblocks, GoldenExport, ::testing::ValuesIn(GoldenNames()),
+INSTANTIATE_TEST_SUITE_P(Statblocks, GoldenExport, ::testing::ValuesIn(golden::Names()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });

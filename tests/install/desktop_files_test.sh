@@ -6,15 +6,8 @@ set -u
 source_dir=${1:?usage: desktop_files_test.sh WINDOW_SOURCE_DIR PROJECT_VERSION SAMPLE_DESIGN}
 version=${2:?}
 sample=${3:?}
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 id=org.ferrovane.Ferrovane
-
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 desktop-file-validate "$source_dir/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --strict "$source_dir/$id.metainfo.xml" || fail "appstreamcli validate"
@@ -55,7 +48,4 @@ for size in 48 256; do
   [ "$difference" = 0 ] || fail "icons/$id-$size.png differs from the SVG in $difference pixels"
 done
 
-if [ "$failures" -eq 0 ]; then
-  echo "desktop files: valid, design files recognised, icons rendered from the SVG"
-fi
-exit "$failures"
+finish "desktop files: valid, design files recognised, icons rendered from the SVG"

@@ -7,14 +7,7 @@ build=${1:?usage: install_test.sh BUILD_DIR GOLDEN_DIR WINDOW VERSION}
 golden=${2:?}
 window=${3:?}
 version=${4:?}
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 if ! DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1; then
   cat "$tmp/install.log"
@@ -83,7 +76,4 @@ if [ "$window" = ON ]; then
   fi
 fi
 
-if [ "$failures" -eq 0 ]; then
-  echo "install: every file in place, the installed programs run"
-fi
-exit "$failures"
+finish "install: every file in place, the installed programs run"
