@@ -305,6 +305,7 @@ void TForm1::CreateOutput() {
   statblockMemo_->setGeometry(kStatblockMemoRect);
   statblockMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   statblockMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  statblockMemo_->installEventFilter(this);
   statblockMemo_->viewport()->installEventFilter(this);
   for (auto [label, name] : {std::pair{&designMessage_, "DesignMessageLabel"},
                              std::pair{&pinSummary_, "PinSummaryLabel"}}) {
@@ -436,18 +437,21 @@ QString TForm1::MemoText() const {
 
 void TForm1::ClearMemo() {
   statblockMemo_->clear();
+  shown_ = {};
+  MarkChangedLines();
 }
 
-void TForm1::ShowLines(const StatblockLines& lines) {
+void TForm1::ShowStatblock(const Statblock& statblock) {
+  const StatblockLines& lines = statblock.lines;
   std::string_view text = lines.Text();
   if (!text.empty()) text.remove_suffix(1);  // the last line's end
   // The same number of lines keeps the place the user scrolled to.
   QScrollBar* scrollBar = statblockMemo_->verticalScrollBar();
   const std::optional<int> scrolled =
-      lines.size() == shownLines_.size() ? std::optional(scrollBar->value()) : std::nullopt;
+      lines.size() == shown_.lines.size() ? std::optional(scrollBar->value()) : std::nullopt;
   statblockMemo_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   if (scrolled) scrollBar->setValue(*scrolled);
-  shownLines_ = lines;
+  shown_ = statblock;
   MarkChangedLines();
 }
 
@@ -503,7 +507,7 @@ void TForm1::CreateDesignActions() {
 Statblock TForm1::Design(bool quiet) {
   Statblock statblock =
       RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
-  ShowLines(statblock.lines);
+  ShowStatblock(statblock);
   emit designed(statblock);
   const bool showMessage = quiet && statblock.error;
   ShowUnderMemo(designMessage_,
@@ -521,15 +525,15 @@ void TForm1::DesignAsYouGoToggled(bool on) {
 }
 
 void TForm1::PinToggled(bool pinned) {
-  pinnedLines_ = pinned ? std::optional(shownLines_) : std::nullopt;
+  pinned_ = pinned ? std::optional(shown_) : std::nullopt;
   MarkChangedLines();
 }
 
 void TForm1::MarkChangedLines() {
   QList<QTextEdit::ExtraSelection> marks;
   changedLines_.clear();
-  if (pinnedLines_) {
-    changedLines_ = ChangedLines(*pinnedLines_, shownLines_);
+  if (pinned_) {
+    changedLines_ = ChangedLines(pinned_->lines, shown_.lines);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     for (const ChangedLine& changed : changedLines_) {
@@ -540,10 +544,11 @@ void TForm1::MarkChangedLines() {
     }
   }
   statblockMemo_->setExtraSelections(marks);
-  ShowUnderMemo(pinSummary_, pinnedLines_
-                                 ? QString::fromStdString(ChangeSummary(*pinnedLines_, shownLines_,
-                                                                        LocaleDecimalSeparator()))
-                                 : QString());
+  // An empty memo, as after New and Open, has no change to sum up.
+  const bool compared = pinned_ && !shown_.lines.empty();
+  ShowUnderMemo(pinSummary_, compared ? QString::fromStdString(ChangeSummary(
+                                            pinned_->lines, shown_.lines, LocaleDecimalSeparator()))
+                                      : QString());
 }
 
 void TForm1::ShowUnderMemo(QLabel* label, const QString& text) {
@@ -586,7 +591,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
       // The form's history has the edits' undo keys, enabled or not.
-      if (qobject_cast<QLineEdit*>(watched) &&
+      if ((qobject_cast<QLineEdit*>(watched) || watched == statblockMemo_) &&
           IsShortcutOf(*static_cast<QKeyEvent*>(event), {undoAction_, redoAction_})) {
         event->ignore();
         return true;
