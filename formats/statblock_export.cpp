@@ -189,8 +189,8 @@ std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current
     }
     out += '\n';
   }
-  for (const auto& [title, statblock] : {std::pair{"Pinned notes", &pinned},
-                                         std::pair{"Current notes", &current}}) {
+  for (const auto& [title, statblock] :
+       {std::pair{"Pinned notes", &pinned}, std::pair{"Current notes", &current}}) {
     const std::string notes = Notes(statblock->lines);
     if (!notes.empty()) out += std::string("## ") + title + "\n\n" + notes + "\n";
   }

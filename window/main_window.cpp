@@ -241,8 +241,7 @@ MainWindow::MainWindow(QWidget* parent)
   CreateMenus();
   // The marker follows the history: undone back to the saved state, the
   // design is unmodified again.
-  form_->Model().SubscribeHistory(
-      [this] { setWindowModified(!form_->Model().IsAtSavedState()); });
+  form_->Model().SubscribeHistory([this] { setWindowModified(!form_->Model().IsAtSavedState()); });
   connect(form_, &TForm1::designed, this, [this](const Statblock& statblock) {
     lastDesign_ = LastDesign{statblock, form_->Model().Inputs()};
     exportAction_->setEnabled(true);
@@ -461,9 +460,8 @@ void MainWindow::ExportStatblock() {
       return suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0;
     });
   };
-  auto chosen = std::ranges::find(types, filter, [](const ExportType& type) {
-    return QString::fromLatin1(type.filter);
-  });
+  auto chosen = std::ranges::find(
+      types, filter, [](const ExportType& type) { return QString::fromLatin1(type.filter); });
   if (chosen == types.end()) chosen = types.begin();
   const QString typed = QFileInfo(path).suffix();
   auto type = chosen;

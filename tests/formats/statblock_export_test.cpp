@@ -314,7 +314,8 @@ TEST(StatblockMarkdown, TypedTextCannotBreakTheMarkup) {
 }
 
 // A small statblock of the chosen lines.
-Statblock Made(std::string_view name, std::initializer_list<std::pair<Stat, std::string_view>> mains,
+Statblock Made(std::string_view name,
+               std::initializer_list<std::pair<Stat, std::string_view>> mains,
                std::initializer_list<std::string_view> notes = {},
                std::optional<std::string> error = std::nullopt) {
   Statblock statblock;
@@ -334,11 +335,12 @@ Statblock Made(std::string_view name, std::initializer_list<std::pair<Stat, std:
 
 TEST(SideBySideMarkdown, PairsTheRowsByLabelAndMarksThoseThatDiffer) {
   // The hotshot variant is gone, the cost is new, the shots stopped the run.
-  const Statblock pinned = Made("Zap", {{Stat::Damage, "3d burn"},
-                                        {Stat::None, "4d burn"},
-                                        {Stat::Acc, "5"},
-                                        {Stat::Weight, "1.8/C"},
-                                        {Stat::Shots, "66(3)"}},
+  const Statblock pinned = Made("Zap",
+                                {{Stat::Damage, "3d burn"},
+                                 {Stat::None, "4d burn"},
+                                 {Stat::Acc, "5"},
+                                 {Stat::Weight, "1.8/C"},
+                                 {Stat::Shots, "66(3)"}},
                                 {"Iron Sights", "HUD Link", "- Cable connection"});
   const Statblock current =
       Made("Zap|Mk2", {{Stat::Damage, "4d burn"}, {Stat::Acc, "5"}, {Stat::Cost, "$250"}}, {},

@@ -100,7 +100,9 @@ class MainWindowHistoryTest : public WindowTestFixture {
   TForm1& Form() const { return window_->Form(); }
   DesignForm& Model() const { return window_->Form().Model(); }
   QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
-  static QString Rifle() { return QStringLiteral(FERROVANE_GOLDEN_DIR "/chem_pack_laser_rifle.design"); }
+  static QString Rifle() {
+    return QStringLiteral(FERROVANE_GOLDEN_DIR "/chem_pack_laser_rifle.design");
+  }
   void Focus(QWidget* widget) const {
     widget->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), widget);
@@ -134,12 +136,12 @@ void MainWindowHistoryTest::init() {
         QTest::qFail(qPrintable("an unexpected box: " + text), __FILE__, __LINE__);
         return QMessageBox::Cancel;
       });
-  window_->SetFileChooser([this](MainWindow::FileDialog, const QString&, const QString& filters,
-                                 QString& filter) {
-    offeredFilters_ = filters;
-    if (!chosenFilter_.isEmpty()) filter = chosenFilter_;
-    return chosenFile_;
-  });
+  window_->SetFileChooser(
+      [this](MainWindow::FileDialog, const QString&, const QString& filters, QString& filter) {
+        offeredFilters_ = filters;
+        if (!chosenFilter_.isEmpty()) filter = chosenFilter_;
+        return chosenFile_;
+      });
   window_->Form().SetErrorPresenter([](const QString&) {});
   window_->show();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -173,8 +175,8 @@ void MainWindowHistoryTest::theMenusHoldTheFormsActionsOnce() {
   for (QAction* action : window_->findChildren<QAction*>()) {
     for (const QKeySequence& key : action->shortcuts()) {
       const auto [owner, first] = owners.emplace(key, action->objectName());
-      QVERIFY2(first, qPrintable(key.toString() + ": " + owner->second + ", " +
-                                 action->objectName()));
+      QVERIFY2(first,
+               qPrintable(key.toString() + ": " + owner->second + ", " + action->objectName()));
     }
   }
 }
@@ -219,9 +221,8 @@ void MainWindowHistoryTest::undoKeysReachTheHistoryFromEveryControl() {
   QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
   QVERIFY(!Model().Inputs().GravCompBox);
   QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(damage->text(), ToQString(ApplyFields(ReadDesignFile(ReadAll(Rifle()).toStdString())
-                                                     .fields)
-                                         .DamEdit));
+  QCOMPARE(damage->text(),
+           ToQString(ApplyFields(ReadDesignFile(ReadAll(Rifle()).toStdString()).fields).DamEdit));
   QCOMPARE(Form().MemoText(), memo);  // the memo's own undo stays unused
   QVERIFY(!window_->isWindowModified());
   QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
