@@ -98,6 +98,20 @@ QColor ErrorColour(const QPalette& palette) {
                                                                        : QColor(0xff, 0x70, 0x70);
 }
 
+// The ground of a changed line: the palette's highlight, faded into the
+// memo's ground so that the text stays legible and a selection stands out.
+QColor ChangeMarkColour(const QPalette& palette) {
+  constexpr float kHighlightShare = 0.3F;
+  const QColor highlight = palette.color(QPalette::Highlight);
+  const QColor base = palette.color(QPalette::Base);
+  const auto mix = [&](float a, float b) {
+    return a * kHighlightShare + b * (1 - kHighlightShare);
+  };
+  return QColor::fromRgbF(mix(highlight.redF(), base.redF()),
+                          mix(highlight.greenF(), base.greenF()),
+                          mix(highlight.blueF(), base.blueF()));
+}
+
 // Whether the key is one of the actions' shortcuts.
 bool IsShortcutOf(const QKeyEvent& key, std::initializer_list<const QAction*> actions) {
   const QKeySequence pressed(key.keyCombination());
@@ -534,13 +548,15 @@ void TForm1::MarkChangedLines() {
   changedLines_.clear();
   if (pinned_) {
     changedLines_ = ChangedLines(pinned_->lines, shown_.lines);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
+    // The memo draws a mark's colours only, never its font.
+    QTextCharFormat mark;
+    mark.setBackground(ChangeMarkColour(statblockMemo_->palette()));
+    mark.setProperty(QTextFormat::FullWidthSelection, true);
     for (const ChangedLine& changed : changedLines_) {
       QTextCursor line(
           statblockMemo_->document()->findBlockByNumber(static_cast<int>(changed.line)));
       line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-      marks.append({line, bold});
+      marks.append({line, mark});
     }
   }
   statblockMemo_->setExtraSelections(marks);
