@@ -11,9 +11,13 @@ FormState StartFormState() {
 }
 
 void FormHistory::Add(const FormState& state, std::optional<ControlId> typedInto) {
+  const bool merges = typedInto && typing_ == typedInto;
+  // A step that ends where the form stood, its changes undone by its own
+  // rules or values set as they were, is no step to undo.
+  if (!merges && states_[current_] == state) return;
   states_.resize(current_ + 1);
   if (saved_ > current_) saved_.reset();
-  if (typedInto && typing_ == typedInto) {
+  if (merges) {
     states_.back() = state;
     if (states_[current_ - 1] == state) DropTypedStep();
     return;

@@ -35,7 +35,8 @@ class FormHistory {
 
   // A step that ended at `state`. Steps typed into the same edit, one after
   // the other, merge into one until EndTyping; `typedInto` is that edit.
-  // Typing that ends where it began leaves no step.
+  // Typing that ends where it began leaves no step, nor does a step that
+  // ends where the form stood.
   void Add(const FormState& state, std::optional<ControlId> typedInto);
   void EndTyping() { typing_.reset(); }
 

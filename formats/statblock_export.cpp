@@ -1,6 +1,10 @@
 #include "formats/statblock_export.h"
 
+#include <map>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ferrovane {
 
@@ -53,6 +57,86 @@ void AppendNoteItem(std::string& out, std::string_view note) {
   out += '\n';
 }
 
+std::string Notes(const StatblockLines& lines) {
+  std::string notes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines.Kind(i) == LineKind::Note) AppendNoteItem(notes, lines[i]);
+  }
+  return notes;
+}
+
+// A main or variant line as a table row shows it: its label ("Acc",
+// "- Blaster Acc") and its value.
+struct TableLine {
+  std::string label;
+  std::string_view value;
+};
+
+std::vector<TableLine> TableLines(const StatblockLines& lines) {
+  std::vector<TableLine> table;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LineParts parts = lines.Parts(i);
+    if (parts.kind == LineKind::Main) table.push_back({std::string(parts.label), parts.value});
+    if (parts.kind == LineKind::Variant) {
+      table.push_back({"- " + std::string(parts.label), parts.value});
+    }
+  }
+  return table;
+}
+
+// A row of the side-by-side table; a value is missing where that statblock
+// has no line of the label.
+struct PairedRow {
+  std::string_view label;
+  std::optional<std::string_view> pinned;
+  std::optional<std::string_view> current;
+};
+
+// The rows of both statblocks, the n-th of a label beside the n-th, in the
+// current statblock's order; a row only the pinned one has comes where it
+// stood in the pinned statblock.
+std::vector<PairedRow> PairedRows(const std::vector<TableLine>& pinned,
+                                  const std::vector<TableLine>& current) {
+  std::map<std::pair<std::string_view, int>, std::size_t> pinnedAt;
+  std::map<std::string_view, int> seen;
+  for (std::size_t j = 0; j < pinned.size(); ++j) {
+    pinnedAt[{pinned[j].label, seen[pinned[j].label]++}] = j;
+  }
+  seen.clear();
+  std::vector<PairedRow> rows;
+  std::vector<bool> placed(pinned.size());
+  std::size_t next = 0;
+  const auto placePinnedBefore = [&](std::size_t end) {
+    for (; next < end; ++next) {
+      if (!placed[next]) rows.push_back({pinned[next].label, pinned[next].value, std::nullopt});
+      placed[next] = true;
+    }
+  };
+  for (const TableLine& line : current) {
+    const auto found = pinnedAt.find({line.label, seen[line.label]++});
+    if (found == pinnedAt.end()) {
+      rows.push_back({line.label, std::nullopt, line.value});
+      continue;
+    }
+    placePinnedBefore(found->second);
+    placed[found->second] = true;
+    rows.push_back({line.label, pinned[found->second].value, line.value});
+  }
+  placePinnedBefore(pinned.size());
+  return rows;
+}
+
+// A cell's text, in bold where its row differs.
+std::string Cell(std::optional<std::string_view> text, bool bold) {
+  const std::string escaped = MarkdownText(text.value_or(""));
+  return bold && !escaped.empty() ? "**" + escaped + "**" : escaped;
+}
+
+std::string HeaderOf(const StatblockLines& lines) {
+  return !lines.empty() && lines.Kind(0) == LineKind::Header ? MarkdownText(lines[0])
+                                                             : "no statblock";
+}
+
 }  // namespace
 
 std::string StatblockText(const Statblock& statblock) {
@@ -87,6 +171,36 @@ std::string StatblockMarkdown(const Statblock& statblock) {
   if (!notes.empty()) out += notes + "\n";
   if (statblock.error) out += "**Error:** " + MarkdownText(*statblock.error) + "\n\n";
   if (!out.empty()) out.pop_back();
+  return out;
+}
+
+std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current) {
+  std::string out = "# " + HeaderOf(current.lines) + "\n\nBeside the pinned " +
+                    HeaderOf(pinned.lines) + "; the rows that differ are in bold.\n\n";
+  const std::vector<TableLine> pinnedTable = TableLines(pinned.lines);
+  const std::vector<TableLine> currentTable = TableLines(current.lines);
+  const std::vector<PairedRow> rows = PairedRows(pinnedTable, currentTable);
+  if (!rows.empty()) {
+    out += "| Stat | Pinned | Current |\n|---|---|---|\n";
+    for (const PairedRow& row : rows) {
+      const bool changed = row.pinned != row.current;
+      out += "| " + Cell(row.label, changed) + " | " + Cell(row.pinned, changed) + " | " +
+             Cell(row.current, changed) + " |\n";
+    }
+    out += '\n';
+  }
+  for (const auto& [title, statblock] :
+       {std::pair{"Pinned notes", &pinned}, std::pair{"Current notes", &current}}) {
+    const std::string notes = Notes(statblock->lines);
+    if (!notes.empty()) out += std::string("## ") + title + "\n\n" + notes + "\n";
+  }
+  for (const auto& [title, statblock] :
+       {std::pair{"Pinned error", &pinned}, std::pair{"Error", &current}}) {
+    if (statblock->error) {
+      out += std::string("**") + title + ":** " + MarkdownText(*statblock->error) + "\n\n";
+    }
+  }
+  out.pop_back();
   return out;
 }
 

@@ -21,6 +21,12 @@ std::string StatblockText(const Statblock& statblock);
 // that stopped.
 std::string StatblockMarkdown(const Statblock& statblock);
 
+// A statblock beside the one pinned to compare with: a heading naming both,
+// their main and variant lines paired by label in a table of the label, the
+// pinned value and the current value, the rows that differ in bold; then the
+// notes of each, and the error of a run that stopped.
+std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current);
+
 // One object: name, tl, lines, stats, variants, notes, error, inputs. Texts
 // are copied as they are; dump it with nlohmann::json::error_handler_t::replace
 // where a text may not be UTF-8, as ExportStatblock does.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "form/design_form.h"
 #include "fuzz/run_checks.h"
@@ -137,6 +138,11 @@ class MirrorView {
     return std::nullopt;
   }
 
+  // Whether the generator has been changed on the way to the form's state;
+  // set anew when Undo or Redo takes the form to another state.
+  bool GeneratorChanged() const { return generatorChanged_; }
+  void SetGeneratorChanged(bool changed) { generatorChanged_ = changed; }
+
   Fault LabelFault() const {
     const int generator = Choice(form_.Inputs(), ControlId::GeneratorBox);
     const std::string_view want = generatorChanged_ ? kSupportedRoF[generator] : kStartLabel;
@@ -176,21 +182,83 @@ class MirrorView {
   Fault fault_;
 };
 
-// One step of the user: a change of one enabled control, or Randomize.
-void UserStep(DesignForm& form, ByteReader& steps) {
-  const std::size_t pick = steps.Below(kControlCount + 1);
-  if (pick == kControlCount) {
-    form.Randomize(steps.Seed());
-    return;
+enum class Pick { Control, Randomize, Undo, Redo };
+
+// The form's state, as Undo and Redo must give it back.
+struct Recorded {
+  DesignInputs inputs;
+  std::array<bool, kControlCount> enabled{};
+  std::string label;
+  bool generatorChanged = false;
+
+  bool Same(const Recorded& other) const {
+    return inputs == other.inputs && enabled == other.enabled && label == other.label;
+  }
+};
+
+Recorded RecordOf(const DesignForm& form, const MirrorView& view) {
+  Recorded recorded{form.Inputs(), {}, form.MaxRoFLabel(), view.GeneratorChanged()};
+  for (const ControlSpec& spec : kControls)
+    recorded.enabled[Index(spec.id)] = form.Enabled(spec.id);
+  return recorded;
+}
+
+// The states the steps went through, as the history should keep them.
+class Trail {
+ public:
+  explicit Trail(Recorded start) { states_.push_back(std::move(start)); }
+
+  // After a user's step: a state other than the current one is a new step.
+  void Follow(Recorded state) {
+    if (state.Same(states_[at_])) return;
+    states_.resize(at_ + 1);
+    states_.push_back(std::move(state));
+    ++at_;
+    if (states_.size() <= FormHistory::kStepLimit + 1) return;
+    states_.erase(states_.begin());
+    --at_;
+  }
+
+  // Undo (-1) or Redo (+1): the state the form must be in after it.
+  Fault Walk(DesignForm& form, MirrorView& view, int direction) {
+    const bool can = direction < 0 ? at_ > 0 : at_ + 1 < states_.size();
+    if ((direction < 0 ? form.CanUndo() : form.CanRedo()) != can) {
+      return std::string(direction < 0 ? "CanUndo" : "CanRedo") + " does not follow the steps";
+    }
+    if (!can) return std::nullopt;
+    direction < 0 ? form.Undo() : form.Redo();
+    at_ = direction < 0 ? at_ - 1 : at_ + 1;
+    view.SetGeneratorChanged(states_[at_].generatorChanged);
+    if (!RecordOf(form, view).Same(states_[at_])) {
+      return std::string(direction < 0 ? "Undo" : "Redo") + " did not restore the recorded state";
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<Recorded> states_;
+  std::size_t at_ = 0;
+};
+
+// One step of the user: a change of one enabled control, Randomize, Undo or
+// Redo.
+Pick UserStep(DesignForm& form, ByteReader& steps) {
+  const std::size_t pick = steps.Below(kControlCount + 3);
+  if (pick >= kControlCount) {
+    constexpr Pick kCommands[] = {Pick::Randomize, Pick::Undo, Pick::Redo};
+    const Pick command = kCommands[pick - kControlCount];
+    if (command == Pick::Randomize) form.Randomize(steps.Seed());
+    return command;
   }
   const ControlSpec& spec = kControls[pick];
-  if (!form.Enabled(spec.id)) return;
+  if (!form.Enabled(spec.id)) return Pick::Control;
   VisitMember(spec, Overloaded{[&](TextMember) { form.SetText(spec.id, steps.Text()); },
                                [&](FlagMember) { form.SetFlag(spec.id, steps.Below(2) == 1); },
                                [&](ChoiceMember) {
                                  form.SetChoice(spec.id,
                                                 static_cast<int>(steps.Below(spec.items.size())));
                                }});
+  return Pick::Control;
 }
 
 }  // namespace
@@ -199,8 +267,14 @@ Fault CheckFormSteps(std::span<const std::uint8_t> bytes) {
   DesignForm form;
   MirrorView view(form);
   ByteReader steps(bytes);
+  Trail trail(RecordOf(form, view));
   while (!steps.Empty()) {
-    UserStep(form, steps);
+    const Pick pick = UserStep(form, steps);
+    if (pick == Pick::Undo || pick == Pick::Redo) {
+      if (Fault fault = trail.Walk(form, view, pick == Pick::Undo ? -1 : 1)) return fault;
+    } else {
+      trail.Follow(RecordOf(form, view));
+    }
     for (Fault fault : {GovernedFault(form), QualityFault(form), view.LabelFault()}) {
       if (fault) return fault;
     }

@@ -98,6 +98,20 @@ QColor ErrorColour(const QPalette& palette) {
                                                                        : QColor(0xff, 0x70, 0x70);
 }
 
+// The ground of a changed line: the palette's highlight, faded into the
+// memo's ground so that the text stays legible and a selection stands out.
+QColor ChangeMarkColour(const QPalette& palette) {
+  constexpr float kHighlightShare = 0.3F;
+  const QColor highlight = palette.color(QPalette::Highlight);
+  const QColor base = palette.color(QPalette::Base);
+  const auto mix = [&](float a, float b) {
+    return a * kHighlightShare + b * (1 - kHighlightShare);
+  };
+  return QColor::fromRgbF(mix(highlight.redF(), base.redF()),
+                          mix(highlight.greenF(), base.greenF()),
+                          mix(highlight.blueF(), base.blueF()));
+}
+
 // Whether the key is one of the actions' shortcuts.
 bool IsShortcutOf(const QKeyEvent& key, std::initializer_list<const QAction*> actions) {
   const QKeySequence pressed(key.keyCombination());
@@ -305,6 +319,7 @@ void TForm1::CreateOutput() {
   statblockMemo_->setGeometry(kStatblockMemoRect);
   statblockMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   statblockMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  statblockMemo_->installEventFilter(this);
   statblockMemo_->viewport()->installEventFilter(this);
   for (auto [label, name] : {std::pair{&designMessage_, "DesignMessageLabel"},
                              std::pair{&pinSummary_, "PinSummaryLabel"}}) {
@@ -436,18 +451,21 @@ QString TForm1::MemoText() const {
 
 void TForm1::ClearMemo() {
   statblockMemo_->clear();
+  shown_ = {};
+  MarkChangedLines();
 }
 
-void TForm1::ShowLines(const StatblockLines& lines) {
+void TForm1::ShowStatblock(const Statblock& statblock) {
+  const StatblockLines& lines = statblock.lines;
   std::string_view text = lines.Text();
   if (!text.empty()) text.remove_suffix(1);  // the last line's end
   // The same number of lines keeps the place the user scrolled to.
   QScrollBar* scrollBar = statblockMemo_->verticalScrollBar();
   const std::optional<int> scrolled =
-      lines.size() == shownLines_.size() ? std::optional(scrollBar->value()) : std::nullopt;
+      lines.size() == shown_.lines.size() ? std::optional(scrollBar->value()) : std::nullopt;
   statblockMemo_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   if (scrolled) scrollBar->setValue(*scrolled);
-  shownLines_ = lines;
+  shown_ = statblock;
   MarkChangedLines();
 }
 
@@ -503,7 +521,7 @@ void TForm1::CreateDesignActions() {
 Statblock TForm1::Design(bool quiet) {
   Statblock statblock =
       RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
-  ShowLines(statblock.lines);
+  ShowStatblock(statblock);
   emit designed(statblock);
   const bool showMessage = quiet && statblock.error;
   ShowUnderMemo(designMessage_,
@@ -521,29 +539,32 @@ void TForm1::DesignAsYouGoToggled(bool on) {
 }
 
 void TForm1::PinToggled(bool pinned) {
-  pinnedLines_ = pinned ? std::optional(shownLines_) : std::nullopt;
+  pinned_ = pinned ? std::optional(shown_) : std::nullopt;
   MarkChangedLines();
 }
 
 void TForm1::MarkChangedLines() {
   QList<QTextEdit::ExtraSelection> marks;
   changedLines_.clear();
-  if (pinnedLines_) {
-    changedLines_ = ChangedLines(*pinnedLines_, shownLines_);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
+  if (pinned_) {
+    changedLines_ = ChangedLines(pinned_->lines, shown_.lines);
+    // The memo draws a mark's colours only, never its font.
+    QTextCharFormat mark;
+    mark.setBackground(ChangeMarkColour(statblockMemo_->palette()));
+    mark.setProperty(QTextFormat::FullWidthSelection, true);
     for (const ChangedLine& changed : changedLines_) {
       QTextCursor line(
           statblockMemo_->document()->findBlockByNumber(static_cast<int>(changed.line)));
       line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-      marks.append({line, bold});
+      marks.append({line, mark});
     }
   }
   statblockMemo_->setExtraSelections(marks);
-  ShowUnderMemo(pinSummary_, pinnedLines_
-                                 ? QString::fromStdString(ChangeSummary(*pinnedLines_, shownLines_,
-                                                                        LocaleDecimalSeparator()))
-                                 : QString());
+  // An empty memo, as after New and Open, has no change to sum up.
+  const bool compared = pinned_ && !shown_.lines.empty();
+  ShowUnderMemo(pinSummary_, compared ? QString::fromStdString(ChangeSummary(
+                                            pinned_->lines, shown_.lines, LocaleDecimalSeparator()))
+                                      : QString());
 }
 
 void TForm1::ShowUnderMemo(QLabel* label, const QString& text) {
@@ -586,7 +607,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
       // The form's history has the edits' undo keys, enabled or not.
-      if (qobject_cast<QLineEdit*>(watched) &&
+      if ((qobject_cast<QLineEdit*>(watched) || watched == statblockMemo_) &&
           IsShortcutOf(*static_cast<QKeyEvent*>(event), {undoAction_, redoAction_})) {
         event->ignore();
         return true;

@@ -60,6 +60,9 @@ class TForm1 : public QWidget {
   // that differs from the statblock pinned, and sums up the changes.
   QAction* PinAction() const { return pinAction_; }
 
+  // The statblock pinned with Pin Statblock, while it is pinned.
+  const std::optional<Statblock>& PinnedStatblock() const { return pinned_; }
+
   // The memo's text, as the user sees it.
   QString MemoText() const;
   void ClearMemo();
@@ -89,7 +92,7 @@ class TForm1 : public QWidget {
 
   void Show(const FormChange& change);
   void ShowValue(ControlId id);
-  void ShowLines(const StatblockLines& lines);
+  void ShowStatblock(const Statblock& statblock);
   void ShowError(const QString& message);
 
   void CreateHistoryActions();
@@ -122,9 +125,9 @@ class TForm1 : public QWidget {
   QAction* designAsYouGoAction_ = nullptr;
   QAction* pinAction_ = nullptr;
   ErrorPresenter errorPresenter_;
-  // The lines of the last run shown, and those pinned.
-  StatblockLines shownLines_;
-  std::optional<StatblockLines> pinnedLines_;
+  // The statblock of the last run shown, and the one pinned.
+  Statblock shown_;
+  std::optional<Statblock> pinned_;
   // The changed lines of the memo with the pinned line of each.
   std::vector<ChangedLine> changedLines_;
   // A value changed since the last run designed as you go.

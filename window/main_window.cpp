@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QProxyStyle>
 #include <QSaveFile>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -20,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "form/design_form.h"
 #include "formats/design_file.h"
@@ -41,12 +41,15 @@ struct ExportType {
   ExportFormat format;
   const char* filter;
   const char* suffix;
+  // The pinned statblock beside the current one; offered while one is pinned.
+  bool sideBySide = false;
 };
 
 constexpr ExportType kExportTypes[] = {
     {ExportFormat::Text, "Plain text (*.txt)", "txt"},
     {ExportFormat::Markdown, "Markdown (*.md)", "md"},
     {ExportFormat::Json, "JSON (*.json)", "json"},
+    {ExportFormat::Markdown, "Markdown: both, side by side (*.md)", "md", true},
 };
 
 QString ToQString(std::string_view text) {
@@ -236,9 +239,9 @@ MainWindow::MainWindow(QWidget* parent)
   scroller->setWidget(form_);
   setCentralWidget(scroller);
   CreateMenus();
-  form_->Model().Subscribe([this](const FormChange& change) {
-    if (change.what == FormChange::What::Value && !loading_) setWindowModified(true);
-  });
+  // The marker follows the history: undone back to the saved state, the
+  // design is unmodified again.
+  form_->Model().SubscribeHistory([this] { setWindowModified(!form_->Model().IsAtSavedState()); });
   connect(form_, &TForm1::designed, this, [this](const Statblock& statblock) {
     lastDesign_ = LastDesign{statblock, form_->Model().Inputs()};
     exportAction_->setEnabled(true);
@@ -305,7 +308,17 @@ void MainWindow::CreateMenus() {
   on(add(file, {"QuitAction", "&Quit", StandardKeys(QKeySequence::Quit, "Ctrl+Q")}), this,
      &QWidget::close);
 
+  // The form's own actions: their shortcuts reach them wherever the focus
+  // is in the window.
+  const auto adopt = [](QMenu* menu, QAction* action) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    menu->addAction(action);
+  };
+
   QMenu* edit = menuBar()->addMenu("&Edit");
+  adopt(edit, form_->UndoAction());
+  adopt(edit, form_->RedoAction());
+  edit->addSeparator();
   on(add(edit, {"CopyStatblockAction", "&Copy Statblock", {QKeySequence("Ctrl+Shift+C")}}), this,
      &MainWindow::CopyStatblock);
 
@@ -314,6 +327,9 @@ void MainWindow::CreateMenus() {
      &TForm1::DesignButtonClick);
   on(add(design, {"RandomizeAction", "&Randomize", {QKeySequence("Ctrl+R")}}), form_,
      &TForm1::RandomButtonClick);
+  design->addSeparator();
+  adopt(design, form_->DesignAsYouGoAction());
+  adopt(design, form_->PinAction());
 
   QMenu* help = menuBar()->addMenu("&Help");
   on(add(help, {"AboutAction", "&About Ferrovane", {}}), this, &MainWindow::ShowAbout);
@@ -358,12 +374,8 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::NewDesign() {
   if (!MayDiscardChanges()) return;
-  {
-    const QScopedValueRollback loading(loading_, true);
-    form_->Model().Reset();
-  }
-  form_->ClearMemo();
-  SetFile({});
+  form_->Model().Reset();
+  StartDocument({});
 }
 
 void MainWindow::OpenDesign() {
@@ -384,15 +396,24 @@ bool MainWindow::OpenFile(const QString& path) {
     ShowError(design.error);
     return false;
   }
-  {
-    const QScopedValueRollback loading(loading_, true);
-    form_->Model().Reset();
-    ApplyAsUserChanges(design.fields, form_->Model());
-  }
-  form_->ClearMemo();
-  SetFile(QFileInfo(path).absoluteFilePath());
+  form_->Model().Open(design.fields);
+  StartDocument(QFileInfo(path).absoluteFilePath());
   RememberRecent(path);
   return true;
+}
+
+void MainWindow::StartDocument(const QString& path) {
+  // Undo takes the form back to the design before, which is then a change.
+  form_->Model().MarkSaved();
+  // Designing as you go, the memo already shows the new design's statblock.
+  if (!form_->DesignAsYouGoAction()->isChecked()) ForgetStatblock();
+  SetFile(path);
+}
+
+void MainWindow::ForgetStatblock() {
+  form_->ClearMemo();
+  lastDesign_.reset();
+  exportAction_->setEnabled(false);
 }
 
 bool MainWindow::Save() {
@@ -415,34 +436,46 @@ bool MainWindow::WriteTo(const QString& path) {
     ShowError(QStringLiteral("Cannot save %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
     return false;
   }
-  setWindowModified(false);
+  form_->Model().MarkSaved();
   return true;
 }
 
 void MainWindow::ExportStatblock() {
   if (!lastDesign_) return;
+  const std::optional<Statblock>& pinned = form_->PinnedStatblock();
+  std::vector<ExportType> types(std::begin(kExportTypes), std::end(kExportTypes));
+  if (!pinned) std::erase_if(types, [](const ExportType& type) { return type.sideBySide; });
   QStringList filters;
-  for (const ExportType& type : kExportTypes) filters.append(type.filter);
+  for (const ExportType& type : types) filters.append(type.filter);
   QString filter = filters.front();
   const QString base =
       filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).completeBaseName();
   QString path = chooser_(FileDialog::Export, base + ".txt", filters.join(";;"), filter);
   if (path.isEmpty()) return;
-  // The type of the suffix typed, else the type chosen, whose suffix the name then takes.
-  const auto ofSuffix = [](const QString& suffix) {
-    return std::ranges::find_if(kExportTypes, [&suffix](const ExportType& type) {
+  // The type chosen where the suffix typed is its own or none of a type's;
+  // else the type of the suffix typed. A name without a type's suffix takes
+  // the chosen type's.
+  const auto ofSuffix = [&types](const QString& suffix) {
+    return std::ranges::find_if(types, [&suffix](const ExportType& type) {
       return suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0;
     });
   };
-  auto type = ofSuffix(QFileInfo(path).suffix());
-  if (type == std::end(kExportTypes)) {
-    type = ofSuffix(FilterSuffix(filter));
-    if (type == std::end(kExportTypes)) type = std::begin(kExportTypes);
-    path += u'.' + QLatin1String(type->suffix);
+  auto chosen = std::ranges::find(
+      types, filter, [](const ExportType& type) { return QString::fromLatin1(type.filter); });
+  if (chosen == types.end()) chosen = types.begin();
+  const QString typed = QFileInfo(path).suffix();
+  auto type = chosen;
+  if (typed.compare(QLatin1String(chosen->suffix), Qt::CaseInsensitive) != 0) {
+    type = ofSuffix(typed);
+    if (type == types.end()) {
+      type = chosen;
+      path += u'.' + QLatin1String(type->suffix);
+    }
   }
-  const ExportType& chosen = *type;
   const std::string content =
-      ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, chosen.format);
+      type->sideBySide
+          ? SideBySideMarkdown(*pinned, lastDesign_->statblock)
+          : ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, type->format);
   if (const auto failure = WriteAtomically(path, content)) {
     ShowError(QStringLiteral("Cannot export to %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
   }
@@ -473,9 +506,6 @@ bool MainWindow::MayDiscardChanges() {
 
 void MainWindow::SetFile(const QString& path) {
   filePath_ = path;
-  lastDesign_.reset();
-  exportAction_->setEnabled(false);
-  setWindowModified(false);
   UpdateTitle();
 }
 

@@ -81,6 +81,10 @@ class MainWindow : public QMainWindow {
   // discarded them.
   bool MayDiscardChanges();
   bool WriteTo(const QString& path);
+  // After New and Open: the design as it stands is the saved one, of `path`.
+  void StartDocument(const QString& path);
+  // Clears the memo and with it what Export would write.
+  void ForgetStatblock();
   void SetFile(const QString& path);
   void UpdateTitle();
   QString DisplayName() const;
@@ -93,15 +97,12 @@ class MainWindow : public QMainWindow {
   FileChooser chooser_;
   QString filePath_;
   // The last Design and the inputs it ran over, for Export; none after New
-  // and Open, which clear the memo.
+  // and Open where they clear the memo.
   struct LastDesign {
     Statblock statblock;
     DesignInputs inputs;
   };
   std::optional<LastDesign> lastDesign_;
-  // Set while a file's fields are being applied: they are the file's
-  // values, not changes.
-  bool loading_ = false;
 };
 
 }  // namespace ferrovane

@@ -197,6 +197,27 @@ TEST(FormHistory, ChangesThatEndWhereTheyBeganLeaveNoStep) {
   }
 }
 
+// Steps that pass through changes and end where the form stood: Randomize
+// again with the seed it had, Open of the file the form holds, and an undo
+// still before them.
+TEST(FormHistory, StepsThatComeBackToTheSameStateLeaveNoStep) {
+  const std::pair<const char*, std::vector<Action>> cases[] = {
+      {"Randomize with the same seed", {[](DesignForm& form) { form.Randomize(5); }}},
+      {"Open of the same file", {Open("BeamTypeBox=2\nDamEdit=4\nHUDLinkBox=0\n")}},
+  };
+  for (const auto& [name, actions] : cases) {
+    DesignForm form;
+    form.SetFlag(BipodBox, true);
+    const DesignInputs before = form.Inputs();
+    for (const Action& action : actions) action(form);
+    const DesignInputs once = form.Inputs();
+    for (const Action& action : actions) action(form);
+    EXPECT_TRUE(form.Inputs() == once) << name;
+    form.Undo();
+    EXPECT_TRUE(form.Inputs() == before) << name;
+  }
+}
+
 TEST(FormHistory, TypingAfterTypingBackToTheStartBeginsAFreshStep) {
   DesignForm form;
   form.TypeText(NameEdit, "a");

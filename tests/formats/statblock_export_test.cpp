@@ -292,6 +292,99 @@ TEST(StatblockMarkdown, TypedTextCannotBreakTheMarkup) {
   EXPECT_NE(markdown.find("| RoF | 3\\|4 |\n"), std::string::npos) << markdown;
 }
 
+// A small statblock of the chosen lines.
+Statblock Made(std::string_view name,
+               std::initializer_list<std::pair<Stat, std::string_view>> mains,
+               std::initializer_list<std::string_view> notes = {},
+               std::optional<std::string> error = std::nullopt) {
+  Statblock statblock;
+  statblock.lines.AppendHeader(name, "10");
+  for (const auto& [stat, value] : mains) {
+    if (stat == Stat::None) {
+      statblock.lines.AppendVariant(Stat::Damage, "- Hotshot: ", {value});
+    } else {
+      statblock.lines.AppendMain(stat, {value});
+    }
+  }
+  if (notes.size() > 0) statblock.lines.AppendSeparator();
+  for (const std::string_view note : notes) statblock.lines.AppendNote(note);
+  statblock.error = std::move(error);
+  return statblock;
+}
+
+TEST(SideBySideMarkdown, PairsTheRowsByLabelAndMarksThoseThatDiffer) {
+  // The hotshot variant is gone, the cost is new, the shots stopped the run.
+  const Statblock pinned = Made("Zap",
+                                {{Stat::Damage, "3d burn"},
+                                 {Stat::None, "4d burn"},
+                                 {Stat::Acc, "5"},
+                                 {Stat::Weight, "1.8/C"},
+                                 {Stat::Shots, "66(3)"}},
+                                {"Iron Sights", "HUD Link", "- Cable connection"});
+  const Statblock current =
+      Made("Zap|Mk2", {{Stat::Damage, "4d burn"}, {Stat::Acc, "5"}, {Stat::Cost, "$250"}}, {},
+           "'x' is not a valid integer value");
+  EXPECT_EQ(SideBySideMarkdown(pinned, current),
+            "# Zap\\|Mk2 (TL10)\n"
+            "\n"
+            "Beside the pinned Zap (TL10); the rows that differ are in bold.\n"
+            "\n"
+            "| Stat | Pinned | Current |\n"
+            "|---|---|---|\n"
+            "| **Damage** | **3d burn** | **4d burn** |\n"
+            "| **- Hotshot** | **4d burn** |  |\n"
+            "| Acc | 5 | 5 |\n"
+            "| **Cost** |  | **$250** |\n"
+            "| **Weight** | **1.8/C** |  |\n"
+            "| **Shots** | **66(3)** |  |\n"
+            "\n"
+            "## Pinned notes\n"
+            "\n"
+            "- Iron Sights\n"
+            "- HUD Link\n"
+            "  - Cable connection\n"
+            "\n"
+            "**Error:** 'x' is not a valid integer value\n");
+}
+
+// A statblock beside itself: every row of its own table, none marked; beside
+// a changed design: the rows of the lines that changed, and only those.
+TEST(SideBySideMarkdown, MarksExactlyTheChangedLinesOfAGoldenDesign) {
+  std::size_t markedDesigns = 0;
+  for (const std::string& name : GoldenNames()) {
+    DesignInputs inputs = GoldenInputs(name);
+    const Statblock pinned = RunDesign(inputs);
+    const std::string same = SideBySideMarkdown(pinned, pinned);
+    EXPECT_EQ(same.find("\n| **"), std::string::npos) << name;
+    const std::string table = StatblockMarkdown(pinned);
+    const std::size_t rows = static_cast<std::size_t>(std::count(table.begin(), table.end(), '|'));
+    EXPECT_EQ(static_cast<std::size_t>(std::count(same.begin(), same.end(), '|')) * 3, rows * 4)
+        << name;
+
+    inputs.BipodBox = !inputs.BipodBox;
+    inputs.NameEdit += " Mk2";
+    const Statblock current = RunDesign(inputs);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < current.lines.size(); ++i) {
+      const LineKind kind = current.lines.Kind(i);
+      if ((kind == LineKind::Main || kind == LineKind::Variant) &&
+          (i >= pinned.lines.size() || pinned.lines[i] != current.lines[i])) {
+        ++changed;
+      }
+    }
+    if (current.lines.size() != pinned.lines.size()) continue;  // rows paired otherwise
+    const std::string compared = SideBySideMarkdown(pinned, current);
+    std::size_t bold = 0;
+    for (std::size_t at = compared.find("\n| **"); at != std::string::npos;
+         at = compared.find("\n| **", at + 1)) {
+      ++bold;
+    }
+    EXPECT_EQ(bold, changed) << name << "\n" << compared;
+    if (bold > 0) ++markedDesigns;
+  }
+  EXPECT_GT(markedDesigns, 10u);
+}
+
 TEST(DesignFileForSave, NamesTheWeaponInOneCommentLine) {
   DesignInputs in = GoldenInputs("laser_pistol");
   in.NameEdit = "Zap # Gun";

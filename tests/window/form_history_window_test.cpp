@@ -202,7 +202,9 @@ void FormHistoryWindowTest::aPinnedStatblockMarksTheLinesADamageChangeChanges() 
   QList<int> marked;
   for (const QTextEdit::ExtraSelection& mark : Memo()->extraSelections()) {
     QCOMPARE(mark.cursor.selectedText(), mark.cursor.block().text());
-    QCOMPARE(mark.format.fontWeight(), int(QFont::Bold));
+    // A ground of its own: the memo draws the colours of a mark, never its font.
+    QCOMPARE(mark.format.background().style(), Qt::SolidPattern);
+    QVERIFY(mark.format.background().color() != Memo()->palette().color(QPalette::Base));
     marked.append(mark.cursor.blockNumber());
   }
   QCOMPARE(marked, changed);

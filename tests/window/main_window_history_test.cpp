@@ -1,0 +1,370 @@
+// The main window on the form's history, on the offscreen platform: Undo and
+// Redo in the Edit menu reaching the history from every control, the
+// modified marker following the saved state, Open, New and Randomize as one
+// step each, designing as you go through Open and New, and the export of a
+// statblock beside the pinned one.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+#include "design/run_design.h"
+#include "formats/design_file.h"
+#include "formats/statblock_export.h"
+#include "tests/window/window_test_fixture.h"
+#include "window/main_window.h"
+#include "window/radio_group.h"
+
+namespace ferrovane {
+namespace {
+
+using enum ControlId;
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every control's value and enabled state as the widgets show them, and the
+// "Supported RoF" label.
+QStringList Seen(const TForm1& form) {
+  QStringList states;
+  for (const ControlSpec& spec : kControls) {
+    const QWidget* widget = form.findChild<QWidget*>(ToQString(spec.name));
+    QString value;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) value = edit->text();
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+      value = box->isChecked() ? "1" : "0";
+    if (const auto* group = qobject_cast<const RadioGroup*>(widget)) {
+      value = QString::number(group->SelectedIndex());
+    }
+    states.append(ToQString(spec.name) + '=' + value + (widget->isEnabled() ? "" : " disabled"));
+  }
+  states.append(form.findChild<QLabel*>("MaxRoFLabel")->text());
+  return states;
+}
+
+// The model's own values and enabled states, and its label.
+QStringList Held(const DesignForm& model) {
+  QStringList states = ToQString(WriteDesignFile(model.Inputs())).split('\n', Qt::SkipEmptyParts);
+  for (const ControlSpec& spec : kControls) {
+    if (!model.Enabled(spec.id)) states.append(ToQString(spec.name) + " disabled");
+  }
+  states.append(ToQString(model.MaxRoFLabel()));
+  return states;
+}
+
+QString StatblockOf(const DesignInputs& inputs) {
+  return ToQString(RunDesign(inputs).lines.Text()).chopped(1);
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class MainWindowHistoryTest : public WindowTestFixture {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void theMenusHoldTheFormsActionsOnce();
+  void undoAndRedoAreEnabledByTheHistory();
+  void undoKeysReachTheHistoryFromEveryControl_data();
+  void undoKeysReachTheHistoryFromEveryControl();
+  void theMarkerFollowsTheSavedState();
+  void openAndNewAreOneStepEach_data();
+  void openAndNewAreOneStepEach();
+  void randomizeThenCtrlZRestoresEveryValueAndEnabledState();
+  void designAsYouGoShowsTheOpenedAndTheNewDesign();
+  void exportOffersBothSideBySideWhilePinned();
+
+ private:
+  TForm1& Form() const { return window_->Form(); }
+  DesignForm& Model() const { return window_->Form().Model(); }
+  QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
+  static QString Rifle() {
+    return QStringLiteral(FERROVANE_GOLDEN_DIR "/chem_pack_laser_rifle.design");
+  }
+  void Focus(QWidget* widget) const {
+    widget->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), widget);
+  }
+
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString chosenFile_;
+  QString chosenFilter_;
+  QString offeredFilters_;
+  // The unsaved-changes question is answered with Discard.
+  bool discard_ = false;
+};
+
+void MainWindowHistoryTest::initTestCase() {
+  QStandardPaths::setTestModeEnabled(true);
+  QCoreApplication::setOrganizationName("ferrovane-test");
+  QCoreApplication::setApplicationName("main_window_history_test");
+}
+
+void MainWindowHistoryTest::init() {
+  QSettings().clear();
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  // Two actions of one shortcut would both be skipped with this warning.
+  QTest::failOnWarning(QRegularExpression("Ambiguous shortcut"));
+  window_ = std::make_unique<MainWindow>();
+  window_->SetMessagePresenter(
+      [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+        if (discard_ && text.startsWith("Save changes")) return QMessageBox::Discard;
+        QTest::qFail(qPrintable("an unexpected box: " + text), __FILE__, __LINE__);
+        return QMessageBox::Cancel;
+      });
+  window_->SetFileChooser(
+      [this](MainWindow::FileDialog, const QString&, const QString& filters, QString& filter) {
+        offeredFilters_ = filters;
+        if (!chosenFilter_.isEmpty()) filter = chosenFilter_;
+        return chosenFile_;
+      });
+  window_->Form().SetErrorPresenter([](const QString&) {});
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void MainWindowHistoryTest::cleanup() {
+  window_.reset();
+  dir_.reset();
+  chosenFile_.clear();
+  chosenFilter_.clear();
+  discard_ = false;
+}
+
+void MainWindowHistoryTest::theMenusHoldTheFormsActionsOnce() {
+  std::map<QString, QStringList> menus;
+  for (QAction* menu : window_->menuBar()->actions()) {
+    for (QAction* item : menu->menu()->actions()) {
+      menus[menu->text()].append(item->isSeparator() ? "-" : item->objectName());
+    }
+  }
+  QCOMPARE(menus["&Edit"], (QStringList{"UndoAction", "RedoAction", "-", "CopyStatblockAction"}));
+  QCOMPARE(menus["&Design"], (QStringList{"DesignAction", "RandomizeAction", "-",
+                                          "DesignAsYouGoAction", "PinStatblockAction"}));
+  QCOMPARE(Action("UndoAction"), Form().UndoAction());
+  QCOMPARE(Action("UndoAction")->shortcut(), QKeySequence("Ctrl+Z"));
+  QCOMPARE(Action("RedoAction")->shortcut(), QKeySequence("Ctrl+Shift+Z"));
+  QVERIFY(Action("DesignAsYouGoAction")->isCheckable());
+  QVERIFY(Action("PinStatblockAction")->isCheckable());
+  // No key is the shortcut of two actions.
+  std::map<QKeySequence, QString> owners;
+  for (QAction* action : window_->findChildren<QAction*>()) {
+    for (const QKeySequence& key : action->shortcuts()) {
+      const auto [owner, first] = owners.emplace(key, action->objectName());
+      QVERIFY2(first,
+               qPrintable(key.toString() + ": " + owner->second + ", " + action->objectName()));
+    }
+  }
+}
+
+void MainWindowHistoryTest::undoAndRedoAreEnabledByTheHistory() {
+  QAction* undo = Action("UndoAction");
+  QAction* redo = Action("RedoAction");
+  QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+  Model().SetFlag(BipodBox, true);
+  QVERIFY(undo->isEnabled() && !redo->isEnabled());
+  undo->trigger();
+  QVERIFY(!undo->isEnabled() && redo->isEnabled());
+  QVERIFY(!Model().Inputs().BipodBox);
+  redo->trigger();
+  QVERIFY(undo->isEnabled() && !redo->isEnabled());
+  QVERIFY(Model().Inputs().BipodBox);
+}
+
+void MainWindowHistoryTest::undoKeysReachTheHistoryFromEveryControl_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("a line edit") << "DamEdit";
+  QTest::newRow("the memo") << "StatblockMemo";
+  QTest::newRow("a check box") << "GatlingBox";
+}
+
+void MainWindowHistoryTest::undoKeysReachTheHistoryFromEveryControl() {
+  QFETCH(QString, focus);
+  QVERIFY(window_->OpenFile(Rifle()));
+  auto* damage = Form().findChild<QLineEdit*>("DamEdit");
+  Focus(damage);
+  damage->selectAll();
+  QTest::keyClicks(damage, "7");
+  QTest::keyClick(damage, Qt::Key_Tab);
+  QCOMPARE(Model().Inputs().DamEdit, "7");
+  Model().SetFlag(GravCompBox, true);
+  const QStringList changed = Seen(Form());
+  QWidget* widget = Form().findChild<QWidget*>(focus);
+  Focus(widget);
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) QTest::keyClicks(memo, "note");
+  const QString memo = Form().MemoText();
+
+  QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(!Model().Inputs().GravCompBox);
+  QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(damage->text(),
+           ToQString(ApplyFields(ReadDesignFile(ReadAll(Rifle()).toStdString()).fields).DamEdit));
+  QCOMPARE(Form().MemoText(), memo);  // the memo's own undo stays unused
+  QVERIFY(!window_->isWindowModified());
+  QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(Seen(Form()), changed);
+  QCOMPARE(QApplication::focusWidget(), widget);
+}
+
+void MainWindowHistoryTest::theMarkerFollowsTheSavedState() {
+  const QString path = dir_->filePath("rifle.design");
+  QFile::copy(Rifle(), path);
+  QVERIFY(window_->OpenFile(path));
+  QVERIFY(!window_->isWindowModified());
+  Model().SetText(NameEdit, "Changed");
+  QVERIFY(window_->isWindowModified());
+  Action("UndoAction")->trigger();  // back to the file as opened
+  QVERIFY(!window_->isWindowModified());
+  Action("RedoAction")->trigger();
+  QVERIFY(window_->isWindowModified());
+  QVERIFY(window_->Save());
+  QVERIFY(!window_->isWindowModified());
+  QVERIFY(Model().CanUndo());  // saving keeps the history
+  Action("UndoAction")->trigger();
+  QVERIFY(window_->isWindowModified());
+  QCOMPARE(Model().Inputs().NameEdit, "Glare Rifle");
+  Action("RedoAction")->trigger();
+  QVERIFY(!window_->isWindowModified());
+  Model().SetFlag(BipodBox, !Model().Inputs().BipodBox);
+  QVERIFY(window_->isWindowModified());
+}
+
+void MainWindowHistoryTest::openAndNewAreOneStepEach_data() {
+  QTest::addColumn<bool>("open");
+  QTest::newRow("Open") << true;
+  QTest::newRow("New") << false;
+}
+
+void MainWindowHistoryTest::openAndNewAreOneStepEach() {
+  QFETCH(bool, open);
+  Model().Randomize(7);
+  Model().SetFlag(HUDLinkBox, false);
+  const QStringList before = Seen(Form());
+  const QStringList beforeHeld = Held(Model());
+  discard_ = true;
+  if (open) {
+    QVERIFY(window_->OpenFile(Rifle()));
+  } else {
+    window_->NewDesign();
+  }
+  const QStringList after = Seen(Form());
+  QVERIFY(after != before);
+  QVERIFY(!window_->isWindowModified());
+  Action("UndoAction")->trigger();
+  QCOMPARE(Seen(Form()), before);
+  QCOMPARE(Held(Model()), beforeHeld);
+  QVERIFY(window_->isWindowModified());  // against the design opened, or the new one
+  Action("RedoAction")->trigger();
+  QCOMPARE(Seen(Form()), after);
+  QVERIFY(!window_->isWindowModified());
+}
+
+void MainWindowHistoryTest::randomizeThenCtrlZRestoresEveryValueAndEnabledState() {
+  QVERIFY(window_->OpenFile(Rifle()));
+  Model().SetChoice(QualityAccurate, 3);
+  auto* name = Form().findChild<QLineEdit*>("NameEdit");
+  Focus(name);
+  for (std::uint64_t seed : {3u, 11u, 29u, 101u}) {
+    const QStringList before = Seen(Form());
+    const QStringList beforeHeld = Held(Model());
+    QCOMPARE(before.size(), 94 + 1);
+    Model().Randomize(seed);
+    QVERIFY(Seen(Form()) != before);
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Seen(Form()), before);
+    QCOMPARE(Held(Model()), beforeHeld);
+    QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);  // the menu's Randomize
+    QVERIFY(Seen(Form()) != before);
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Seen(Form()), before);
+  }
+}
+
+void MainWindowHistoryTest::designAsYouGoShowsTheOpenedAndTheNewDesign() {
+  Action("DesignAsYouGoAction")->setChecked(true);
+  QVERIFY(window_->OpenFile(Rifle()));
+  QCOMPARE(Form().MemoText(), StatblockOf(Model().Inputs()));
+  QVERIFY(Form().MemoText().startsWith("Glare Rifle"));
+  QVERIFY(Action("ExportAction")->isEnabled());
+  QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+  QCOMPARE(Form().MemoText(), StatblockOf(Model().Inputs()));
+  QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(Form().MemoText().startsWith("Glare Rifle"));
+  discard_ = true;
+  window_->NewDesign();
+  QCOMPARE(Form().MemoText(), StatblockOf(DesignInputs{}));
+  // The start form stops at the damage: its message shows under the memo.
+  auto* message = Form().findChild<QLabel*>("DesignMessageLabel");
+  QVERIFY(message->isVisible());
+  QCOMPARE(message->text(), ToQString(*RunDesign(DesignInputs{}).error) + '.');
+
+  Action("DesignAsYouGoAction")->setChecked(false);
+  QVERIFY(window_->OpenFile(Rifle()));
+  QCOMPARE(Form().MemoText(), QString());
+  QVERIFY(!Action("ExportAction")->isEnabled());
+}
+
+void MainWindowHistoryTest::exportOffersBothSideBySideWhilePinned() {
+  const QString sideBySide = "Markdown: both, side by side (*.md)";
+  QVERIFY(window_->OpenFile(Rifle()));
+  Form().DesignButtonClick();
+  const Statblock pinned = RunDesign(Model().Inputs());
+  chosenFile_ = dir_->filePath("alone.md");
+  Action("ExportAction")->trigger();
+  QVERIFY(!offeredFilters_.contains(sideBySide));
+
+  Action("PinStatblockAction")->trigger();
+  Model().SetFlag(BipodBox, !Model().Inputs().BipodBox);
+  Form().DesignButtonClick();
+  const Statblock current = RunDesign(Model().Inputs());
+  Model().SetText(NameEdit, "Later");  // not designed
+  QVERIFY(!Form().findChild<QPlainTextEdit*>("StatblockMemo")->extraSelections().isEmpty());
+  for (const QString typed : {"both", "both.md", "both.MD"}) {
+    chosenFile_ = dir_->filePath(typed);
+    chosenFilter_ = sideBySide;
+    Action("ExportAction")->trigger();
+    QVERIFY(offeredFilters_.contains(sideBySide));
+    const QString written = typed.contains('.') ? chosenFile_ : chosenFile_ + ".md";
+    QCOMPARE(ReadAll(written), QByteArray::fromStdString(SideBySideMarkdown(pinned, current)));
+  }
+  // The suffix of another type typed takes that type; Copy gives the run's text.
+  chosenFile_ = dir_->filePath("current.txt");
+  Action("ExportAction")->trigger();
+  QCOMPARE(ReadAll(chosenFile_), QByteArray::fromStdString(StatblockText(current)));
+  Action("CopyStatblockAction")->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(current.lines.Text()).chopped(1));
+  Action("PinStatblockAction")->trigger();
+  chosenFilter_.clear();
+  Action("ExportAction")->trigger();
+  QVERIFY(!offeredFilters_.contains(sideBySide));
+}
+
+}  // namespace ferrovane
+
+QTEST_MAIN(ferrovane::MainWindowHistoryTest)
+#include "main_window_history_test.moc"
