@@ -351,7 +351,7 @@ TEST(SideBySideMarkdown, PairsTheRowsByLabelAndMarksThoseThatDiffer) {
 // a changed design: the rows of the lines that changed, and only those.
 TEST(SideBySideMarkdown, MarksExactlyTheChangedLinesOfAGoldenDesign) {
   std::size_t markedDesigns = 0;
-  for (const std::string& name : GoldenNames()) {
+  for (const std::string& name : golden::Names()) {
     DesignInputs inputs = GoldenInputs(name);
     const Statblock pinned = RunDesign(inputs);
     const std::string same = SideBySideMarkdown(pinned, pinned);

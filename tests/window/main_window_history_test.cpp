@@ -357,7 +357,7 @@ void MainWindowHistoryTest::exportOffersBothSideBySideWhilePinned() {
   Action("ExportAction")->trigger();
   QCOMPARE(ReadAll(chosenFile_), QByteArray::fromStdString(StatblockText(current)));
   Action("CopyStatblockAction")->trigger();
-  QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(current.lines.Text()).chopped(1));
+  QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(current.lines.Text()));
   Action("PinStatblockAction")->trigger();
   chosenFilter_.clear();
   Action("ExportAction")->trigger();
