@@ -33,6 +33,10 @@ TIMEOUT_SECONDS = 30
 # The window's bars, as ratios to the bare window.
 WALL_BAR = {"offscreen": 1.25, "xcb": 1.15}
 MEMORY_BAR = 1.15
+# The offscreen platform's own screen is 800x600, smaller than the window,
+# which then fits itself to it with scroll bars: a window no desktop that
+# holds the form shows. Both platforms get a screen of the Xvfb's size.
+OFFSCREEN = "offscreen:configfile=" + str(ROOT / "bench" / "offscreen_screen.json")
 
 
 def build(build_dir):
@@ -127,7 +131,7 @@ def main():
         os.chmod(runtime_dir, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
         for platform in platforms:
-            env["QT_QPA_PLATFORM"] = platform
+            env["QT_QPA_PLATFORM"] = OFFSCREEN if platform == "offscreen" else platform
             if platform == "xcb":
                 with Xvfb() as server:
                     env["DISPLAY"] = server.display

@@ -64,11 +64,21 @@ constexpr const char* kFormFamilies[] = {"MS Sans Serif", "Microsoft Sans Serif"
 // font matching to choose from, where none is. A missing family first in a
 // font's list costs a fallback search of all the fonts for every size.
 QStringList FormFamilies() {
-  const QStringList installed = QFontDatabase::families();
-  for (const char* family : kFormFamilies) {
-    if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) return {family};
-  }
-  return {std::begin(kFormFamilies), std::end(kFormFamilies)};
+  static const QStringList families = [] {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : kFormFamilies) {
+      if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
+        return QStringList{family};
+    }
+    return QStringList(std::begin(kFormFamilies), std::end(kFormFamilies));
+  }();
+  return families;
+}
+
+// Whether one of the form's own families is installed: the form was laid
+// out in it, so every caption fits and none needs measuring.
+bool FormFamilyInstalled() {
+  return FormFamilies().size() == 1;
 }
 
 }  // namespace
@@ -210,7 +220,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateOutput();
   DescribeForAssistiveTechnology(*this);
   FormStyle::Apply(*this);
-  FitCaptions(*this);
+  if (!FormFamilyInstalled()) FitCaptions(*this);
   for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     designedPlaces_.emplace_back(widget, widget->geometry());
   ConnectUserChanges();
