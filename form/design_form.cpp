@@ -66,8 +66,7 @@ void DesignForm::Reset() {
 void DesignForm::Open(const std::vector<FieldValue>& fields) {
   const Step step(*this);
   Restore(StartState());
-  const DesignInputs wanted = ApplyFields(fields);
-  for (const FieldValue& field : fields) SetValueFrom(field.spec->id, wanted);
+  ApplyAsUserChanges(fields, *this);
 }
 
 void DesignForm::SetEnabled(ControlId id, bool enabled) {
