@@ -30,23 +30,6 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Every control's value and enabled state as the widgets show them.
-QStringList WidgetStates(const TForm1& form) {
-  QStringList states;
-  for (const ControlSpec& spec : kControls) {
-    const QWidget* widget = form.findChild<QWidget*>(ToQString(spec.name));
-    QString value;
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) value = edit->text();
-    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
-      value = box->isChecked() ? "1" : "0";
-    if (const auto* group = qobject_cast<const RadioGroup*>(widget)) {
-      value = QString::number(group->SelectedIndex());
-    }
-    states.append(ToQString(spec.name) + '=' + value + (widget->isEnabled() ? "" : " disabled"));
-  }
-  return states;
-}
-
 // The model's own values and enabled states, in the same form.
 QStringList ModelStates(const DesignForm& model) {
   QStringList states;
@@ -108,19 +91,19 @@ void FormHistoryWindowTest::randomizeThenCtrlZRestoresEveryValueAndEnabledState(
   model.SetFlag(HUDLinkBox, false);
   model.SetChoice(QualityAccurate, 3);
   TypeInto(NameEdit, "Before");
-  const QStringList widgetsBefore = WidgetStates(*form_);
+  const QStringList widgetsBefore = ShownStates(*form_);
   const QStringList modelBefore = ModelStates(model);
   const std::string labelBefore = model.MaxRoFLabel();
   for (std::uint64_t seed : {3u, 11u, 29u}) {
     model.Randomize(seed);
-    QVERIFY(WidgetStates(*form_) != widgetsBefore);
+    QVERIFY(ShownStates(*form_) != widgetsBefore);
     QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(WidgetStates(*form_), widgetsBefore);
+    QCOMPARE(ShownStates(*form_), widgetsBefore);
     QCOMPARE(ModelStates(model), modelBefore);
     QCOMPARE(model.MaxRoFLabel(), labelBefore);
     QCOMPARE(form_->findChild<QLabel*>("MaxRoFLabel")->text(), ToQString(labelBefore));
     QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(WidgetStates(*form_) != widgetsBefore);
+    QVERIFY(ShownStates(*form_) != widgetsBefore);
     QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
   }
 }

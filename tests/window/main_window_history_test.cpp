@@ -37,25 +37,6 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Every control's value and enabled state as the widgets show them, and the
-// "Supported RoF" label.
-QStringList Seen(const TForm1& form) {
-  QStringList states;
-  for (const ControlSpec& spec : kControls) {
-    const QWidget* widget = form.findChild<QWidget*>(ToQString(spec.name));
-    QString value;
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) value = edit->text();
-    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
-      value = box->isChecked() ? "1" : "0";
-    if (const auto* group = qobject_cast<const RadioGroup*>(widget)) {
-      value = QString::number(group->SelectedIndex());
-    }
-    states.append(ToQString(spec.name) + '=' + value + (widget->isEnabled() ? "" : " disabled"));
-  }
-  states.append(form.findChild<QLabel*>("MaxRoFLabel")->text());
-  return states;
-}
-
 // The model's own values and enabled states, and its label.
 QStringList Held(const DesignForm& model) {
   QStringList states = ToQString(WriteDesignFile(model.Inputs())).split('\n', Qt::SkipEmptyParts);
@@ -212,7 +193,7 @@ void MainWindowHistoryTest::undoKeysReachTheHistoryFromEveryControl() {
   QTest::keyClick(damage, Qt::Key_Tab);
   QCOMPARE(Model().Inputs().DamEdit, "7");
   Model().SetFlag(GravCompBox, true);
-  const QStringList changed = Seen(Form());
+  const QStringList changed = ShownStates(Form());
   QWidget* widget = Form().findChild<QWidget*>(focus);
   Focus(widget);
   if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) QTest::keyClicks(memo, "note");
@@ -227,7 +208,7 @@ void MainWindowHistoryTest::undoKeysReachTheHistoryFromEveryControl() {
   QVERIFY(!window_->isWindowModified());
   QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  QCOMPARE(Seen(Form()), changed);
+  QCOMPARE(ShownStates(Form()), changed);
   QCOMPARE(QApplication::focusWidget(), widget);
 }
 
@@ -264,7 +245,7 @@ void MainWindowHistoryTest::openAndNewAreOneStepEach() {
   QFETCH(bool, open);
   Model().Randomize(7);
   Model().SetFlag(HUDLinkBox, false);
-  const QStringList before = Seen(Form());
+  const QStringList before = ShownStates(Form());
   const QStringList beforeHeld = Held(Model());
   discard_ = true;
   if (open) {
@@ -272,15 +253,15 @@ void MainWindowHistoryTest::openAndNewAreOneStepEach() {
   } else {
     window_->NewDesign();
   }
-  const QStringList after = Seen(Form());
+  const QStringList after = ShownStates(Form());
   QVERIFY(after != before);
   QVERIFY(!window_->isWindowModified());
   Action("UndoAction")->trigger();
-  QCOMPARE(Seen(Form()), before);
+  QCOMPARE(ShownStates(Form()), before);
   QCOMPARE(Held(Model()), beforeHeld);
   QVERIFY(window_->isWindowModified());  // against the design opened, or the new one
   Action("RedoAction")->trigger();
-  QCOMPARE(Seen(Form()), after);
+  QCOMPARE(ShownStates(Form()), after);
   QVERIFY(!window_->isWindowModified());
 }
 
@@ -290,18 +271,18 @@ void MainWindowHistoryTest::randomizeThenCtrlZRestoresEveryValueAndEnabledState(
   auto* name = Form().findChild<QLineEdit*>("NameEdit");
   Focus(name);
   for (std::uint64_t seed : {3u, 11u, 29u, 101u}) {
-    const QStringList before = Seen(Form());
+    const QStringList before = ShownStates(Form());
     const QStringList beforeHeld = Held(Model());
     QCOMPARE(before.size(), 94 + 1);
     Model().Randomize(seed);
-    QVERIFY(Seen(Form()) != before);
+    QVERIFY(ShownStates(Form()) != before);
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Seen(Form()), before);
+    QCOMPARE(ShownStates(Form()), before);
     QCOMPARE(Held(Model()), beforeHeld);
     QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);  // the menu's Randomize
-    QVERIFY(Seen(Form()) != before);
+    QVERIFY(ShownStates(Form()) != before);
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Seen(Form()), before);
+    QCOMPARE(ShownStates(Form()), before);
   }
 }
 

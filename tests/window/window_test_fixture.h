@@ -13,13 +13,17 @@
 //   its error messages collected in errors_ in place of the box.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "window/design_window.h"
+#include "window/radio_group.h"
 
 namespace ferrovane {
 
@@ -39,6 +43,27 @@ class ExpectedModalBoxes {
     return count;
   }
 };
+
+// Every control's value and enabled state as the widgets show them, then
+// the "Supported RoF" label: what a user sees of the form's state.
+inline QStringList ShownStates(const TForm1& form) {
+  QStringList states;
+  for (const ControlSpec& spec : kControls) {
+    const QString name =
+        QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
+    const QWidget* widget = form.findChild<QWidget*>(name);
+    QString value;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) value = edit->text();
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+      value = box->isChecked() ? "1" : "0";
+    if (const auto* group = qobject_cast<const RadioGroup*>(widget)) {
+      value = QString::number(group->SelectedIndex());
+    }
+    states.append(name + '=' + value + (widget->isEnabled() ? "" : " disabled"));
+  }
+  states.append(form.findChild<QLabel*>("MaxRoFLabel")->text());
+  return states;
+}
 
 class WindowTestFixture : public QObject {
  public:
