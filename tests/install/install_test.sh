@@ -15,7 +15,7 @@ if ! DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.l
 fi
 prefix=$tmp/root/usr
 
-expected=(bin/ferrovane-cli share/man/man1/ferrovane-cli.1)
+expected=(bin/ferrovane-cli share/man/man1/ferrovane-cli.1.gz)
 if [ "$window" = ON ]; then
   expected+=(
     bin/ferrovane
