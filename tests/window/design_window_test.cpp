@@ -28,10 +28,6 @@
 namespace ferrovane {
 namespace {
 
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QStringList ToLines(const StatblockLines& lines) {
   QStringList out;
   for (std::string_view line : lines) out.append(QString::fromStdString(std::string(line)));

@@ -26,21 +26,6 @@ namespace {
 
 using enum ControlId;
 
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The model's own values and enabled states, in the same form.
-QStringList ModelStates(const DesignForm& model) {
-  QStringList states;
-  const std::string file = WriteDesignFile(model.Inputs());
-  for (const QString& line : ToQString(file).split('\n', Qt::SkipEmptyParts)) states.append(line);
-  for (const ControlSpec& spec : kControls) {
-    if (!model.Enabled(spec.id)) states.append(ToQString(spec.name) + " disabled");
-  }
-  return states;
-}
-
 }  // namespace
 
 class FormHistoryWindowTest : public DesignWindowFixture {
@@ -92,14 +77,14 @@ void FormHistoryWindowTest::randomizeThenCtrlZRestoresEveryValueAndEnabledState(
   model.SetChoice(QualityAccurate, 3);
   TypeInto(NameEdit, "Before");
   const QStringList widgetsBefore = ShownStates(*form_);
-  const QStringList modelBefore = ModelStates(model);
+  const QStringList modelBefore = HeldStates(model);
   const std::string labelBefore = model.MaxRoFLabel();
   for (std::uint64_t seed : {3u, 11u, 29u}) {
     model.Randomize(seed);
     QVERIFY(ShownStates(*form_) != widgetsBefore);
     QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(ShownStates(*form_), widgetsBefore);
-    QCOMPARE(ModelStates(model), modelBefore);
+    QCOMPARE(HeldStates(model), modelBefore);
     QCOMPARE(model.MaxRoFLabel(), labelBefore);
     QCOMPARE(form_->findChild<QLabel*>("MaxRoFLabel")->text(), ToQString(labelBefore));
     QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

@@ -33,20 +33,6 @@ namespace {
 
 using enum ControlId;
 
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The model's own values and enabled states, and its label.
-QStringList Held(const DesignForm& model) {
-  QStringList states = ToQString(WriteDesignFile(model.Inputs())).split('\n', Qt::SkipEmptyParts);
-  for (const ControlSpec& spec : kControls) {
-    if (!model.Enabled(spec.id)) states.append(ToQString(spec.name) + " disabled");
-  }
-  states.append(ToQString(model.MaxRoFLabel()));
-  return states;
-}
-
 QString StatblockOf(const DesignInputs& inputs) {
   return ToQString(RunDesign(inputs).lines.Text()).chopped(1);
 }
@@ -246,7 +232,7 @@ void MainWindowHistoryTest::openAndNewAreOneStepEach() {
   Model().Randomize(7);
   Model().SetFlag(HUDLinkBox, false);
   const QStringList before = ShownStates(Form());
-  const QStringList beforeHeld = Held(Model());
+  const QStringList beforeHeld = HeldStates(Model());
   discard_ = true;
   if (open) {
     QVERIFY(window_->OpenFile(Rifle()));
@@ -258,7 +244,7 @@ void MainWindowHistoryTest::openAndNewAreOneStepEach() {
   QVERIFY(!window_->isWindowModified());
   Action("UndoAction")->trigger();
   QCOMPARE(ShownStates(Form()), before);
-  QCOMPARE(Held(Model()), beforeHeld);
+  QCOMPARE(HeldStates(Model()), beforeHeld);
   QVERIFY(window_->isWindowModified());  // against the design opened, or the new one
   Action("RedoAction")->trigger();
   QCOMPARE(ShownStates(Form()), after);
@@ -272,13 +258,13 @@ void MainWindowHistoryTest::randomizeThenCtrlZRestoresEveryValueAndEnabledState(
   Focus(name);
   for (std::uint64_t seed : {3u, 11u, 29u, 101u}) {
     const QStringList before = ShownStates(Form());
-    const QStringList beforeHeld = Held(Model());
+    const QStringList beforeHeld = HeldStates(Model());
     QCOMPARE(before.size(), 94 + 1);
     Model().Randomize(seed);
     QVERIFY(ShownStates(Form()) != before);
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(ShownStates(Form()), before);
-    QCOMPARE(Held(Model()), beforeHeld);
+    QCOMPARE(HeldStates(Model()), beforeHeld);
     QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);  // the menu's Randomize
     QVERIFY(ShownStates(Form()) != before);
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);

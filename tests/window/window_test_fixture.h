@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "formats/design_file.h"
 #include "window/design_window.h"
 #include "window/radio_group.h"
 
@@ -43,6 +44,21 @@ class ExpectedModalBoxes {
     return count;
   }
 };
+
+inline QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The model's own values (as a design file writes them), its disabled
+// controls and its "Supported RoF" label.
+inline QStringList HeldStates(const DesignForm& model) {
+  QStringList states = ToQString(WriteDesignFile(model.Inputs())).split('\n', Qt::SkipEmptyParts);
+  for (const ControlSpec& spec : kControls) {
+    if (!model.Enabled(spec.id)) states.append(ToQString(spec.name) + " disabled");
+  }
+  states.append(ToQString(model.MaxRoFLabel()));
+  return states;
+}
 
 // Every control's value and enabled state as the widgets show them, then
 // the "Supported RoF" label: what a user sees of the form's state.
