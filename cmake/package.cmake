@@ -21,4 +21,9 @@ level, focal array, generator, power cells and accessories, press Design, and
 the weapon's statblock appears. Randomize fills the form with a plausible
 random weapon. Designs are small text files (*.design) that the desktop opens
 in the window, and ferrovane-cli designs them from the command line.")
+# The licence, where Debian looks for it (machine-readable copyright format)
+# and where CPack's other generators do.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ferrovane)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RPM_PACKAGE_LICENSE ${FERROVANE_LICENSE})
 include(CPack)

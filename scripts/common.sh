@@ -13,7 +13,7 @@ FERROVANE_PACKAGES=(
   libcli11-dev groff-base
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   appstream desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin
 )
@@ -34,9 +34,16 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# FERROVANE_WERROR=ON in the environment makes every warning an error.
 configure_and_build() {  # configure_and_build BUILD_DIR [CMAKE_ARGS...]
   local dir=$1
   shift
-  cmake -S "$FERROVANE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake -S "$FERROVANE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DFERROVANE_WERROR="${FERROVANE_WERROR:-OFF}" "$@"
   cmake --build "$dir" --parallel "$(nproc)"
+}
+
+check_format() {  # every tracked C++ file as clang-format (the root .clang-format) writes it
+  git -C "$FERROVANE_ROOT" ls-files -z '*.cpp' '*.h' |
+    (cd "$FERROVANE_ROOT" && xargs -0 clang-format --dry-run -Werror)
 }

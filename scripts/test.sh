@@ -3,6 +3,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
+check_format
 configure_and_build "$FERROVANE_BUILD"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$FERROVANE_BUILD" --output-on-failure --parallel "$(nproc)"

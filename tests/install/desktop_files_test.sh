@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The desktop entry, the AppStream metainfo, the MIME type and the icons, as
 # the desktop's own tools read them.
-# usage: desktop_files_test.sh WINDOW_SOURCE_DIR PROJECT_VERSION SAMPLE_DESIGN
+# usage: desktop_files_test.sh WINDOW_SOURCE_DIR PROJECT_VERSION SAMPLE_DESIGN LICENSE
 set -u
-source_dir=${1:?usage: desktop_files_test.sh WINDOW_SOURCE_DIR PROJECT_VERSION SAMPLE_DESIGN}
+source_dir=${1:?usage: desktop_files_test.sh WINDOW_SOURCE_DIR PROJECT_VERSION SAMPLE_DESIGN LICENSE}
 version=${2:?}
 sample=${3:?}
+license=${4:?}
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 id=org.ferrovane.Ferrovane
 
@@ -15,6 +16,8 @@ xmllint --noout "$source_dir/$id.mime.xml" || fail "xmllint"
 
 latest=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$source_dir/$id.metainfo.xml")
 [ "$latest" = "$version" ] || fail "the latest release of the metainfo is '$latest', the project's $version"
+project_license=$(xmllint --xpath 'string(/component/project_license)' "$source_dir/$id.metainfo.xml")
+[ "$project_license" = "$license" ] || fail "the metainfo's licence is '$project_license', the project's $license"
 
 # Which files the shared MIME database, built with ours, takes for a design.
 mime=$tmp/share/mime

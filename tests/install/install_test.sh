@@ -15,7 +15,7 @@ if ! DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.l
 fi
 prefix=$tmp/root/usr
 
-expected=(bin/ferrovane-cli share/man/man1/ferrovane-cli.1.gz)
+expected=(bin/ferrovane-cli share/man/man1/ferrovane-cli.1.gz share/doc/ferrovane/copyright)
 if [ "$window" = ON ]; then
   expected+=(
     bin/ferrovane
@@ -47,6 +47,19 @@ if [ "$window" = ON ]; then
   mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' \
     "$prefix/share/mime/packages/org.ferrovane.Ferrovane.xml")
   grep -qx "MimeType=$mime_type;" "$entry" || fail "the entry does not open $mime_type"
+fi
+
+# The licence in Debian's machine-readable copyright format: every file under
+# one licence, its stanza pointing at the full text Debian ships.
+copyright=$prefix/share/doc/ferrovane/copyright
+if [ -f "$copyright" ]; then
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright: not in the machine-readable format"
+  files_license=$(awk '$0 == "Files: *" { files = 1 } files && /^License: / { print $2; exit }' "$copyright")
+  [ "$files_license" = GPL-3+ ] || fail "copyright: Files: * under '$files_license', want GPL-3+"
+  awk 'prev == "" && $0 == "License: GPL-3+" { found = 1 } { prev = $0 } END { exit !found }' "$copyright" ||
+    fail "copyright: no stanza of the GPL-3+ text"
+  grep -q '"/usr/share/common-licenses/GPL-3"' "$copyright" || fail "copyright: no pointer to the full text"
 fi
 
 cli=$prefix/bin/ferrovane-cli

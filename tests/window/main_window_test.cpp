@@ -231,7 +231,7 @@ void MainWindowTest::aboutNamesTheVersionTheLicenceAndQt() {
   QCOMPARE(boxes_.size(), 1);
   QVERIFY2(boxes_[0].text.startsWith("Ferrovane " FERROVANE_VERSION "\n"),
            qPrintable(boxes_[0].text));
-  QVERIFY(boxes_[0].text.contains("Licence: "));
+  QVERIFY(boxes_[0].text.contains("Licence: GPL-3.0-or-later\n"));
   QVERIFY(boxes_[0].text.contains(QStringLiteral("running on Qt ") + qVersion()));
 }
 
