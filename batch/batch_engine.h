@@ -1,0 +1,170 @@
+#pragma once
+
+// Many designs at once: a stream of work items run on every core, their
+// results handed on in the order of the items.
+//
+//   RunOrdered<Row>(count, makeWorker, consume, options)
+//
+// runs item 0 to count - 1. Each thread calls makeWorker() once and keeps
+// what it returns, a callable worker(index, Result& out) that fills out for
+// one item (out is reused from item to item, so that a worker that clears and
+// refills it allocates nothing once warm). consume(index, Result& out) is
+// called on the calling thread for every item in index order, as soon as the
+// items before it have been consumed: memory is bounded by a window of a few
+// chunks of items per thread, whatever the count. The options choose the
+// threads (0: every core), carry a stop token that cancels the run, and a
+// progress callback, called on the calling thread after each chunk with the
+// items consumed so far and the count.
+//
+// RunOrdered returns true when every item was consumed, false when the run
+// was cancelled (the items consumed before the stop were whole, in order).
+// An exception thrown by a worker is rethrown on the calling thread when its
+// item's turn comes; one thrown by consume ends the run; either way every
+// thread is joined before RunOrdered returns.
+//
+// With one thread everything runs on the calling thread, in order.
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace ferrovane::batch {
+
+struct BatchOptions {
+  unsigned jobs = 0;  // threads; 0 for every core
+  std::stop_token stop{};
+  std::function<void(std::size_t done, std::size_t total)> progress{};
+};
+
+// The threads a run with that many jobs asked for uses: every core for 0.
+unsigned JobsFor(unsigned jobs);
+
+namespace detail {
+
+// The bookkeeping of a run on several threads: the items cut into chunks,
+// workers claiming chunks in order within a window of chunks not yet
+// consumed, the consumer waiting for each chunk in turn.
+class ChunkSchedule {
+ public:
+  struct Chunk {
+    std::size_t index;  // of the chunk; its slot is index % Window()
+    std::size_t begin;  // its first item
+    std::size_t end;    // past its last item
+  };
+
+  ChunkSchedule(std::size_t count, unsigned jobs, std::stop_token stop);
+  ~ChunkSchedule();
+  ChunkSchedule(const ChunkSchedule&) = delete;
+  ChunkSchedule& operator=(const ChunkSchedule&) = delete;
+
+  std::size_t ChunkSize() const { return chunkSize_; }
+  std::size_t Window() const { return window_; }
+  std::size_t Chunks() const { return chunks_; }
+  Chunk ChunkAt(std::size_t index) const;
+
+  // Worker: the next chunk to fill, waiting while the window is full; false
+  // once every chunk is claimed or the run stops.
+  bool Claim(Chunk& chunk);
+  void Filled(std::size_t index);
+  // Consumer: waits until the chunk is filled; false when the run stops first.
+  bool WaitFilled(std::size_t index);
+  void Consumed(std::size_t index);
+  // Ends the run: workers claim nothing more and every wait returns.
+  void Stop();
+
+ private:
+  struct State;
+  std::size_t count_;
+  std::size_t chunkSize_;
+  std::size_t window_;
+  std::size_t chunks_;
+  std::stop_token stop_;
+  std::unique_ptr<State> state_;
+};
+
+// The threads of a run, stopped through the schedule and joined when the
+// run ends, however it ends.
+class Crew {
+ public:
+  explicit Crew(ChunkSchedule& schedule) : schedule_(schedule) {}
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+  ~Crew() {
+    schedule_.Stop();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  template <typename Body>
+  void Start(unsigned count, Body body) {
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back(body);
+  }
+
+ private:
+  ChunkSchedule& schedule_;
+  std::vector<std::thread> threads_;
+};
+
+template <typename Result, typename MakeWorker, typename Consume>
+bool RunOnCallingThread(std::size_t count, MakeWorker& makeWorker, Consume& consume,
+                        const BatchOptions& options) {
+  auto worker = makeWorker();
+  Result result{};
+  constexpr std::size_t kProgressEvery = 256;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (options.stop.stop_requested()) return false;
+    worker(i, result);
+    consume(i, result);
+    if (options.progress && ((i + 1) % kProgressEvery == 0 || i + 1 == count)) {
+      options.progress(i + 1, count);
+    }
+  }
+  return true;
+}
+
+}  // namespace detail
+
+template <typename Result, typename MakeWorker, typename Consume>
+bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
+                const BatchOptions& options = {}) {
+  const unsigned jobs = JobsFor(options.jobs);
+  if (jobs == 1 || count <= 1) {
+    return detail::RunOnCallingThread<Result>(count, makeWorker, consume, options);
+  }
+  detail::ChunkSchedule schedule(count, jobs, options.stop);
+  std::vector<std::vector<Result>> slots(schedule.Window(),
+                                         std::vector<Result>(schedule.ChunkSize()));
+  std::vector<std::exception_ptr> failures(schedule.Window());
+  detail::Crew crew(schedule);
+  crew.Start(jobs, [&] {
+    auto worker = makeWorker();
+    detail::ChunkSchedule::Chunk chunk{};
+    while (schedule.Claim(chunk)) {
+      const std::size_t slot = chunk.index % schedule.Window();
+      try {
+        for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
+          worker(i, slots[slot][i - chunk.begin]);
+        }
+      } catch (...) {
+        failures[slot] = std::current_exception();
+      }
+      schedule.Filled(chunk.index);
+    }
+  });
+  for (std::size_t k = 0; k < schedule.Chunks(); ++k) {
+    if (!schedule.WaitFilled(k)) return false;
+    const std::size_t slot = k % schedule.Window();
+    if (failures[slot]) std::rethrow_exception(failures[slot]);
+    const detail::ChunkSchedule::Chunk chunk = schedule.ChunkAt(k);
+    for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
+      consume(i, slots[slot][i - chunk.begin]);
+    }
+    schedule.Consumed(k);
+    if (options.progress) options.progress(chunk.end, count);
+  }
+  return true;
+}
+
+}  // namespace ferrovane::batch
