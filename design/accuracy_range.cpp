@@ -131,6 +131,7 @@ void AppendRangeLines(RunContext& run) {
   const bool plasmaGun = run.Beam() == kPlasmaGun;
   const bool pulseLaser = in.PulseLaser && run.BeamIs({kLaser, kXRayLaser, kGraser});
   run.AppendMain(Stat::Range, {range.Text()});
+  run.out.values.range = RangeValue{range.half, range.max};
   const RangePair diffuse{range.half / 2, range.max / 2};
   if (plasmaGun && in.DiffuseBox)
     run.AppendVariant(Stat::Range, "- Diffuse Range: ", {diffuse.Text()});
@@ -171,6 +172,7 @@ void AppendAccuracyAndRangeLines(RunContext& run) {
     run.AccValue = ToInt32(Round(4 * Power(run.BaseWeight, kOneThird)));
   }
   run.AppendMain(Stat::Acc, {IntToText(run.AccValue)});
+  run.out.values.acc = run.AccValue;
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
     run.AppendVariant(Stat::Acc,
                       "- Blaster/Shotgun Acc: ", {IntToText(std::int64_t{run.AccValue} - 1)});

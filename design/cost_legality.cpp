@@ -3,6 +3,7 @@
 // loaded weight; durability from the loaded weight and the house rule.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "design/choice_items.h"
@@ -242,14 +243,23 @@ std::int64_t DRValue(const RunContext& run) {
   return run.in.RuggedBox ? dr * 2 : dr;
 }
 
+// A main line of a whole number, and its value.
+void AppendFigure(RunContext& run, Stat stat, std::int64_t n, std::optional<std::int64_t>& value) {
+  run.AppendMain(stat, {IntToText(n)});
+  value = n;
+}
+
 }  // namespace
 
 void AppendCostLines(RunContext& run) {
-  run.AppendMain(Stat::Cost, {"$", IntToText(CostValue(run))});
-  run.AppendMain(Stat::LC, {IntToText(LCValue(run))});
-  run.AppendMain(Stat::HP, {IntToText(HPValue(run))});
-  run.AppendMain(Stat::HT, {IntToText(HTValue(run))});
-  run.AppendMain(Stat::DR, {IntToText(DRValue(run))});
+  StatValues& values = run.out.values;
+  const std::int64_t cost = CostValue(run);
+  run.AppendMain(Stat::Cost, {"$", IntToText(cost)});
+  values.cost = cost;
+  AppendFigure(run, Stat::LC, LCValue(run), values.lc);
+  AppendFigure(run, Stat::HP, HPValue(run), values.hp);
+  AppendFigure(run, Stat::HT, HTValue(run), values.ht);
+  AppendFigure(run, Stat::DR, DRValue(run), values.dr);
 }
 
 }  // namespace ferrovane

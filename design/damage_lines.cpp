@@ -1,7 +1,9 @@
 // The Damage line and the lines of the weapon's other firing modes: binding,
 // diffuse, blaster/shotgun, pulse, hotshots and the gravitic focus.
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "design/design_steps.h"
 #include "design/dice_to_text.h"
@@ -76,15 +78,27 @@ std::string HighOutputPulseType(double dice) {
   return "(3) pi++ inc";
 }
 
+// The Damage line's value: its dice (none where an affliction takes their
+// place), their text and the damage type.
 struct DamageTexts {
+  std::optional<DiceValue> value;
   std::string dice;
   std::string type;
 };
 
+// An affliction in the place of the dice.
+void ShowAffliction(DamageTexts& texts, std::string affliction) {
+  texts.value.reset();
+  texts.dice = std::move(affliction);
+}
+
 DamageTexts BuildDamageTexts(const RunContext& run) {
   const Ext d = run.DamageDice;
-  DamageTexts texts{DiceToText(run.DamageDice), ""};
-  if (run.in.Ultraviolet && run.BeamIs({kLaser, kHighOutputPulseLaser})) texts.dice = Dice(d / 2);
+  DamageTexts texts{DiceOf(run.DamageDice), "", ""};
+  if (run.in.Ultraviolet && run.BeamIs({kLaser, kHighOutputPulseLaser})) {
+    texts.value = DiceOf(Store(d / 2));
+  }
+  texts.dice = DiceToText(*texts.value);
   const int beam = run.Beam();
   if (beam >= 0 && beam < kBeamTypeCount) texts.type = kDamageTypes[beam];
   switch (beam) {
@@ -95,16 +109,16 @@ DamageTexts BuildDamageTexts(const RunContext& run) {
       texts.type = HighOutputPulseType(run.DamageDice);
       break;
     case kElectrolaser:
-      texts.dice = "HT-" + RoundText(d) + "(2) aff + linked 1d-3 burn";
+      ShowAffliction(texts, "HT-" + RoundText(d) + "(2) aff + linked 1d-3 burn");
       break;
     case kSonicStunner:
-      texts.dice = "HT-" + RoundText(d) + "(5) aff";
+      ShowAffliction(texts, "HT-" + RoundText(d) + "(5) aff");
       break;
     case kNeuralDisruptor:
-      texts.dice = "HT-" + RoundText(d) + " aff (1 yd; contact agent)";
+      ShowAffliction(texts, "HT-" + RoundText(d) + " aff (1 yd; contact agent)");
       break;
     case kMindDisruptor:
-      texts.dice = "Will-" + RoundText(d) + "(inf) aff";
+      ShowAffliction(texts, "Will-" + RoundText(d) + "(inf) aff");
       break;
     case kSingularityBeam:
       texts.type = "cor rad + linked " + Dice(d * 2) + " cr dkb nw (reversed knockback)";
@@ -213,6 +227,7 @@ void AppendFocusLines(RunContext& run, const std::string& type, std::int32_t foc
 void AppendDamageLines(RunContext& run) {
   const DamageTexts texts = BuildDamageTexts(run);
   run.AppendMain(Stat::Damage, {texts.dice, " ", texts.type});
+  run.out.values.damage = texts.value;
   AppendModeLines(run);
   AppendHotshotLines(run, texts.type);
   const std::int32_t focusLevel = run.IntOr(run.in.GraviticFocusEdit, 0);

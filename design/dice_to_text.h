@@ -2,11 +2,17 @@
 
 #include <string>
 
+#include "design/statblock.h"
+
 namespace ferrovane {
 
-// A real number of dice as dice notation: "1d-5" to "1d" below one die,
-// otherwise a count of dice followed by "d", "d+1", "d+2" or "d-1".
+// A real number of dice in dice notation: 1 die and -5 to 0 adds below one
+// die, otherwise a count of dice and 0, +1, +2 or -1 adds.
 // Fails with an invalid operation for 2^63 dice or more.
+DiceValue DiceOf(double dice);
+
+// Dice notation as text: "1d-5" to "1d", "3d", "3d+1", "3d+2", "4d-1".
+std::string DiceToText(DiceValue dice);
 std::string DiceToText(double dice);
 
 }  // namespace ferrovane

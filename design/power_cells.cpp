@@ -68,6 +68,7 @@ void AppendWeightLine(RunContext& run) {
   run.LoadedWeight = LoadedWeight(run, cellWeight);
   const std::string designation = CellDesignation(run, cell, cellWeight);
   run.AppendMain(Stat::Weight, {FormatReal(run.LoadedWeight, run.separator), "/", designation});
+  run.out.values.weight = run.LoadedWeight;
 }
 
 }  // namespace ferrovane

@@ -11,8 +11,10 @@ namespace ferrovane {
 
 namespace {
 
-// "RoF: " forms of the three charge generators; a flamer adds " (Jet)".
+// "RoF: " forms of the three charge generators, and their shots a second; a
+// flamer adds " (Jet)".
 constexpr const char* kChargeRates[kLastChargeGenerator + 1] = {"1/10", "1/5", "1/3"};
+constexpr double kChargeRateValues[kLastChargeGenerator + 1] = {1.0 / 10, 1.0 / 5, 1.0 / 3};
 
 bool HasGenerator(const RunContext& run) {
   return run.in.GeneratorBox >= 0 && run.in.GeneratorBox < kGeneratorCount;
@@ -22,27 +24,40 @@ bool IsCharge(const RunContext& run) {
   return run.in.GeneratorBox <= kLastChargeGenerator;
 }
 
-std::string RateOfFireText(const RunContext& run) {
+// The RoF line's value as written, and as shots a second where it is a number.
+struct RateOfFire {
+  std::string text;
+  std::optional<double> value;
+};
+
+std::optional<double> EditedRate(const RunContext& run) {
+  double rate = 0;
+  if (!TryParseReal(run.in.RoFEdit, run.separator, rate)) return std::nullopt;
+  return rate;
+}
+
+RateOfFire GeneratorRateOfFire(const RunContext& run) {
   if (IsCharge(run)) {
     const std::string rate = kChargeRates[run.in.GeneratorBox];
-    return run.Beam() == kPlasmaFlamer ? rate + " (Jet)" : rate;
+    const double value = kChargeRateValues[run.in.GeneratorBox];
+    return {run.Beam() == kPlasmaFlamer ? rate + " (Jet)" : rate, value};
   }
   switch (run.Beam()) {
     case kPlasmaFlamer:
-      return "Jet";
+      return {"Jet", std::nullopt};
     case kPlasmaLance:
-      return "1";
+      return {"1", 1};
     default:
-      return run.in.RoFEdit;
+      return {run.in.RoFEdit, EditedRate(run)};
   }
 }
 
 void AppendRateOfFireLine(RunContext& run) {
-  if (run.in.Disposable) {
-    run.AppendMain(Stat::RoF, {"1 (single use)"});
-  } else if (HasGenerator(run)) {
-    run.AppendMain(Stat::RoF, {RateOfFireText(run)});
-  }
+  if (!run.in.Disposable && !HasGenerator(run)) return;
+  const RateOfFire rof =
+      run.in.Disposable ? RateOfFire{"1 (single use)", 1} : GeneratorRateOfFire(run);
+  run.AppendMain(Stat::RoF, {rof.text});
+  run.out.values.rof = rof.value;
 }
 
 void AppendBlasterRateOfFireLine(RunContext& run) {
@@ -174,8 +189,9 @@ std::string ReloadSuffix(const RunContext& run) {
 void AppendRateOfFireLines(RunContext& run) {
   AppendRateOfFireLine(run);
   AppendBlasterRateOfFireLine(run);
-  const std::string shotsText = IntToText(ShotCount(run, ShotsFactor(run))) + ReloadSuffix(run);
-  run.AppendMain(Stat::Shots, {shotsText});
+  const std::int64_t shots = ShotCount(run, ShotsFactor(run));
+  run.AppendMain(Stat::Shots, {IntToText(shots), ReloadSuffix(run)});
+  run.out.values.shots = shots;
 }
 
 }  // namespace ferrovane

@@ -247,11 +247,68 @@ class StatblockLines {
   std::uint32_t nameEnd_ = 0;  // the end of the header's name
 };
 
+// Dice notation as numbers: "3d+1" is 3 dice and +1, "1d-5" 1 die and -5.
+// The adds run from -5 to +2.
+struct DiceValue {
+  std::int64_t count = 0;
+  int adds = 0;
+  friend bool operator==(const DiceValue&, const DiceValue&) = default;
+};
+
+// The two range figures, half damage (1/2D) and maximum, in yards.
+struct RangeValue {
+  std::int64_t half = 0;
+  std::int64_t max = 0;
+  friend bool operator==(const RangeValue&, const RangeValue&) = default;
+};
+
+// The numbers of the main lines as the run computed them, each set as its
+// line is written, so a stat stays empty where the run wrote no such line:
+// - damage: the dice of the Damage line; empty where it shows none (the
+//   affliction beams: "HT-3(2) aff ...").
+// - range: the Range line's two figures; weight: the loaded weight in pounds.
+// - rof: shots a second: 1/10, 1/5 or 1/3 for a charge generator, 1 for a
+//   disposable weapon or a plasma lance, else the RoF edit's number; empty
+//   for a jet or an edit that is not a number.
+// - shots: the count before the reload marks; st: the ST line's figure,
+//   empty where the line is empty (no configuration); bulk: as the line
+//   shows it, so never above 0; malf: the number behind "Ver." (19) and
+//   "Ver. (Crit.)"; cost in dollars.
+struct StatValues {
+  std::optional<DiceValue> damage;
+  std::optional<std::int64_t> acc;
+  std::optional<RangeValue> range;
+  std::optional<double> weight;
+  std::optional<double> rof;
+  std::optional<std::int64_t> shots;
+  std::optional<std::int64_t> st;
+  std::optional<std::int64_t> bulk;
+  std::optional<std::int64_t> rcl;
+  std::optional<std::int64_t> malf;
+  std::optional<std::int64_t> cost;
+  std::optional<std::int64_t> lc;
+  std::optional<std::int64_t> hp;
+  std::optional<std::int64_t> ht;
+  std::optional<std::int64_t> dr;
+  friend bool operator==(const StatValues&, const StatValues&) = default;
+};
+
+// Dice ordered as a user compares them: by count, then by adds, so that
+// 1d+2 < 2d-1 < 2d < 2d+1.
+double DiceSortValue(DiceValue dice);
+
+// One number that orders a stat as a user compares it: damage by
+// DiceSortValue, range by its 1/2D, the others as recorded. Empty where the
+// stat has no value, and for PRAV ST and Stat::None.
+std::optional<double> SortValue(const StatValues& values, Stat stat);
+
 // The output of one design run: the statblock lines in order (UTF-8 text,
-// the dagger written as "†"), and the message of the error that stopped the
-// run early, if one did. The lines appended before a stop are kept.
+// the dagger written as "†"), the numbers of its main lines, and the message
+// of the error that stopped the run early, if one did. The lines appended
+// before a stop are kept.
 struct Statblock {
   StatblockLines lines;
+  StatValues values;
   std::optional<std::string> error;
 
   bool Completed() const { return !error.has_value(); }

@@ -97,6 +97,7 @@ void AppendStrengthLine(RunContext& run, Stat stat, std::int64_t n) {
   const std::optional<ConfigurationRules> rules = SelectedConfiguration(run);
   if (rules) {
     run.AppendMain(stat, {StrengthText(run, *rules, n)});
+    if (stat == Stat::ST) run.out.values.st = n;
   } else {
     run.AppendEmpty(stat);
   }
@@ -142,13 +143,17 @@ void AppendStrengthLines(RunContext& run) {
   const std::int64_t st = STValue(run, rcl);
   AppendStrengthLine(run, Stat::ST, st);
   if (run.in.PRAVBox) AppendStrengthLine(run, Stat::PRAVST, PRAVValue(st));
-  run.AppendMain(Stat::Bulk, {"-", IntToText(BulkValue(run))});
+  const std::int64_t bulk = BulkValue(run);
+  run.AppendMain(Stat::Bulk, {"-", IntToText(bulk)});
+  run.out.values.bulk = -bulk;
   run.AppendMain(Stat::Rcl, {IntToText(rcl)});
+  run.out.values.rcl = rcl;
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
     run.AppendVariant(Stat::Rcl, "- Blaster/Shotgun Rcl ", {"1"});
   }
   run.MalfValue = MalfValue(run);
   run.AppendMain(Stat::Malf, {MalfText(run.MalfValue)});
+  run.out.values.malf = run.MalfValue;
 }
 
 }  // namespace ferrovane

@@ -20,6 +20,33 @@ Json InputsJson(const DesignInputs& inputs) {
   return out;
 }
 
+template <typename T>
+void PutValue(Json& out, Stat stat, const std::optional<T>& value) {
+  if (value) out[std::string(FormatOf(stat).label)] = *value;
+}
+
+// The numbers of the main lines by their label, only those the run recorded.
+Json ValuesJson(const StatValues& values) {
+  Json out = Json::object();
+  if (values.damage)
+    out["Damage"] = {{"dice", values.damage->count}, {"adds", values.damage->adds}};
+  PutValue(out, Stat::Acc, values.acc);
+  if (values.range) out["Range"] = {{"half", values.range->half}, {"max", values.range->max}};
+  PutValue(out, Stat::Weight, values.weight);
+  PutValue(out, Stat::RoF, values.rof);
+  PutValue(out, Stat::Shots, values.shots);
+  PutValue(out, Stat::ST, values.st);
+  PutValue(out, Stat::Bulk, values.bulk);
+  PutValue(out, Stat::Rcl, values.rcl);
+  PutValue(out, Stat::Malf, values.malf);
+  PutValue(out, Stat::Cost, values.cost);
+  PutValue(out, Stat::LC, values.lc);
+  PutValue(out, Stat::HP, values.hp);
+  PutValue(out, Stat::HT, values.ht);
+  PutValue(out, Stat::DR, values.dr);
+  return out;
+}
+
 // Text made safe for one line of Markdown: the characters that would start
 // markup are escaped, line breaks become blanks.
 std::string MarkdownText(std::string_view text) {
@@ -233,6 +260,7 @@ Json StatblockJson(const Statblock& statblock, const DesignInputs& inputs) {
         break;
     }
   }
+  out["values"] = ValuesJson(statblock.values);
   out["error"] = statblock.error ? Json(*statblock.error) : Json(nullptr);
   out["inputs"] = InputsJson(inputs);
   return out;

@@ -27,7 +27,7 @@ std::string StatblockMarkdown(const Statblock& statblock);
 // notes of each, and the error of a run that stopped.
 std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current);
 
-// One object: name, tl, lines, stats, variants, notes, error, inputs. Texts
+// One object: name, tl, lines, stats, variants, notes, values, error, inputs. Texts
 // are copied as they are; dump it with nlohmann::json::error_handler_t::replace
 // where a text may not be UTF-8, as ExportStatblock does.
 nlohmann::ordered_json StatblockJson(const Statblock& statblock, const DesignInputs& inputs);

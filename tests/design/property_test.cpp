@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "design/run_design.h"
+#include "tests/design/stat_values_oracle.h"
 
 namespace ferrovane {
 namespace {
@@ -181,6 +182,19 @@ TEST(Property, EveryRunCompletesOrStopsWithARunMessage) {
   }
   // The inputs must let a fair share of runs through to the notes.
   EXPECT_GT(completed, kRuns / 20);
+}
+
+// The numbers recorded beside the lines are the numbers the lines show, with
+// either decimal separator.
+TEST(Property, ValuesAreTheNumbersTheLinesShow) {
+  Random random(2612);
+  for (int i = 0; i < 20000; ++i) {
+    const DesignInputs in = RandomInputs(random);
+    const char separator = i % 4 == 0 ? ',' : '.';
+    const Statblock s = RunDesign(in, {separator});
+    const std::string differing = testing::ValuesDifferingFromText(s, in, separator);
+    ASSERT_EQ(differing, "") << "run " << i << ":\n" << s.lines.Text();
+  }
 }
 
 bool SameRun(const Statblock& a, const Statblock& b) {

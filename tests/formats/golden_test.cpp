@@ -11,6 +11,7 @@
 
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "tests/design/stat_values_oracle.h"
 #include "tests/formats/golden_files.h"
 
 namespace ferrovane {
@@ -69,6 +70,15 @@ TEST_P(Golden, StatblockMatchesExpectedLines) {
   const Lines want = SplitLines(ReadText(expectedPath));
   const Lines got = AsGoldenLines(RunDesign(ApplyFields(file.fields)));
   EXPECT_TRUE(want == got) << GetParam() << " (- expected, + got):\n" << Diff(want, got);
+}
+
+TEST_P(Golden, ValuesAreTheNumbersTheLinesShow) {
+  const fs::path design =
+      (fs::path(FERROVANE_GOLDEN_DIR) / GetParam()).replace_extension(".design");
+  const DesignFile file = ReadDesignFile(ReadText(design));
+  ASSERT_FALSE(file.error) << *file.error;
+  const DesignInputs inputs = ApplyFields(file.fields);
+  EXPECT_EQ(testing::ValuesDifferingFromText(RunDesign(inputs), inputs), "") << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Statblocks, Golden, ::testing::ValuesIn(golden::Names()),

@@ -164,6 +164,24 @@ TEST(StatblockJson, StatsAreTheValuesAsTheLinesShowThem) {
   EXPECT_EQ(GoldenJson("disposable_plasma_gun")["stats"]["RoF"], "1 (single use)");
 }
 
+TEST(StatblockJson, ValuesAreNumbersByLabel) {
+  EXPECT_EQ(GoldenJson("chem_pack_laser_rifle")["values"],
+            Json::parse(R"({"Damage": {"dice": 3, "adds": 0}, "Acc": 10,
+                            "Range": {"half": 17280, "max": 51840}, "Weight": 51.2, "RoF": 3,
+                            "Shots": 7, "ST": 16, "Bulk": -10, "Rcl": 1, "Malf": 18,
+                            "Cost": 60869, "LC": 1, "HP": 16, "HT": 10, "DR": 6})"));
+  EXPECT_EQ(GoldenJson("shots_muzzle_port")["values"]["Damage"],
+            Json::parse(R"({"dice": 4, "adds": -1})"));
+  EXPECT_EQ(GoldenJson("freeze_ray")["values"]["Malf"], 19);
+  const Json electrolaser = GoldenJson("electrolaser_beamer")["values"];
+  EXPECT_FALSE(electrolaser.contains("Damage"));
+  EXPECT_EQ(electrolaser["Cost"], 10730);
+  EXPECT_EQ(GoldenJson("plasma_flamer_gatling")["values"].count("RoF"), 0u);
+  const Json stopped = GoldenJson("shots_bad_tl")["values"];
+  EXPECT_EQ(stopped["RoF"], 1);
+  EXPECT_FALSE(stopped.contains("Shots"));
+}
+
 TEST(StatblockJson, VariantsNameTheirMainLine) {
   EXPECT_EQ(GoldenJson("chem_pack_laser_rifle")["variants"],
             Json::array({
