@@ -21,8 +21,7 @@ void SetDesign(const char* design, DesignForm& form) {
   QVERIFY2(file, design);
   const DesignFile read = ReadDesignFile(std::string(std::istreambuf_iterator<char>(file), {}));
   QVERIFY2(!read.error, design);
-  const DesignInputs wanted = ApplyFields(read.fields);
-  for (const FieldValue& field : read.fields) form.SetValueFrom(field.spec->id, wanted);
+  ApplyAsUserChanges(read, form);
 }
 
 }  // namespace

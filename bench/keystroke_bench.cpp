@@ -29,7 +29,7 @@ class KeystrokeBench : public QObject {
     const DesignFile read = ReadDesignFile(std::string(std::istreambuf_iterator<char>(file), {}));
     QVERIFY(!read.error);
     window_ = std::make_unique<TForm1>();
-    window_->Model().Open(read.fields);
+    window_->Model().Open(read);
     window_->DesignAsYouGoAction()->setChecked(true);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

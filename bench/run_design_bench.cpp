@@ -44,10 +44,10 @@ std::string ReadDesignText(const char* design) {
 DesignInputs ReadInputs(const char* design) {
   const DesignFile file = ReadDesignFile(ReadDesignText(design));
   if (file.error) {
-    std::fprintf(stderr, "%s: %s\n", design, file.error->c_str());
+    std::fprintf(stderr, "%s: %s\n", design, file.error->message.c_str());
     std::exit(1);
   }
-  return ApplyFields(file.fields);
+  return file.inputs;
 }
 
 void SetLineCounter(benchmark::State& state, const Statblock& statblock) {
@@ -64,24 +64,24 @@ void BM_RunDesign(benchmark::State& state, const char* design) {
   SetLineCounter(state, RunDesign(inputs));
 }
 
-// ReadDesignFile + ApplyFields + RunDesign from the text of the file.
+// ReadDesignFile + RunDesign from the text of the file.
 void BM_DesignFileText(benchmark::State& state, const char* design) {
   const std::string text = ReadDesignText(design);
   for (auto _ : state) {
     const DesignFile file = ReadDesignFile(text);
-    Statblock statblock = RunDesign(ApplyFields(file.fields));
+    Statblock statblock = RunDesign(file.inputs);
     benchmark::DoNotOptimize(statblock);
   }
-  SetLineCounter(state, RunDesign(ApplyFields(ReadDesignFile(text).fields)));
+  SetLineCounter(state, RunDesign(ReadDesignFile(text).inputs));
 }
 
-// ReadDesignFile + ApplyFields + RunDesign + ExportStatblock: one design of a
+// ReadDesignFile + RunDesign + ExportStatblock: one design of a
 // batch, in process.
 void BM_DesignRoad(benchmark::State& state, const char* design, ExportFormat format) {
   const std::string text = ReadDesignText(design);
   for (auto _ : state) {
     const DesignFile file = ReadDesignFile(text);
-    const DesignInputs inputs = ApplyFields(file.fields);
+    const DesignInputs& inputs = file.inputs;
     std::string out = ExportStatblock(RunDesign(inputs), inputs, format);
     benchmark::DoNotOptimize(out);
   }

@@ -1,12 +1,9 @@
 #include "cli/cli_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -16,62 +13,7 @@ namespace ferrovane::cli {
 
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 16;
-
-// The outcome of reading a descriptor to its end.
-struct ReadResult {
-  std::string text;
-  int error = 0;  // errno of a failed read
-  bool tooLarge = false;
-};
-
-ReadResult ReadAll(int fd) {
-  ReadResult result;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    result.error = errno;
-    return result;
-  }
-  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxDesignFileSize) {
-    result.tooLarge = true;
-    return result;
-  }
-  std::size_t used = 0;
-  for (;;) {
-    if (used > kMaxDesignFileSize) {
-      result.tooLarge = true;
-      result.text.clear();
-      return result;
-    }
-    result.text.resize(used + kReadChunk);
-    const ssize_t got = ::read(fd, result.text.data() + used, kReadChunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      result.error = errno;
-      result.text.clear();
-      return result;
-    }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-  }
-  result.text.resize(used);
-  return result;
-}
-
-// Closes the descriptor it owns.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+constexpr std::size_t kOutputBufferSize = std::size_t{1} << 16;
 
 // A stream buffer writing to a descriptor; after the first failed write it
 // keeps that errno and takes no more.
@@ -109,19 +51,10 @@ class DescriptorOutput : public std::streambuf {
     return error_ == 0;
   }
 
-  std::array<char, kReadChunk> buffer_{};
+  std::array<char, kOutputBufferSize> buffer_{};
   int fd_;
   int error_ = 0;
 };
-
-void ReportReadFailure(const std::string& name, const ReadResult& result) {
-  if (result.tooLarge) {
-    ReportError("ferrovane-cli: cannot read " + name +
-                ": larger than the 16 MiB a design file may be");
-  } else {
-    ReportError("ferrovane-cli: cannot read " + name + ": " + std::strerror(result.error));
-  }
-}
 
 bool IsControl(unsigned char c) {
   return c < 0x20 || c == 0x7f;
@@ -141,26 +74,17 @@ void AppendEscape(std::string& out, unsigned char c) {
 
 }  // namespace
 
-std::optional<std::string> ReadInput(std::optional<std::string_view> path) {
-  if (!path || *path == "-") {
-    ReadResult result = ReadAll(STDIN_FILENO);
-    if (result.error != 0 || result.tooLarge) {
-      ReportReadFailure("standard input", result);
-      return std::nullopt;
-    }
-    return std::move(result.text);
+std::optional<DesignFile> LoadInput(std::optional<std::string_view> path, std::string_view prefix) {
+  const bool fromStdin = !path || *path == "-";
+  DesignFile file = fromStdin ? LoadDesignStream(STDIN_FILENO) : LoadDesignFile(std::string(*path));
+  if (!file.error) return file;
+  if (file.error->line) {
+    ReportError(std::string(prefix) + file.error->message);
+  } else {
+    const std::string name = fromStdin ? "standard input" : "'" + std::string(*path) + "'";
+    ReportError("ferrovane-cli: cannot read " + name + ": " + file.error->message);
   }
-  const FileDescriptor file(::open(std::string(*path).c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    ReportError("ferrovane-cli: cannot open '" + std::string(*path) + "'");
-    return std::nullopt;
-  }
-  ReadResult result = ReadAll(file.get());
-  if (result.error != 0 || result.tooLarge) {
-    ReportReadFailure("'" + std::string(*path) + "'", result);
-    return std::nullopt;
-  }
-  return std::move(result.text);
+  return std::nullopt;
 }
 
 std::string EscapeControls(std::string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The CLI's reading and writing: input read whole up to a limit, standard
-// output checked to the last byte, and messages safe for a terminal.
+// The CLI's reading and writing: design files read through the one loader,
+// standard output checked to the last byte, and messages safe for a terminal.
 
 #include <cstddef>
 #include <functional>
@@ -9,17 +9,18 @@
 #include <string>
 #include <string_view>
 
-namespace ferrovane::cli {
+#include "formats/design_file.h"
 
-// The largest design file read: a form's worth of text many times over.
-inline constexpr std::size_t kMaxDesignFileSize = std::size_t{16} << 20;
+namespace ferrovane::cli {
 
 // The exit code when the output cannot be written or memory runs out.
 inline constexpr int kCannotFinish = 3;
 
-// Reads FILE, or standard input for "-" or no file; nullopt after reporting
-// the failure on standard error.
-std::optional<std::string> ReadInput(std::optional<std::string_view> path);
+// Reads the design file FILE, or standard input for "-" or no file; nullopt
+// after reporting the failure on standard error: "cannot read FILE: reason",
+// or the file's bad line after `prefix`.
+std::optional<DesignFile> LoadInput(std::optional<std::string_view> path,
+                                    std::string_view prefix = {});
 
 // The text with control characters (C0, DEL and C1) written as \xHH, so that
 // a message quoting a file's bytes cannot steer the terminal.

@@ -26,15 +26,10 @@ std::string StartValue(const ControlSpec& spec) {
 // Runs one design file and writes its statblock; the exit code of that file.
 // With several files every message names its file.
 int DesignOne(const std::string& path, bool several, StatblockWriter& writer) {
-  const auto content = ReadInput(path);
-  if (!content) return 2;
   const std::string prefix = several ? path + ": " : "";
-  const DesignFile file = ReadDesignFile(*content);
-  if (file.error) {
-    ReportError(prefix + *file.error);
-    return 2;
-  }
-  const DesignInputs inputs = ApplyFields(file.fields);
+  const std::optional<DesignFile> file = LoadInput(path, prefix);
+  if (!file) return 2;
+  const DesignInputs& inputs = file->inputs;
   const Statblock statblock = RunDesign(inputs);
   writer.Write(path, statblock, inputs);
   if (statblock.error) {

@@ -30,14 +30,9 @@ std::uint64_t ClockSeed() {
 std::optional<DesignForm> StartForm(const RandomizeOptions& options) {
   DesignForm form;
   if (!options.file) return form;
-  const auto content = ReadInput(*options.file);
-  if (!content) return std::nullopt;
-  const DesignFile file = ReadDesignFile(*content);
-  if (file.error) {
-    ReportError(*file.error);
-    return std::nullopt;
-  }
-  ApplyAsUserChanges(file.fields, form);
+  const std::optional<DesignFile> file = LoadInput(*options.file);
+  if (!file) return std::nullopt;
+  ApplyAsUserChanges(*file, form);
   return form;
 }
 

@@ -157,14 +157,9 @@ std::string Render(const Table& table, OutputFormat format) {
 int RunSweep(const SweepOptions& options) {
   const std::vector<std::string> columns = Columns(options);
   const std::vector<SweepAxis> axes = Axes(options);
-  const auto content = ReadInput(options.file);
-  if (!content) return 2;
-  const DesignFile file = ReadDesignFile(*content);
-  if (file.error) {
-    ReportError(*file.error);
-    return 2;
-  }
-  const DesignInputs base = ApplyFields(file.fields);
+  const std::optional<DesignFile> file = LoadInput(options.file);
+  if (!file) return 2;
+  const DesignInputs& base = file->inputs;
   if (options.format == OutputFormat::Json || options.format == OutputFormat::Jsonl) {
     return WriteObjects(base, axes, options.format) ? 0 : 1;
   }

@@ -47,9 +47,8 @@ void DesignForm::SetValueFrom(ControlId id, const DesignInputs& values) {
                         [&](int index) { SetChoice(id, index); }});
 }
 
-void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form) {
-  const DesignInputs wanted = ApplyFields(fields);
-  for (const FieldValue& field : fields) form.SetValueFrom(field.spec->id, wanted);
+void ApplyAsUserChanges(const DesignFile& file, DesignForm& form) {
+  for (const ControlId id : file.named) form.SetValueFrom(id, file.inputs);
 }
 
 void DesignForm::TypeText(ControlId id, std::string text) {
@@ -63,10 +62,10 @@ void DesignForm::Reset() {
   Restore(StartState());
 }
 
-void DesignForm::Open(const std::vector<FieldValue>& fields) {
+void DesignForm::Open(const DesignFile& file) {
   const Step step(*this);
   Restore(StartState());
-  ApplyAsUserChanges(fields, *this);
+  ApplyAsUserChanges(file, *this);
 }
 
 void DesignForm::SetEnabled(ControlId id, bool enabled) {

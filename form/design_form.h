@@ -72,7 +72,7 @@ class DesignForm {
   void Reset();
   // The Open command: the start state, then the file's fields in file order
   // as a user sets them, as one step.
-  void Open(const std::vector<FieldValue>& fields);
+  void Open(const DesignFile& file);
 
   // The decimal separator of the user's locale, for the damage the Randomize
   // command writes and reads back; "." unless set.
@@ -149,6 +149,6 @@ class DesignForm {
 
 // The fields of a design file in file order, each set the way a user sets
 // it, so that the control rules run.
-void ApplyAsUserChanges(const std::vector<FieldValue>& fields, DesignForm& form);
+void ApplyAsUserChanges(const DesignFile& file, DesignForm& form);
 
 }  // namespace ferrovane

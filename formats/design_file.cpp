@@ -1,8 +1,7 @@
 #include "formats/design_file.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
+#include <bitset>
 #include <cstring>
 
 #include "design/numeric.h"
@@ -10,19 +9,6 @@
 namespace ferrovane {
 
 namespace {
-
-std::optional<bool> ParseFlag(std::string_view value) {
-  if (value == "1" || value == "true") return true;
-  if (value == "0" || value == "false") return false;
-  return std::nullopt;
-}
-
-std::optional<int> ParseChoice(const ControlSpec& spec, std::string_view value) {
-  std::int32_t index = 0;
-  if (!TryParseInt(value, index) || value.empty() || value.front() == ' ') return std::nullopt;
-  if (index < -1 || index >= static_cast<std::int32_t>(spec.items.size())) return std::nullopt;
-  return index;
-}
 
 // Eight bytes from `at` as one word.
 std::uint64_t Word(const char* at) {
@@ -36,6 +22,68 @@ std::uint32_t Word32(const char* at) {
   std::uint32_t word = 0;
   std::memcpy(&word, at, sizeof word);
   return word;
+}
+
+constexpr std::uint64_t kEveryByte(std::uint8_t byte) {
+  return 0x0101010101010101ULL * byte;
+}
+
+// Whether every byte of the word is ASCII and none is NUL.
+bool PlainAscii(std::uint64_t word) {
+  const std::uint64_t zeroBytes = (word - kEveryByte(1)) & ~word;
+  return ((word | zeroBytes) & kEveryByte(0x80)) == 0;
+}
+
+// The length of the UTF-8 sequence of one character other than NUL at `at`,
+// or 0 when the bytes there are not one (an overlong form, a surrogate, a
+// code point past U+10FFFF, a cut sequence).
+std::size_t CharacterLength(const unsigned char* at, const unsigned char* end) {
+  const unsigned char lead = at[0];
+  if (lead < 0x80) return lead == 0 ? 0 : 1;
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (static_cast<std::size_t>(end - at) < length) return 0;
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (at[1] < low || at[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((at[i] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// Where the content stops being UTF-8 text (a byte that is not UTF-8, or
+// NUL), or npos when it is text throughout.
+std::size_t FirstNonText(std::string_view content) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(content.data());
+  const auto* const end = begin + content.size();
+  const auto* at = begin;
+  while (at < end) {
+    if (end - at >= 8 && PlainAscii(Word(reinterpret_cast<const char*>(at)))) {
+      at += 8;
+      continue;
+    }
+    const std::size_t length = CharacterLength(at, end);
+    if (length == 0) return static_cast<std::size_t>(at - begin);
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+// The number of the line holding the byte at `offset`.
+std::size_t LineOf(std::string_view content, std::size_t offset) {
+  return 1 + static_cast<std::size_t>(std::count(content.begin(), content.begin() + offset, '\n'));
+}
+
+// The text's length as the window's edits count it: UTF-16 code units.
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;
+    if (byte >= 0xF0) ++units;
+  }
+  return units;
 }
 
 constexpr bool EveryNameHoldsAWord32() {
@@ -64,69 +112,95 @@ bool AssignsTo(std::string_view text, std::string_view name) {
   return Word(text.data() + last) == Word(name.data() + last);
 }
 
-// Reads the value into the field of its control; false when the value is
-// not one of that kind's.
-bool ReadValue(std::string_view value, FieldValue& field) {
-  return VisitMember(*field.spec, Overloaded{[&](TextMember) {
-                                               field.text = value;
-                                               return true;
-                                             },
-                                             [&](FlagMember) {
-                                               const auto flag = ParseFlag(value);
-                                               field.flag = flag.value_or(false);
-                                               return flag.has_value();
-                                             },
-                                             [&](ChoiceMember) {
-                                               const auto choice = ParseChoice(*field.spec, value);
-                                               field.choice = choice.value_or(-1);
-                                               return choice.has_value();
-                                             }});
+std::optional<bool> ParseFlag(std::string_view value) {
+  if (value.size() == 1 && (value[0] == '0' || value[0] == '1')) return value[0] == '1';
+  if (value == "true") return true;
+  if (value == "false") return false;
+  return std::nullopt;
 }
 
-// Why ReadValue refused the value.
-std::string BadValue(const ControlSpec& spec, std::string_view value) {
-  const std::string name(spec.name);
-  return VisitMember(spec, Overloaded{[](TextMember) { return std::string(); },
-                                      [&](FlagMember) {
-                                        return "bad flag value '" + std::string(value) + "' for " +
-                                               name + " (expected 0, 1, false or true)";
-                                      },
-                                      [&](ChoiceMember) {
-                                        return "bad choice '" + std::string(value) + "' for " +
-                                               name + " (expected -1 to " +
-                                               std::to_string(spec.items.size() - 1) + ")";
-                                      }});
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// Reads one "Name=value" line into field, `named` its control when already
-// known; the error text when it cannot.
-std::optional<std::string> ReadLine(std::string_view line, const ControlSpec* named,
-                                    FieldValue& field) {
-  std::size_t equals = 0;
-  if (named != nullptr) {
-    field.spec = named;
-    equals = named->name.size();
-  } else {
-    equals = line.find('=');
-    if (equals == std::string_view::npos) return "expected Name=value";
-    field.spec = FindControl(line.substr(0, equals));
+// A choice's index as written: a digit or two and "-1" read at once, any
+// other form as a whole number.
+std::optional<int> ParseIndex(std::string_view value) {
+  if (value.size() == 1 && IsDigit(value[0])) return value[0] - '0';
+  if (value.size() == 2 && IsDigit(value[0]) && IsDigit(value[1])) {
+    return (value[0] - '0') * 10 + (value[1] - '0');
   }
-  const std::string_view name = line.substr(0, equals);
-  const std::string_view value = line.substr(equals + 1);
-  if (field.spec == nullptr) return "unknown field '" + std::string(name) + "'";
-  if (ReadValue(value, field)) return std::nullopt;
-  return BadValue(*field.spec, value);
+  if (value == "-1") return -1;
+  std::int32_t index = 0;
+  if (!TryParseInt(value, index) || value.empty() || value.front() == ' ') return std::nullopt;
+  return index;
 }
 
-}  // namespace
+std::optional<int> ParseChoice(const ControlSpec& spec, std::string_view value) {
+  const std::optional<int> index = ParseIndex(value);
+  if (!index || *index < -1 || *index >= static_cast<int>(spec.items.size())) return std::nullopt;
+  return index;
+}
 
-DesignFile ReadDesignFile(std::string_view content) {
-  // The byte-order mark some editors put before UTF-8 text.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
+// Sets the text from a file's value: a carriage return inside it reads as a
+// blank (the line's own ending is already cut off).
+void SetText(std::string& text, std::string_view value) {
+  text.assign(value);
+  std::replace(text.begin(), text.end(), '\r', ' ');
+}
+
+// Why the value is not one of the control's, or nothing when it is one and
+// is now in `inputs`.
+std::optional<std::string> ReadValue(const ControlSpec& spec, std::string_view value,
+                                     DesignInputs& inputs) {
+  const auto name = [&spec] { return std::string(spec.name); };
+  switch (spec.kind) {
+    case ControlKind::Text:
+      if (value.size() > kMaxTextLength && Utf16Length(value) > kMaxTextLength) {
+        return name() + " is longer than the " + std::to_string(kMaxTextLength) +
+               " characters a text may hold";
+      }
+      SetText(inputs.*spec.text, value);
+      return std::nullopt;
+    case ControlKind::Flag:
+      if (const std::optional<bool> flag = ParseFlag(value)) {
+        inputs.*spec.flag = *flag;
+        return std::nullopt;
+      }
+      return "bad flag value '" + std::string(value) + "' for " + name() +
+             " (expected 0, 1, false or true)";
+    case ControlKind::Choice:
+      if (const std::optional<int> choice = ParseChoice(spec, value)) {
+        inputs.*spec.choice = *choice;
+        return std::nullopt;
+      }
+      return "bad choice '" + std::string(value) + "' for " + name() + " (expected -1 to " +
+             std::to_string(spec.items.size() - 1) + ")";
+  }
+  return std::nullopt;
+}
+
+// The control of a "Name=value" line whose control is not the one expected,
+// and where its value starts; the error text when there is none.
+std::optional<std::string> FindNamed(std::string_view line, const ControlSpec*& spec,
+                                     std::size_t& valueAt) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return "expected Name=value";
+  spec = FindControl(line.substr(0, equals));
+  if (spec == nullptr) return "unknown field '" + std::string(line.substr(0, equals)) + "'";
+  valueAt = equals + 1;
+  return std::nullopt;
+}
+
+DesignFile Refused(std::size_t line, const std::string& problem) {
   DesignFile file;
-  file.fields.reserve(kControlCount);
-  std::array<bool, kControlCount> seen{};
+  file.error = LoadError{"design file line " + std::to_string(line) + ": " + problem, line};
+  return file;
+}
+
+// Reads the lines of `content` into `file`; the first bad line refuses it.
+void ReadLines(std::string_view content, DesignFile& file) {
+  std::bitset<kControlCount> seen;
   std::size_t lineNumber = 0;
   std::size_t expected = 0;
   while (!content.empty()) {
@@ -134,11 +208,11 @@ DesignFile ReadDesignFile(std::string_view content) {
     // The control after the last one read is tried first, as a file written
     // by WriteDesignFile names the controls in table order; the end of the
     // line is then looked for from its value on.
-    const ControlSpec* named = nullptr;
+    const ControlSpec* spec = nullptr;
     std::size_t valueAt = 0;
     if (expected < kControlCount && AssignsTo(content, kControls[expected].name)) {
-      named = &kControls[expected];
-      valueAt = named->name.size() + 1;
+      spec = &kControls[expected];
+      valueAt = spec->name.size() + 1;
     }
     const char* const last = content.data() + content.size();
     const char* const end = std::find(content.data() + valueAt, last, '\n');
@@ -149,20 +223,41 @@ DesignFile ReadDesignFile(std::string_view content) {
     // that every text read writes back the same.
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
-    FieldValue& field = file.fields.emplace_back();
-    std::optional<std::string> problem = ReadLine(line, named, field);
-    if (!problem && seen[static_cast<std::size_t>(field.spec->id)]) {
-      problem = std::string(field.spec->name) + " is given twice";
+    std::optional<std::string> problem;
+    if (spec == nullptr) problem = FindNamed(line, spec, valueAt);
+    if (!problem && seen[static_cast<std::size_t>(spec->id)]) {
+      problem = std::string(spec->name) + " is given twice";
     }
+    if (!problem) problem = ReadValue(*spec, line.substr(valueAt), file.inputs);
     if (problem) {
-      file.fields.clear();
-      file.error = "design file line " + std::to_string(lineNumber) + ": " + *problem;
-      return file;
+      file = Refused(lineNumber, *problem);
+      return;
     }
-    expected = static_cast<std::size_t>(field.spec->id) + 1;
+    expected = static_cast<std::size_t>(spec->id) + 1;
     seen[expected - 1] = true;
+    file.named.Add(spec->id);
   }
-  return file;
+}
+
+}  // namespace
+
+DesignFile ReadDesignFile(std::string_view content) {
+  // The byte-order mark some editors put before UTF-8 text.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
+  DesignFile file;
+  const std::size_t nonText = FirstNonText(content);
+  if (nonText == std::string_view::npos) {
+    ReadLines(content, file);
+    return file;
+  }
+  // The lines before the first one that is not text are read first, so that
+  // the first bad line is the one reported.
+  const std::size_t lineStart = content.rfind('\n', nonText) + 1;
+  ReadLines(content.substr(0, lineStart), file);
+  if (file.error) return file;
+  return Refused(LineOf(content, nonText),
+                 content[nonText] == '\0' ? "a NUL byte, not text" : "not UTF-8 text");
 }
 
 void ApplyField(const FieldValue& field, DesignInputs& inputs) {
@@ -172,15 +267,22 @@ void ApplyField(const FieldValue& field, DesignInputs& inputs) {
                         [&](int& choice) { choice = field.choice; }});
 }
 
-DesignInputs ApplyFields(const std::vector<FieldValue>& fields, DesignInputs inputs) {
-  for (const FieldValue& field : fields) ApplyField(field, inputs);
-  return inputs;
+namespace {
+
+// Appends the text with each line break written as a blank.
+void AppendOnOneLine(std::string& out, std::string_view text) {
+  const std::size_t from = out.size();
+  out += text;
+  std::replace_if(
+      out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+      [](char c) { return c == '\n' || c == '\r'; }, ' ');
 }
 
+}  // namespace
+
 std::string WriteDesignFileWithHeader(const DesignInputs& inputs) {
-  std::string out = "# " + inputs.NameEdit;
-  std::replace_if(
-      out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::string out = "# ";
+  AppendOnOneLine(out, inputs.NameEdit);
   out += '\n';
   return out + WriteDesignFile(inputs);
 }
@@ -190,7 +292,7 @@ std::string WriteDesignFile(const DesignInputs& inputs) {
   for (const ControlSpec& spec : kControls) {
     out += spec.name;
     out += '=';
-    out += ValueText(spec, inputs);
+    AppendOnOneLine(out, ValueText(spec, inputs));
     out += '\n';
   }
   return out;

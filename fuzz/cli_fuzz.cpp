@@ -74,7 +74,7 @@ void WriteFile(const std::string& path, std::string_view content, bool overTheLi
   if (fd < 0) std::abort();
   if (!content.empty() && ::write(fd, content.data(), content.size()) < 0) std::abort();
   if (overTheLimit &&
-      ::ftruncate(fd, static_cast<off_t>(cli::kMaxDesignFileSize + 1 + content.size())) != 0) {
+      ::ftruncate(fd, static_cast<off_t>(kMaxDesignFileSize + 1 + content.size())) != 0) {
     std::abort();
   }
   ::close(fd);
@@ -118,7 +118,7 @@ int RunCommand(const Setup& setup, const std::string& path) {
 int CoreCode(std::string_view content) {
   const DesignFile file = ReadDesignFile(content);
   if (file.error) return 2;
-  return RunDesign(ApplyFields(file.fields)).error ? 1 : 0;
+  return RunDesign(file.inputs).error ? 1 : 0;
 }
 
 void CheckMessages(const std::string& messages) {

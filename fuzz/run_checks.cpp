@@ -73,8 +73,8 @@ bool IsRunMessage(std::string_view message) {
 Fault WrittenBackFault(const DesignInputs& inputs) {
   const std::string written = WriteDesignFile(inputs);
   const DesignFile reread = ReadDesignFile(written);
-  if (reread.error) return "a written design file does not read back: " + *reread.error;
-  if (const ControlSpec* changed = FirstDifference(ApplyFields(reread.fields), inputs)) {
+  if (reread.error) return "a written design file does not read back: " + reread.error->message;
+  if (const ControlSpec* changed = FirstDifference(reread.inputs, inputs)) {
     std::string value = changed->kind == ControlKind::Text ? inputs.*changed->text : "";
     return "a written design file reads back to another " + std::string(changed->name) + ": " +
            Printable(value);
@@ -100,12 +100,19 @@ Fault CheckRun(const DesignInputs& inputs) {
 Fault CheckDesignFile(std::string_view content) {
   const DesignFile file = ReadDesignFile(content);
   if (file.error) {
-    if (!file.error->starts_with("design file line ") || !file.fields.empty()) {
-      return "a malformed reading error: " + *file.error;
+    const std::string expected = "design file line " + std::to_string(file.error->line.value_or(0));
+    if (!file.error->message.starts_with(expected + ": ") || !file.named.empty()) {
+      return "a malformed reading error: " + file.error->message;
     }
     return std::nullopt;
   }
-  const DesignInputs inputs = ApplyFields(file.fields);
+  const DesignInputs& inputs = file.inputs;
+  for (const ControlSpec& spec : kControls) {
+    if (spec.kind == ControlKind::Text &&
+        (inputs.*spec.text).find_first_of("\r\n") != std::string::npos) {
+      return "a text read holds a line break: " + std::string(spec.name);
+    }
+  }
   if (Fault fault = WrittenBackFault(inputs)) return fault;
   return CheckRun(inputs);
 }

@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShowEvent>
-#include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -34,8 +33,6 @@ constexpr auto kProgramName = "Ferrovane";
 constexpr auto kDesignFilters = "Design files (*.design);;All files (*)";
 constexpr int kRecentCount = 10;
 constexpr auto kRecentKey = "recentFiles";
-// A design file is a few kilobytes; anything far larger is not one.
-constexpr qint64 kMaxDesignFileSize = 16 * 1024 * 1024;
 
 struct ExportType {
   ExportFormat format;
@@ -56,41 +53,9 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// What a design file holds: its fields, or why it cannot be opened.
-struct LoadedDesign {
-  std::vector<FieldValue> fields;
-  QString error;
-};
-
-// The number of the first line that is not UTF-8 text, if any.
-std::optional<std::size_t> FirstLineNotUtf8(std::string_view content) {
-  std::size_t number = 0;
-  while (!content.empty()) {
-    ++number;
-    const std::size_t end = content.find('\n');
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString line = decoder.decode(QByteArrayView(content.substr(0, end)));
-    if (decoder.hasError()) return number;
-    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
-  }
-  return std::nullopt;
-}
-
-LoadedDesign LoadDesign(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  const QString cannot = QStringLiteral("Cannot open %1:\n").arg(name);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {{}, cannot + file.errorString()};
-  if (file.size() > kMaxDesignFileSize) return {{}, cannot + "the file is larger than 16 MiB"};
-  const QByteArray content = file.readAll();
-  if (file.error() != QFileDevice::NoError) return {{}, cannot + file.errorString()};
-  const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
-  if (const auto line = FirstLineNotUtf8(text)) {
-    return {{}, cannot + QStringLiteral("design file line %1: not UTF-8 text").arg(*line)};
-  }
-  DesignFile design = ReadDesignFile(text);
-  if (design.error) return {{}, cannot + ToQString(*design.error)};
-  return {std::move(design.fields), {}};
+// The design file at `path`, or why it cannot be opened.
+DesignFile LoadDesign(const QString& path) {
+  return LoadDesignFile(QFile::encodeName(path).toStdString());
 }
 
 // Writes `content` to `path` whole or not at all; the reason when it fails.
@@ -391,12 +356,13 @@ void MainWindow::OpenAfterAsking(const QString& path) {
 }
 
 bool MainWindow::OpenFile(const QString& path) {
-  const LoadedDesign design = LoadDesign(path);
-  if (!design.error.isEmpty()) {
-    ShowError(design.error);
+  const DesignFile design = LoadDesign(path);
+  if (design.error) {
+    ShowError(QStringLiteral("Cannot open %1:\n%2")
+                  .arg(QFileInfo(path).fileName(), ToQString(design.error->message)));
     return false;
   }
-  form_->Model().Open(design.fields);
+  form_->Model().Open(design);
   StartDocument(QFileInfo(path).absoluteFilePath());
   RememberRecent(path);
   return true;

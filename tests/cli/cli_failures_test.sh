@@ -30,7 +30,7 @@ cases=(
   "escapes in a file error|2|design file line 2: unknown field 'Bo\\x1b[31mgus'|printf 'DamEdit=4\\nBo\\033[31mgus=1\\n' | \"\$cli\" design"
   "escapes in a run error|1|'\\x1b]0;x\\x07\\xc2\\x9b' is not a valid floating point value.|printf 'DamEdit=\\033]0;x\\007\\302\\233\\n' | \"\$cli\" design >/dev/null"
   "escapes in a command|2|ferrovane-cli: unknown command 'a\\x1bb'|\"\$cli\" \$'a\\033b' 2>\"\$tmp/err\" >/dev/null; code=\$?; head -1 \"\$tmp/err\" >&2; exit \$code"
-  "escapes in a file name|2|ferrovane-cli: cannot open '$tmp/\\x1b[2J'|\"\$cli\" design \"\$tmp/\"\$'\\033[2J'"
+  "escapes in a file name|2|ferrovane-cli: cannot read '$tmp/\\x1b[2J': No such file or directory|\"\$cli\" design \"\$tmp/\"\$'\\033[2J'"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name want_code want_err command <<<"$entry"
@@ -52,8 +52,9 @@ expect "byte-order mark: same statblock" "$("$cli" design "$tmp/laser.design")" 
 # Running out of memory is a message, not an abort; only where the binary
 # runs under a memory limit at all (not under AddressSanitizer).
 if (ulimit -v 300000 && "$cli" fields >/dev/null 2>&1); then
-  head -c 16000000 /dev/zero | tr '\0' a | sed 's/^/NameEdit=/' >"$tmp/long.design"
-  err=$(ulimit -v 60000 && "$cli" design "$tmp/long.design" 2>&1 >/dev/null)
+  # Just under the size limit: more than the memory allowed can hold.
+  head -c 16000000 /dev/zero | tr '\0' a | fold -w 1000 | sed 's/^/# /' >"$tmp/long.design"
+  err=$(ulimit -v 18000 && "$cli" design "$tmp/long.design" 2>&1 >/dev/null)
   code=$?
   expect "out of memory: exit" 3 "$code"
   expect "out of memory: message" "ferrovane-cli: out of memory" "$err"

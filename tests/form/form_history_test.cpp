@@ -35,10 +35,10 @@ std::string Differences(const FormState& a, const FormState& b) {
   return differences;
 }
 
-std::vector<FieldValue> Fields(const char* file) {
+DesignFile Fields(const char* file) {
   DesignFile read = ReadDesignFile(file);
-  EXPECT_FALSE(read.error) << *read.error;
-  return read.fields;
+  EXPECT_FALSE(read.error) << read.error->message;
+  return read;
 }
 
 // A view that knows the form only through what its listeners hear; every

@@ -37,10 +37,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::vector<FieldValue> Fields(std::string_view file) {
+DesignFile Fields(std::string_view file) {
   DesignFile design = ReadDesignFile(file);
-  EXPECT_FALSE(design.error) << *design.error;
-  return design.fields;
+  EXPECT_FALSE(design.error) << design.error->message;
+  return design;
 }
 
 TEST(Reset, GivesTheNewFormAndTellsOfEachChangeOnce) {

@@ -16,7 +16,7 @@ namespace {
 StatblockLines RunFile(const std::string& file) {
   const DesignFile read = ReadDesignFile(file);
   EXPECT_FALSE(read.error);
-  return RunDesign(ApplyFields(read.fields)).lines;
+  return RunDesign(read.inputs).lines;
 }
 
 // Lines as the run appends them, from their text: a first line with " (TL" is the

@@ -8,6 +8,14 @@
 namespace ferrovane {
 namespace {
 
+std::string ErrorOf(const DesignFile& file) {
+  return file.error ? file.error->message : "";
+}
+
+std::vector<ControlId> Named(const DesignFile& file) {
+  return {file.named.begin(), file.named.end()};
+}
+
 TEST(DesignFile, AppliesFieldsOverStartValues) {
   const DesignFile file = ReadDesignFile(
       "# a laser pistol\n"
@@ -18,8 +26,8 @@ TEST(DesignFile, AppliesFieldsOverStartValues) {
       "HUDLinkBox=false\n"
       "PaperBox=1\n"
       "DamEdit=a=b\n");
-  ASSERT_FALSE(file.error) << *file.error;
-  const DesignInputs in = ApplyFields(file.fields);
+  ASSERT_FALSE(file.error) << ErrorOf(file);
+  const DesignInputs& in = file.inputs;
   EXPECT_EQ(in.NameEdit, "  Zap gun ");
   EXPECT_EQ(in.BeamTypeBox, 0);
   EXPECT_EQ(in.ConfigurationBox, -1);
@@ -29,33 +37,63 @@ TEST(DesignFile, AppliesFieldsOverStartValues) {
   EXPECT_EQ(in.TLEdit, "10");
 }
 
+// The Open command sets the controls in the order the file names them.
+TEST(DesignFile, KeepsTheOrderOfTheLines) {
+  const DesignFile file = ReadDesignFile("DamEdit=4\nBeamTypeBox=0\n\n# x\nNameEdit=Zap\n");
+  ASSERT_FALSE(file.error) << ErrorOf(file);
+  EXPECT_EQ(Named(file),
+            (std::vector{ControlId::DamEdit, ControlId::BeamTypeBox, ControlId::NameEdit}));
+}
+
+// Choices in every written form: the short ones read at once, the others as
+// whole numbers, each against the control's items.
+TEST(DesignFile, ReadsChoicesAndFlagsInEveryForm) {
+  const std::pair<const char*, int> choices[] = {{"0", 0},  {"7", 7},   {"20", 20}, {"-1", -1},
+                                                 {"+3", 3}, {"007", 7}, {"-0", 0}};
+  for (const auto& [value, index] : choices) {
+    const DesignFile file = ReadDesignFile(std::string("BeamTypeBox=") + value + "\n");
+    ASSERT_FALSE(file.error) << value << ": " << ErrorOf(file);
+    EXPECT_EQ(file.inputs.BeamTypeBox, index) << value;
+  }
+  const std::pair<const char*, bool> flags[] = {
+      {"0", false}, {"1", true}, {"false", false}, {"true", true}};
+  for (const auto& [value, flag] : flags) {
+    const DesignFile file = ReadDesignFile(std::string("GravCompBox=") + value + "\n");
+    ASSERT_FALSE(file.error) << value << ": " << ErrorOf(file);
+    EXPECT_EQ(file.inputs.GravCompBox, flag) << value;
+  }
+}
+
 TEST(DesignFile, SkipsOneLeadingByteOrderMark) {
   const DesignFile file = ReadDesignFile("\xEF\xBB\xBFNameEdit=Zap\nDamEdit=4\n");
-  ASSERT_FALSE(file.error) << *file.error;
-  const DesignInputs in = ApplyFields(file.fields);
-  EXPECT_EQ(in.NameEdit, "Zap");
-  EXPECT_EQ(in.DamEdit, "4");
+  ASSERT_FALSE(file.error) << ErrorOf(file);
+  EXPECT_EQ(file.inputs.NameEdit, "Zap");
+  EXPECT_EQ(file.inputs.DamEdit, "4");
   // Only the first three bytes are the mark: another one is part of a name.
-  EXPECT_EQ(ReadDesignFile("\xEF\xBB\xBF\xEF\xBB\xBF"
-                           "DamEdit=4\n")
-                .error,
+  EXPECT_EQ(ErrorOf(ReadDesignFile("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                   "DamEdit=4\n")),
             "design file line 1: unknown field '\xEF\xBB\xBF"
             "DamEdit'");
-  EXPECT_EQ(ReadDesignFile("\nNameEdit=\xEF\xBB\xBFZap\n").fields.at(0).text, "\xEF\xBB\xBFZap");
+  EXPECT_EQ(ReadDesignFile("\nNameEdit=\xEF\xBB\xBFZap\n").inputs.NameEdit, "\xEF\xBB\xBFZap");
 }
 
 TEST(DesignFile, ReportsTheFirstBadLine) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, std::string> cases[] = {
       {"Bogus=1\n", "design file line 1: unknown field 'Bogus'"},
       {"\nTLEdit=9\nTLEdit=10\n", "design file line 3: TLEdit is given twice"},
       {"PaperBox=yes\n",
        "design file line 1: bad flag value 'yes' for PaperBox (expected 0, 1, "
        "false or true)"},
+      {"PaperBox=01\n",
+       "design file line 1: bad flag value '01' for PaperBox (expected 0, 1, false or true)"},
       {"BeamTypeBox=21\n",
        "design file line 1: bad choice '21' for BeamTypeBox (expected -1 to "
        "20)"},
       {"CellTypeBox=-2\n",
        "design file line 1: bad choice '-2' for CellTypeBox (expected -1 to 5)"},
+      {"CellTypeBox= 1\n",
+       "design file line 1: bad choice ' 1' for CellTypeBox (expected -1 to 5)"},
+      {"CellTypeBox=\n", "design file line 1: bad choice '' for CellTypeBox (expected -1 to 5)"},
       {"StylingBox=x\n", "design file line 1: bad choice 'x' for StylingBox (expected -1 to 3)"},
       {"nameedit=x\n", "design file line 1: unknown field 'nameedit'"},
       {"DamEdit\n", "design file line 1: expected Name=value"},
@@ -69,29 +107,94 @@ TEST(DesignFile, ReportsTheFirstBadLine) {
   };
   for (const auto& [content, error] : cases) {
     const DesignFile file = ReadDesignFile(content);
-    EXPECT_EQ(file.error, error) << content;
-    EXPECT_TRUE(file.fields.empty()) << content;
+    EXPECT_EQ(ErrorOf(file), error) << content;
+    EXPECT_TRUE(file.named.empty()) << content;
+    EXPECT_EQ(file.inputs, DesignInputs{}) << content;
   }
 }
 
-TEST(DesignFile, WrittenFileReadsBackTheSameInputs) {
+// A design file is UTF-8 text: anything else is refused at its first line
+// that is not, unless a line before it is bad in its own way.
+TEST(DesignFile, RefusesBytesThatAreNotText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"NameEdit=Caf\xE9\n", "design file line 1: not UTF-8 text"},               // Latin-1
+      {"DamEdit=4\n# \xFF\n", "design file line 2: not UTF-8 text"},              // in a comment
+      {"DamEdit=4\nNameEdit=a\xC0\xAF\n", "design file line 2: not UTF-8 text"},  // overlong
+      {"NameEdit=\xED\xA0\x80\n", "design file line 1: not UTF-8 text"},          // surrogate
+      {"NameEdit=\xF4\x90\x80\x80\n", "design file line 1: not UTF-8 text"},      // > U+10FFFF
+      {"\n\nNameEdit=\xE2\x82", "design file line 3: not UTF-8 text"},            // cut
+      {"NameEdit=\xE2\x82\nDamEdit=4\n", "design file line 1: not UTF-8 text"},
+      {std::string("DamEdit=3\0x\n", 12), "design file line 1: a NUL byte, not text"},
+      {std::string("DamEdit=4\nBeamTypeBox=0\nNameEdit=abcdefgh\0\n", 43),
+       "design file line 3: a NUL byte, not text"},
+      {"Bogus=1\nNameEdit=\xE9\n", "design file line 1: unknown field 'Bogus'"},
+      {"NameEdit=\xE9\nBogus=1\n", "design file line 1: not UTF-8 text"},
+  };
+  for (const auto& [content, error] : cases) {
+    const DesignFile file = ReadDesignFile(content);
+    EXPECT_EQ(ErrorOf(file), error) << content;
+    EXPECT_EQ(file.error ? file.error->line : 0, std::stoul(error.substr(17))) << content;
+    EXPECT_TRUE(file.named.empty()) << content;
+  }
+  // Every form of UTF-8, the longest sequences included, is text.
+  const DesignFile text = ReadDesignFile(
+      "NameEdit=\xC3\xA9\xE2\x82\xAC\xF0\x9F\x94\xA5\xF4\x8F\xBF\xBF plain ascii words\n");
+  ASSERT_FALSE(text.error) << ErrorOf(text);
+  EXPECT_EQ(text.inputs.NameEdit,
+            "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x94\xA5\xF4\x8F\xBF\xBF plain ascii words");
+}
+
+// A text holds at most 32,767 characters as the window's edits count them:
+// a character outside the Basic Multilingual Plane counts twice.
+TEST(DesignFile, RefusesATextLongerThanAnEditHolds) {
+  const std::string refused =
+      "design file line 2: NameEdit is longer than the 32767 characters a text may hold";
+  const std::string longest(kMaxTextLength, 'x');
+  std::string fire;
+  for (std::size_t i = 0; i < kMaxTextLength / 2; ++i) fire += "\xF0\x9F\x94\xA5";
+  const std::pair<std::string, std::string> cases[] = {
+      {longest, ""},
+      {longest + "x", refused},
+      {fire + "x", ""},
+      {fire + "\xC3\xA9", ""},
+      {fire + "\xF0\x9F\x94\xA5", refused},
+      {std::string(kMaxTextLength - 1, 'x') + "\xC3\xA9", ""},
+  };
+  for (const auto& [name, error] : cases) {
+    const DesignFile file = ReadDesignFile("DamEdit=4\nNameEdit=" + name + "\n");
+    EXPECT_EQ(ErrorOf(file), error) << name.size() << " bytes";
+    if (error.empty()) {
+      EXPECT_EQ(file.inputs.NameEdit, name);
+    }
+  }
+}
+
+// A text never holds a line break: a carriage return inside a line reads as
+// a blank, and a line break in a text is written as one.
+TEST(DesignFile, TextsStayOnOneLine) {
+  const DesignFile read = ReadDesignFile("NameEdit=Line one\rline two\r\n");
+  ASSERT_FALSE(read.error) << ErrorOf(read);
+  EXPECT_EQ(read.inputs.NameEdit, "Line one line two");
+
   DesignInputs in;
-  in.NameEdit = " x = y ";
-  in.BeamTypeBox = 20;
-  in.RGPalm = false;
-  in.AccRailT = true;
-  const DesignFile file = ReadDesignFile(WriteDesignFile(in));
-  ASSERT_FALSE(file.error);
-  EXPECT_EQ(file.fields.size(), kControlCount);
-  const DesignInputs back = ApplyFields(file.fields);
-  EXPECT_EQ(WriteDesignFile(back), WriteDesignFile(in));
+  in.NameEdit = "Line one\nDamEdit=99\r\nline three\n";
+  in.DamEdit = "4\r";
+  const std::string written = WriteDesignFile(in);
+  EXPECT_TRUE(written.starts_with("NameEdit=Line one DamEdit=99  line three \n")) << written;
+  EXPECT_NE(written.find("\nDamEdit=4 \n"), std::string::npos);
+  const DesignFile back = ReadDesignFile(written);
+  ASSERT_FALSE(back.error) << ErrorOf(back);
+  EXPECT_EQ(back.inputs.NameEdit, "Line one DamEdit=99  line three ");
+  EXPECT_EQ(back.inputs.DamEdit, "4 ");
+  EXPECT_EQ(back.named.size(), kControlCount);
 }
 
 // Every field, in table order, in reverse order and with \r\n endings.
 TEST(DesignFile, ReadsTheSameInputsInAnyOrderOfLines) {
   DesignInputs in;
-  in.NameEdit = "Lance";
+  in.NameEdit = " x = y ";
   in.DamEdit = "7";
+  in.BeamTypeBox = 20;
   in.MultispectralLaserSightBox = false;
   in.RGGPS = true;
   in.StylingBox = 2;
@@ -108,8 +211,9 @@ TEST(DesignFile, ReadsTheSameInputsInAnyOrderOfLines) {
   for (const std::string& line : lines) crlf += line + "\r\n";
   for (const std::string& content : {written, reversed, crlf}) {
     const DesignFile file = ReadDesignFile(content);
-    ASSERT_FALSE(file.error) << *file.error;
-    EXPECT_EQ(ApplyFields(file.fields), in);
+    ASSERT_FALSE(file.error) << ErrorOf(file);
+    EXPECT_EQ(file.inputs, in);
+    EXPECT_EQ(file.named.size(), kControlCount);
   }
 }
 

@@ -66,9 +66,9 @@ TEST_P(Golden, StatblockMatchesExpectedLines) {
   const fs::path expectedPath = fs::path(base).replace_extension(".expected");
   ASSERT_TRUE(fs::exists(expectedPath)) << expectedPath << " is missing";
   const DesignFile file = ReadDesignFile(ReadText(fs::path(base).replace_extension(".design")));
-  ASSERT_FALSE(file.error) << *file.error;
+  ASSERT_FALSE(file.error) << file.error->message;
   const Lines want = SplitLines(ReadText(expectedPath));
-  const Lines got = AsGoldenLines(RunDesign(ApplyFields(file.fields)));
+  const Lines got = AsGoldenLines(RunDesign(file.inputs));
   EXPECT_TRUE(want == got) << GetParam() << " (- expected, + got):\n" << Diff(want, got);
 }
 

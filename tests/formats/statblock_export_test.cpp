@@ -27,8 +27,8 @@ using golden::SplitLines;
 DesignInputs GoldenInputs(const std::string& name) {
   const fs::path path = fs::path(FERROVANE_GOLDEN_DIR) / (name + ".design");
   const DesignFile file = ReadDesignFile(ReadText(path));
-  EXPECT_FALSE(file.error) << path << ": " << file.error.value_or("");
-  return ApplyFields(file.fields);
+  EXPECT_FALSE(file.error) << path << ": " << (file.error ? file.error->message : "");
+  return file.inputs;
 }
 
 // The JSON export as another program reads it.
@@ -91,8 +91,8 @@ TEST_P(GoldenExport, JsonInputsGiveBackTheDesign) {
     file += name + "=" + (value.is_string() ? value.get<std::string>() : value.dump()) + "\n";
   }
   const DesignFile read = ReadDesignFile(file);
-  ASSERT_FALSE(read.error) << *read.error;
-  EXPECT_EQ(WriteDesignFile(ApplyFields(read.fields)), WriteDesignFile(inputs));
+  ASSERT_FALSE(read.error) << read.error->message;
+  EXPECT_EQ(WriteDesignFile(read.inputs), WriteDesignFile(inputs));
 }
 
 // Every line's parts spell the line again, every variant stands under a main
@@ -409,12 +409,12 @@ TEST(DesignFileForSave, NamesTheWeaponInOneCommentLine) {
   const std::string saved = WriteDesignFileWithHeader(in);
   EXPECT_EQ(saved, "# Zap # Gun\n" + WriteDesignFile(in));
   const DesignFile read = ReadDesignFile(saved);
-  ASSERT_FALSE(read.error) << *read.error;
-  EXPECT_EQ(WriteDesignFile(ApplyFields(read.fields)), WriteDesignFile(in));
+  ASSERT_FALSE(read.error) << read.error->message;
+  EXPECT_EQ(WriteDesignFile(read.inputs), WriteDesignFile(in));
 
   in.NameEdit = "Zap\nGun\r";
   const std::string broken = WriteDesignFileWithHeader(in);
-  EXPECT_TRUE(broken.starts_with("# Zap Gun \nNameEdit=Zap\n")) << broken;
+  EXPECT_TRUE(broken.starts_with("# Zap Gun \nNameEdit=Zap Gun \n")) << broken;
 }
 
 }  // namespace

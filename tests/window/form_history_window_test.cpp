@@ -51,7 +51,7 @@ class FormHistoryWindowTest : public DesignWindowFixture {
   // A laser rifle whose statblock runs to the end once it has a damage.
   void OpenRifle() const {
     form_->Model().Open(
-        ReadDesignFile("BeamTypeBox=0\nConfigurationBox=4\nFocalArrayBox=3\nBipodBox=1\n").fields);
+        ReadDesignFile("BeamTypeBox=0\nConfigurationBox=4\nFocalArrayBox=3\nBipodBox=1\n"));
   }
   void TypeInto(ControlId id, const QString& text) const {
     QLineEdit* edit = Edit(id);

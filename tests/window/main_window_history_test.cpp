@@ -189,7 +189,7 @@ void MainWindowHistoryTest::undoKeysReachTheHistoryFromEveryControl() {
   QVERIFY(!Model().Inputs().GravCompBox);
   QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(damage->text(),
-           ToQString(ApplyFields(ReadDesignFile(ReadAll(Rifle()).toStdString()).fields).DamEdit));
+           ToQString(ReadDesignFile(ReadAll(Rifle()).toStdString()).inputs.DamEdit));
   QCOMPARE(Form().MemoText(), memo);  // the memo's own undo stays unused
   QVERIFY(!window_->isWindowModified());
   QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

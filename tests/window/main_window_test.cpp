@@ -562,7 +562,7 @@ void MainWindowTest::droppingAFileOpensItAfterAsking() {
   QCOMPARE(boxes_.size(), 1);
   QCOMPARE(boxes_[0].text, "Save changes to rifle.design?");
   QCOMPARE(window_->Form().Model().Inputs().NameEdit,
-           ApplyFields(ReadDesignFile(ReadAll(dropped).toStdString()).fields).NameEdit);
+           ReadDesignFile(ReadAll(dropped).toStdString()).inputs.NameEdit);
   // Two files, or a web address, are not a design.
   data.setUrls({QUrl::fromLocalFile(dropped), QUrl::fromLocalFile(path)});
   QDragEnterEvent two(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
