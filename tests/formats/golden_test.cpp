@@ -76,8 +76,8 @@ TEST_P(Golden, ValuesAreTheNumbersTheLinesShow) {
   const fs::path design =
       (fs::path(FERROVANE_GOLDEN_DIR) / GetParam()).replace_extension(".design");
   const DesignFile file = ReadDesignFile(ReadText(design));
-  ASSERT_FALSE(file.error) << *file.error;
-  const DesignInputs inputs = ApplyFields(file.fields);
+  ASSERT_FALSE(file.error) << file.error->message;
+  const DesignInputs& inputs = file.inputs;
   EXPECT_EQ(testing::ValuesDifferingFromText(RunDesign(inputs), inputs), "") << GetParam();
 }
 
