@@ -16,9 +16,12 @@ VariantSpace::VariantSpace(DesignInputs base, std::vector<VariantAxis> axes, Run
   }
 }
 
+std::size_t VariantSpace::ValueIndex(std::size_t variant, std::size_t axis) const {
+  return variant / strides_[axis] % axes_[axis].values.size();
+}
+
 const FieldValue& VariantSpace::Value(std::size_t variant, std::size_t axis) const {
-  const std::vector<FieldValue>& values = axes_[axis].values;
-  return values[variant / strides_[axis] % values.size()];
+  return axes_[axis].values[ValueIndex(variant, axis)];
 }
 
 void VariantSpace::Apply(std::size_t variant, DesignInputs& inputs) const {

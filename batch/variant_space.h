@@ -44,8 +44,9 @@ class VariantSpace {
   // axis, 0 when an axis has no value).
   std::size_t size() const { return size_; }
 
-  // The value the variant gives the axis.
+  // The value the variant gives the axis, and its place in the axis' values.
   const FieldValue& Value(std::size_t variant, std::size_t axis) const;
+  std::size_t ValueIndex(std::size_t variant, std::size_t axis) const;
 
   // Sets every varied control in inputs to the variant's value; the other
   // controls are left as they are.

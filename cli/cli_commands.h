@@ -35,6 +35,7 @@ struct SweepOptions {
   std::vector<std::string> columns;  // empty: the standard columns
   std::size_t max = kDefaultMaxVariants;
   OutputFormat format = OutputFormat::Text;
+  unsigned jobs = 0;  // threads; 0 for every core
 };
 
 int Design(const DesignOptions& options);

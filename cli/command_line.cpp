@@ -29,6 +29,8 @@ constexpr std::string_view kVersion = "ferrovane-cli " FERROVANE_VERSION "\n";
 
 constexpr std::string_view kSeedNeeds = "a whole number from 0 to 18446744073709551615";
 constexpr std::string_view kCountNeeds = "a whole number from 1 to 18446744073709551615";
+constexpr std::string_view kJobsNeeds = "a whole number from 1 to 1024";
+constexpr std::uint64_t kMostJobs = 1024;
 
 struct FormatName {
   std::string_view name;
@@ -104,6 +106,12 @@ struct ValueOption {
   bool Given() const { return option->count() > 0; }
 };
 
+unsigned JobsOption(std::string_view text) {
+  const std::uint64_t jobs = WholeOption("--jobs", text, kJobsNeeds, 1);
+  if (jobs > kMostJobs) throw UsageError{"--jobs needs " + std::string(kJobsNeeds)};
+  return static_cast<unsigned>(jobs);
+}
+
 Run DeclareDesign(CLI::App& sub) {
   struct State {
     DesignOptions options;
@@ -123,12 +131,13 @@ Run DeclareDesign(CLI::App& sub) {
 Run DeclareSweep(CLI::App& sub) {
   struct State {
     SweepOptions options;
-    ValueOption format, columns, max;
+    ValueOption format, columns, max, jobs;
   };
   auto state = std::make_shared<State>();
   state->format.Declare(sub, "--format");
   state->columns.Declare(sub, "--columns");
   state->max.Declare(sub, "--max");
+  state->jobs.Declare(sub, "--jobs");
   sub.add_option("file", state->options.file);
   sub.add_option("values", state->options.axes);
   return [state] {
@@ -136,6 +145,7 @@ Run DeclareSweep(CLI::App& sub) {
     if (state->format.Given()) options.format = FormatOption(state->format.text, kTableFormats);
     if (state->columns.Given()) options.columns = SplitCommas(state->columns.text);
     if (state->max.Given()) options.max = WholeOption("--max", state->max.text, kCountNeeds, 1);
+    if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
     if (options.file.empty()) throw UsageError{"FILE is missing"};
     if (options.axes.empty()) throw UsageError{"NAME=VALUES is missing"};
     return Sweep(options);
@@ -191,9 +201,10 @@ struct OptionNeeds {
   std::string_view needs;
 };
 
-constexpr std::array<OptionNeeds, 5> kOptionNeeds = {{{"--seed", kSeedNeeds},
+constexpr std::array<OptionNeeds, 6> kOptionNeeds = {{{"--seed", kSeedNeeds},
                                                       {"--count", kCountNeeds},
                                                       {"--max", kCountNeeds},
+                                                      {"--jobs", kJobsNeeds},
                                                       {"--columns", "a comma-separated list"},
                                                       {"--format", "a format name"}}};
 

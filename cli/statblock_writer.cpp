@@ -49,13 +49,18 @@ void StatblockWriter::Write(std::string_view name, const Statblock& statblock,
 }
 
 void StatblockWriter::WriteObject(const nlohmann::ordered_json& object) {
-  if (format_ == OutputFormat::Jsonl) {
-    out_ << Dump(object, -1) << '\n';
-  } else if (!several_) {
-    out_ << Dump(object, 2) << '\n';
-  } else {
-    out_ << (written_ == 0 ? "[\n" : ",\n") << AsElement(object);
-  }
+  WriteObjectText(ObjectText(object));
+}
+
+std::string StatblockWriter::ObjectText(const nlohmann::ordered_json& object) const {
+  if (format_ == OutputFormat::Jsonl) return Dump(object, -1) + '\n';
+  if (!several_) return Dump(object, 2) + '\n';
+  return AsElement(object);
+}
+
+void StatblockWriter::WriteObjectText(std::string_view text) {
+  if (format_ == OutputFormat::Json && several_) out_ << (written_ == 0 ? "[\n" : ",\n");
+  out_ << text;
   ++written_;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "cli/cli_commands.h"
@@ -25,6 +26,10 @@ class StatblockWriter {
   void Write(std::string_view name, const Statblock& statblock, const DesignInputs& inputs);
   // A design object already made, for JSON and JSONL.
   void WriteObject(const nlohmann::ordered_json& object);
+  // The text WriteObject writes for the object without what goes between
+  // objects, so that it can be made on another thread; and that text written.
+  std::string ObjectText(const nlohmann::ordered_json& object) const;
+  void WriteObjectText(std::string_view text);
   // Ends the output; to be called once, after the last statblock.
   void Finish();
 

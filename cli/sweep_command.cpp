@@ -1,15 +1,17 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <stop_token>
 #include <string_view>
 
+#include "batch/stat_columns.h"
+#include "batch/variant_space.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
 #include "cli/statblock_writer.h"
 #include "cli/sweep_axis.h"
 #include "cli/table.h"
 #include "design/numeric.h"
-#include "design/run_design.h"
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
 
@@ -17,40 +19,43 @@ namespace ferrovane::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kStandardColumns = {
-    "Damage", "Acc", "Range", "Weight", "RoF", "Shots", "ST", "Bulk", "Rcl", "Malf", "Cost", "LC"};
+using batch::VariantSpace;
+
+constexpr std::array<Stat, 12> kStandardColumns = {
+    Stat::Damage, Stat::Acc,  Stat::Range, Stat::Weight, Stat::RoF,  Stat::Shots,
+    Stat::ST,     Stat::Bulk, Stat::Rcl,   Stat::Malf,   Stat::Cost, Stat::LC};
 
 constexpr std::string_view kErrorColumn = "Error";
-
-bool IsStatLabel(std::string_view label) {
-  return !label.empty() && std::any_of(kStatFormats.begin(), kStatFormats.end(),
-                                       [label](const StatFormat& f) { return f.label == label; });
-}
-
-// The value of the main line with that label; empty when the run wrote none.
-std::string_view StatOf(const StatblockLines& lines, std::string_view label) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const LineParts parts = lines.Parts(i);
-    if (parts.kind == LineKind::Main && parts.label == label) return parts.value;
-  }
-  return {};
-}
 
 struct SweepError {
   std::string problem;
 };
 
-std::vector<std::string> Columns(const SweepOptions& options) {
-  if (options.columns.empty()) return {kStandardColumns.begin(), kStandardColumns.end()};
-  for (const std::string& column : options.columns) {
-    if (!IsStatLabel(column)) {
-      throw SweepError{"--columns: no column is named '" + column + "'"};
-    }
+// Standard output for the rows: a failed write stops the run, whose exit
+// code the failure then decides.
+class RowOutput {
+ public:
+  const std::stop_source& Stop() const { return stop_; }
+  void Write(std::string_view text) {
+    if (!(std::cout << text)) stop_.request_stop();
   }
-  return options.columns;
+
+ private:
+  std::stop_source stop_;
+};
+
+std::vector<Stat> Columns(const SweepOptions& options) {
+  if (options.columns.empty()) return {kStandardColumns.begin(), kStandardColumns.end()};
+  std::vector<Stat> columns;
+  for (const std::string& column : options.columns) {
+    const std::optional<Stat> stat = batch::StatLabelled(column);
+    if (!stat) throw SweepError{"--columns: no column is named '" + column + "'"};
+    columns.push_back(*stat);
+  }
+  return columns;
 }
 
-std::vector<SweepAxis> Axes(const SweepOptions& options) {
+std::vector<batch::VariantAxis> Axes(const SweepOptions& options) {
   std::vector<AxisPlan> plans;
   long double variants = 1;
   for (const std::string& argument : options.axes) {
@@ -71,103 +76,178 @@ std::vector<SweepAxis> Axes(const SweepOptions& options) {
                      " variants, more than --max " + std::to_string(options.max) +
                      ": raise --max to run it"};
   }
-  std::vector<SweepAxis> axes;
-  for (const AxisPlan& plan : plans) axes.push_back(MakeAxis(plan));
+  std::vector<batch::VariantAxis> axes;
+  for (const AxisPlan& plan : plans) {
+    SweepAxis axis = MakeAxis(plan);
+    axes.push_back({axis.spec, std::move(axis.values)});
+  }
   return axes;
 }
 
-// Runs every variant, the first axis changing slowest, and hands each to
-// `visit` with its varied fields. True when every run is complete.
-template <typename Visit>
-bool RunVariants(const DesignInputs& base, const std::vector<SweepAxis>& axes, Visit visit) {
-  std::vector<std::size_t> at(axes.size(), 0);
-  std::vector<const FieldValue*> varied(axes.size());
-  bool complete = true;
-  for (;;) {
-    DesignInputs inputs = base;
-    for (std::size_t a = 0; a < axes.size(); ++a) {
-      varied[a] = &axes[a].values[at[a]];
-      ApplyField(*varied[a], inputs);
+// The rows of a sweep: the varied values, the columns' stats, and an Error
+// cell with the message of a stopped run.
+class SweepRows {
+ public:
+  SweepRows(const VariantSpace& space, std::vector<Stat> columns)
+      : space_(space), columns_(std::move(columns)) {
+    for (const batch::VariantAxis& axis : space.Axes()) {
+      std::vector<std::string>& shown = shown_.emplace_back();
+      for (const FieldValue& value : axis.values) shown.push_back(ShownValue(value));
     }
-    const Statblock statblock = RunDesign(inputs);
-    complete = complete && statblock.Completed();
-    visit(varied, statblock, inputs);
-    std::size_t a = axes.size();
-    while (a > 0 && ++at[a - 1] == axes[a - 1].values.size()) at[--a] = 0;
-    if (a == 0) return complete;
   }
+
+  std::vector<std::string_view> Header(bool withError) const {
+    std::vector<std::string_view> header;
+    for (const batch::VariantAxis& axis : space_.Axes()) header.push_back(axis.spec->name);
+    for (Stat stat : columns_) header.push_back(FormatOf(stat).label);
+    if (withError) header.push_back(kErrorColumn);
+    return header;
+  }
+
+  // The row's cells, viewing the statblock and error, which outlive them.
+  void Cells(std::size_t variant, const Statblock& statblock, bool withError, std::string& error,
+             std::vector<std::string_view>& cells) const {
+    cells.clear();
+    for (std::size_t a = 0; a < shown_.size(); ++a) {
+      cells.push_back(shown_[a][space_.ValueIndex(variant, a)]);
+    }
+    const batch::StatTexts texts = batch::MainLineTexts(statblock.lines);
+    for (Stat stat : columns_) cells.push_back(texts[static_cast<std::size_t>(stat)]);
+    if (!withError) return;
+    error.clear();
+    if (statblock.error) error.append(*statblock.error).append(".");
+    cells.push_back(error);
+  }
+
+ private:
+  const VariantSpace& space_;
+  std::vector<Stat> columns_;
+  std::vector<std::vector<std::string>> shown_;  // by axis, by value
+};
+
+// What a worker hands on for one variant: its output, or its cells' widths;
+// the rest is its own room, reused from variant to variant.
+struct Row {
+  std::string text;
+  std::vector<std::size_t> widths;
+  bool stopped = false;
+  std::string error;
+  std::vector<std::string_view> cells;
+};
+
+// Aligned text needs every column's width before its first row: a first run
+// of every variant keeps only the widths, and whether any run stops.
+bool WriteAligned(const VariantSpace& space, const SweepRows& rows, RowOutput& out,
+                  const batch::BatchOptions& batch) {
+  std::vector<std::size_t> widths;
+  for (std::string_view cell : rows.Header(true)) widths.push_back(TextWidth(cell));
+  bool anyStopped = false;
+  batch::RunVariants<Row>(
+      space,
+      [&rows](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
+        rows.Cells(variant, statblock, true, row.error, row.cells);
+        row.widths.clear();
+        for (std::string_view cell : row.cells) row.widths.push_back(TextWidth(cell));
+        row.stopped = !statblock.Completed();
+      },
+      [&](std::size_t, Row& row) {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+          widths[i] = std::max(widths[i], row.widths[i]);
+        }
+        anyStopped = anyStopped || row.stopped;
+      },
+      batch);
+  if (!anyStopped) widths.pop_back();
+  std::string header;
+  AppendAlignedRow(rows.Header(anyStopped), widths, header);
+  out.Write(header);
+  batch::RunVariants<Row>(
+      space,
+      [&](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
+        rows.Cells(variant, statblock, anyStopped, row.error, row.cells);
+        row.text.clear();
+        AppendAlignedRow(row.cells, widths, row.text);
+      },
+      [&out](std::size_t, Row& row) { out.Write(row.text); }, batch);
+  return !anyStopped;
 }
 
-// The table of every variant: the varied values, the columns, and the Error
-// column when a run stopped.
-bool FillTable(const DesignInputs& base, const std::vector<SweepAxis>& axes,
-               const std::vector<std::string>& columns, Table& table) {
-  std::vector<std::string> errors;
-  const bool complete =
-      RunVariants(base, axes,
-                  [&](const std::vector<const FieldValue*>& varied, const Statblock& statblock,
-                      const DesignInputs&) {
-                    std::vector<std::string> row;
-                    for (const FieldValue* field : varied) row.push_back(ShownValue(*field));
-                    for (const std::string& column : columns)
-                      row.emplace_back(StatOf(statblock.lines, column));
-                    errors.push_back(statblock.error ? *statblock.error + "." : "");
-                    table.rows.push_back(std::move(row));
-                  });
-  if (!complete) {
-    table.header.emplace_back(kErrorColumn);
-    for (std::size_t r = 0; r < table.rows.size(); ++r) table.rows[r].push_back(errors[r]);
-  }
+// Markdown and CSV stream each row as its variant has run, so their header
+// always has the Error column.
+bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, OutputFormat format,
+                   RowOutput& out, const batch::BatchOptions& batch) {
+  const auto append = format == OutputFormat::Csv ? AppendCsvRow : AppendMarkdownRow;
+  std::string header;
+  const std::vector<std::string_view> headerCells = rows.Header(true);
+  append(headerCells, header);
+  if (format == OutputFormat::Markdown) AppendMarkdownRule(headerCells.size(), header);
+  out.Write(header);
+  bool complete = true;
+  batch::RunVariants<Row>(
+      space,
+      [&](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
+        rows.Cells(variant, statblock, true, row.error, row.cells);
+        row.text.clear();
+        append(row.cells, row.text);
+        row.stopped = !statblock.Completed();
+      },
+      [&](std::size_t, Row& row) {
+        out.Write(row.text);
+        complete = complete && !row.stopped;
+      },
+      batch);
   return complete;
 }
 
 // Every variant as its design object with "varied": control name to value.
-bool WriteObjects(const DesignInputs& base, const std::vector<SweepAxis>& axes,
-                  OutputFormat format) {
+bool WriteObjects(const VariantSpace& space, OutputFormat format,
+                  const batch::BatchOptions& batch) {
   StatblockWriter writer(std::cout, format, true);
-  const bool complete = RunVariants(
-      base, axes,
-      [&writer](const std::vector<const FieldValue*>& varied, const Statblock& statblock,
-                const DesignInputs& inputs) {
+  bool complete = true;
+  batch::RunVariants<Row>(
+      space,
+      [&](std::size_t variant, const DesignInputs& inputs, const Statblock& statblock, Row& row) {
         nlohmann::ordered_json object = StatblockJson(statblock, inputs);
         nlohmann::ordered_json& values = object["varied"] = nlohmann::ordered_json::object();
-        for (const FieldValue* field : varied) {
-          values[std::string(field->spec->name)] = ShownValue(*field);
+        for (std::size_t a = 0; a < space.Axes().size(); ++a) {
+          const FieldValue& field = space.Value(variant, a);
+          values[std::string(field.spec->name)] = ShownValue(field);
         }
-        writer.WriteObject(object);
-      });
+        row.text = writer.ObjectText(object);
+        row.stopped = !statblock.Completed();
+      },
+      [&](std::size_t, Row& row) {
+        writer.WriteObjectText(row.text);
+        complete = complete && !row.stopped;
+      },
+      batch);
   writer.Finish();
   return complete;
 }
 
-std::string Render(const Table& table, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Markdown:
-      return MarkdownTable(table);
-    case OutputFormat::Csv:
-      return Csv(table);
-    case OutputFormat::Text:
-    case OutputFormat::Json:
-    case OutputFormat::Jsonl:
-      break;
-  }
-  return AlignedText(table);
-}
-
 int RunSweep(const SweepOptions& options) {
-  const std::vector<std::string> columns = Columns(options);
-  const std::vector<SweepAxis> axes = Axes(options);
+  const std::vector<Stat> columns = Columns(options);
+  std::vector<batch::VariantAxis> axes = Axes(options);
   const std::optional<DesignFile> file = LoadInput(options.file);
   if (!file) return 2;
-  const DesignInputs& base = file->inputs;
-  if (options.format == OutputFormat::Json || options.format == OutputFormat::Jsonl) {
-    return WriteObjects(base, axes, options.format) ? 0 : 1;
+  const VariantSpace space(file->inputs, std::move(axes));
+  RowOutput out;
+  const batch::BatchOptions batch{.jobs = options.jobs, .stop = out.Stop().get_token()};
+  const SweepRows rows(space, columns);
+  bool complete = true;
+  switch (options.format) {
+    case OutputFormat::Json:
+    case OutputFormat::Jsonl:
+      complete = WriteObjects(space, options.format, batch);
+      break;
+    case OutputFormat::Markdown:
+    case OutputFormat::Csv:
+      complete = WriteStreamed(space, rows, options.format, out, batch);
+      break;
+    case OutputFormat::Text:
+      complete = WriteAligned(space, rows, out, batch);
+      break;
   }
-  Table table;
-  for (const SweepAxis& axis : axes) table.header.emplace_back(axis.spec->name);
-  table.header.insert(table.header.end(), columns.begin(), columns.end());
-  const bool complete = FillTable(base, axes, columns, table);
-  std::cout << Render(table, options.format);
   return complete ? 0 : 1;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
-// A table of text cells written as aligned text, Markdown or CSV.
+// A table of text cells written as aligned text, Markdown or CSV: row by row,
+// so that a long table streams, or whole.
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ferrovane::cli {
@@ -12,15 +16,26 @@ struct Table {
   std::vector<std::vector<std::string>> rows;  // each as long as the header
 };
 
-// Columns padded to their widest cell (counted in characters, not bytes),
-// two blanks apart; no trailing blanks.
+// The width of a cell in aligned text: its characters, not its bytes.
+std::size_t TextWidth(std::string_view text);
+
+// One row of aligned text: each cell but the last padded to its column's
+// width, two blanks apart; no trailing blanks.
+void AppendAlignedRow(std::span<const std::string_view> cells, std::span<const std::size_t> widths,
+                      std::string& out);
+
+// One row of a Markdown table; a '|' in a cell is escaped, a line end made
+// a blank. The rule under the header row, for that many columns.
+void AppendMarkdownRow(std::span<const std::string_view> cells, std::string& out);
+void AppendMarkdownRule(std::size_t columns, std::string& out);
+
+// One RFC 4180 record: a CRLF line end, a cell holding a comma, a quote or a
+// line end quoted, its quotes doubled.
+void AppendCsvRow(std::span<const std::string_view> cells, std::string& out);
+
+// The whole table: columns padded to their widest cell.
 std::string AlignedText(const Table& table);
-
-// A Markdown table; a '|' in a cell is escaped, a line end made a blank.
 std::string MarkdownTable(const Table& table);
-
-// RFC 4180: CRLF line ends, a cell holding a comma, a quote or a line end
-// quoted, its quotes doubled.
 std::string Csv(const Table& table);
 
 }  // namespace ferrovane::cli

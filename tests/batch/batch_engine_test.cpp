@@ -100,7 +100,7 @@ TEST(RunOrdered, KeepsOnlyAWindowOfResultsWhileTheConsumerLags) {
         --pending;
       },
       {.jobs = kJobs});
-  EXPECT_LE(mostPending, 4 * 256 * std::int64_t{kJobs});
+  EXPECT_LE(mostPending, 3 * 64 * std::int64_t{kJobs});
 }
 
 TEST(RunOrdered, StopsWhenCancelledAndConsumesNothingAfter) {
@@ -118,7 +118,7 @@ TEST(RunOrdered, StopsWhenCancelledAndConsumesNothingAfter) {
         {.jobs = jobs, .stop = stop.get_token()});
     EXPECT_FALSE(complete) << jobs;
     ASSERT_FALSE(seen.empty());
-    EXPECT_LE(seen.back(), 500u + 256u) << jobs;  // at most the rest of its chunk
+    EXPECT_LE(seen.back(), 500u + 64u) << jobs;  // at most the rest of its chunk
     for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
     EXPECT_LT(made.load(), kCount / 10) << jobs;
   }

@@ -58,10 +58,31 @@ expect "sweep of two controls: table" \
 2        0         2d (2) burn
 2        1         2d (2) burn" "$(cat "$tmp/out")"
 "$cli" sweep --format markdown --columns Cost "$tmp/pistol.design" TLEdit=9..10 >"$tmp/out"
-expect "sweep markdown" "| TLEdit | Cost |
-| --- | --- |
-| 9 | \$2525 |
-| 10 | \$1025 |" "$(cat "$tmp/out")"
+expect "sweep markdown: always an Error column" "| TLEdit | Cost | Error |
+| --- | --- | --- |
+| 9 | \$2525 |  |
+| 10 | \$1025 |  |" "$(cat "$tmp/out")"
+"$cli" sweep --format csv --columns Damage "$tmp/pistol.design" DamEdit=0,2 >"$tmp/out"
+expect "sweep csv: a stopped run's message" $'DamEdit,Damage,Error\r
+0,1d-5 (2) burn,Floating point division by zero.\r
+2,2d (2) burn,\r' "$(cat "$tmp/out")"
+
+# Every core or one: the same rows in the same order, in every format.
+for format in text csv markdown json jsonl; do
+  "$cli" sweep --format $format --jobs 1 "$tmp/pistol.design" DamEdit=0..3:0.25 SuperBox=all \
+    BeamTypeBox=0..20:4 >"$tmp/one" 2>/dev/null
+  one=$?
+  "$cli" sweep --format $format --jobs 7 "$tmp/pistol.design" DamEdit=0..3:0.25 SuperBox=all \
+    BeamTypeBox=0..20:4 >"$tmp/many" 2>/dev/null
+  expect "sweep --format $format on 7 threads: exit as on one" "$one" "$?"
+  cmp -s "$tmp/one" "$tmp/many" || expect "sweep --format $format on 7 threads" "as on one" "differs"
+done
+for jobs in 0 1025 x; do
+  "$cli" sweep --jobs $jobs "$tmp/pistol.design" DamEdit=1 >"$tmp/out" 2>"$tmp/err"
+  expect "sweep --jobs $jobs: exit" 2 "$?"
+  expect "sweep --jobs $jobs: message" "ferrovane-cli sweep: --jobs needs a whole number from 1 to 1024" \
+    "$(head -1 "$tmp/err")"
+done
 "$cli" sweep --columns Damage "$tmp/pistol.design" DamEdit=1..2:0.5 >"$tmp/out"
 expect "sweep by a fraction" $'DamEdit\n1\n1.5\n2' "$(cut -d' ' -f1 "$tmp/out")"
 
