@@ -124,7 +124,8 @@ TEST(Range, ElectrolaserMaxByConfiguration) {
   }
 }
 
-// Acc of every configuration (rows) and beam type (columns), as the rules give it.
+// Acc of every configuration (rows) and beam type (columns), as the rules give
+// it: checked once, cell by cell, against the rules' table.
 TEST(Accuracy, TheWholeTableByConfigurationAndBeam) {
   constexpr int kTable[kConfigurationCount][kBeamTypeCount] = {
       {3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 1, 0, 0, 3, 2, 1, 1, 3, 3, 3, 2},

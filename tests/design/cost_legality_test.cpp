@@ -364,6 +364,38 @@ TEST(Cost, HealthAndDamageResistance) {
   }
 }
 
+// The house-ruled HT and DR at every TL, from the rules' bands (not from the
+// code's arrays): T 0 to 9 gives HT 10 and DR 6, T 10 gives 11 and 9, T 11
+// gives 11 and 14, T 12 gives 12 and 20; no band, no value.
+TEST(Cost, HouseRuledHealthAndResistanceAtEveryTL) {
+  struct Band {
+    int lowTL;
+    int highTL;
+    int ht;
+    int dr;
+  } const bands[] = {{0, 9, 10, 6}, {10, 10, 11, 9}, {11, 11, 11, 14}, {12, 12, 12, 20}};
+  for (int tl = -2; tl <= 14; ++tl) {
+    int ht = 0;
+    int dr = 0;
+    for (const Band& band : bands) {
+      if (tl >= band.lowTL && tl <= band.highTL) {
+        ht = band.ht;
+        dr = band.dr;
+      }
+    }
+    for (const bool rugged : {false, true}) {
+      DesignInputs in = Bare(0);
+      in.HouseDRBox = true;
+      in.RuggedBox = rugged;
+      in.TLEdit = std::to_string(tl);
+      const Lines want{"HT: " + std::to_string(rugged ? ht + 2 : ht),
+                       "DR: " + std::to_string(rugged ? dr * 2 : dr)};
+      EXPECT_EQ(testing::Section(Cost(in).lines, "HT: ", {}), want)
+          << "TL " << tl << (rugged ? ", rugged" : "");
+    }
+  }
+}
+
 TEST(Cost, Failures) {
   struct Case {
     const char* what;

@@ -171,7 +171,8 @@ TEST(Notes, BackblastOfADisposableWeapon) {
 }
 
 // The backblast factor of every beam type at every tech level of its table:
-// 1000 dice show the factor to the thousandth.
+// 1000 dice show the factor to the thousandth. The factors were checked once,
+// cell by cell, against the rules' table of backblast by beam type and TL.
 TEST(Notes, BackblastFactorsTheWholeTable) {
   constexpr double kFactors[kBeamTypeCount][4] = {
       {0.1, 0.08, 0.08, 0.08},  {0.1, 0.1, 0.08, 0.08},   {0.23, 0.23, 0.18, 0.18},

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "design/design_inputs.h"
 #include "design/design_steps.h"
 #include "design/run_design.h"
 #include "tests/design/statblock_lines.h"
@@ -89,6 +94,77 @@ TEST(PowerCells, PlasmaAndCryoBeamsWeighOneCell) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WeightLine(Cells(c.beam, c.cellType, c.paper, c.count), 2.0), c.line) << c.beam;
+  }
+}
+
+// The rules' table of cell weights in lb and of the cell's forms in the
+// Weight line, transcribed from the rules (not from the code's array). The
+// weights are decimal texts: the table gives the decimals, the run holds the
+// nearest doubles.
+struct RulesCell {
+  const char* weight;
+  const char* paperWeight;
+  const char* plain;
+  const char* paper;
+  const char* chemicalPack;
+  const char* plasma;
+  const char* cryo;
+};
+
+constexpr RulesCell kRulesCells[] = {
+    {"0.005", "0.0005", "A", "A (paper)", "A (chemical pack; $", "A (plasma)", "A (cryo)"},
+    {"0.05", "0.005", "B", "B (paper)", "B (chemical pack; $", "B (plasma)", "B (cryo)"},
+    {"0.5", "0.05", "C", "C (paper)", "C (chemical pack; $", "C (plasma)", "C (cryo)"},
+    {"0", "0", "Dp", "Dp (paper)", "Dp (chemical pack; $", "Dp (plasma)", "Dp (cryo)"},
+    {"0", "0", "Ep", "Ep (paper)", "Ep (chemical pack; $", "Ep (plasma)", "Ep (cryo)"},
+    {"0", "0", "Fp", "Fp (paper)", "Fp (chemical pack; $", "Fp (plasma)", "Fp (cryo)"},
+};
+
+// The table's decimal times a power of ten, as a whole number.
+std::string Scaled(const char* decimal, long double scale) {
+  return std::to_string(std::llround(std::strtold(decimal, nullptr) * scale));
+}
+
+std::string Designation(const std::string& line) {
+  return line.substr(line.find('/') + 1);
+}
+
+// A million cells weigh a million times the table's weight, so no change of a
+// cell is lost in the tenths; the chemical pack's price, 20 times the weight of
+// a thousand cells, shows the paper weights again.
+TEST(PowerCells, TheWholeTableOfCellWeightsAndForms) {
+  for (int item = 0; item < 6; ++item) {
+    const RulesCell& cell = kRulesCells[item];
+    const std::string what = "cell " + std::string(cell.plain);
+    EXPECT_EQ(WeightLine(Cells(kBlaster, item, false, "1000000"), 0.0),
+              "Weight: " + Scaled(cell.weight, 1e6L) + "/1000000" + cell.plain)
+        << what;
+    EXPECT_EQ(WeightLine(Cells(kBlaster, item, true, "1000000"), 0.0),
+              "Weight: " + Scaled(cell.paperWeight, 1e6L) + "/1000000" + cell.paper)
+        << what;
+    EXPECT_EQ(Designation(WeightLine(Cells(kBlaster, item, false, "1"), 2.0)), cell.plain) << what;
+
+    for (const bool paper : {false, true}) {
+      DesignInputs laser = Cells(kLaser, item, paper, "1000");
+      laser.ChemPackBox = true;
+      laser.CellTL = "9";
+      laser.TLEdit = "9";
+      const char* weight = paper ? cell.paperWeight : cell.weight;
+      EXPECT_EQ(Designation(WeightLine(laser, 0.0)),
+                "1000" + std::string(cell.chemicalPack) + Scaled(weight, 20000.0L) + ")")
+          << what << (paper ? " (paper)" : "");
+    }
+
+    // The last column: one ordinary cell, whatever the count and the paper.
+    const std::string oneCell = WeightLine(Cells(kBlaster, item, false, "1"), 2.0);
+    for (const int beam : {kPlasmaGun, kPlasmaFlamer, kPlasmaLance, kFreezeRay}) {
+      const std::string line = WeightLine(Cells(beam, item, true, "1000000"), 2.0);
+      EXPECT_EQ(line.substr(0, line.find('/')), oneCell.substr(0, oneCell.find('/')))
+          << what << " " << kBeamTypeItems[beam];
+      EXPECT_EQ(Designation(line),
+                "1000000" + std::string(beam == kFreezeRay ? cell.cryo : cell.plasma))
+          << what << " " << kBeamTypeItems[beam];
+    }
   }
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "design/design_inputs.h"
 #include "design/design_steps.h"
 #include "tests/design/statblock_lines.h"
 
@@ -150,6 +156,168 @@ TEST(RateOfFire, ShotsFromTheFactorTable) {
     const RunValues values{.DamageDice = c.dice, .DfValue = 1, .CellCount = c.cells};
     EXPECT_EQ(ShotsLine(in, values), std::string("Shots: ") + c.shots + "(3)") << c.what;
   }
+}
+
+// The rules' table of shots factors, row for row as the rules print it (not a
+// copy of the code's array): beam item, weapon TL band, the flag that chooses
+// between two rows of a band, K and m for cell TLs 0 to 8, then the factors
+// of cell TLs 9 to 12.
+constexpr std::string_view kRulesShotsTable = R"table(
+| 0 "Laser (TL9)" | 0–9 | `ChemPackBox` off | 225 | 4 | 225 | 900 | 3600 | 14400 |
+| 0 "Laser (TL9)" | 0–9 | `ChemPackBox` on | 320 | 4 | 320 | 900 | 3600 | 14400 |
+| 0 "Laser (TL9)" | 10–12 | `ChemPackBox` off | 450 | 4 | 450 | 1800 | 7200 | 28800 |
+| 0 "Laser (TL9)" | 10–12 | `ChemPackBox` on | 640 | 4 | 640 | 1800 | 7200 | 28800 |
+| 1 "Force Beam (TL10^)" | 0–10 | | 270 | 4 | 270 | 1080 | 4320 | 17280 |
+| 1 "Force Beam (TL10^)" | 11–12 | | 540 | 4 | 540 | 2160 | 8640 | 34560 |
+| 2 "Blaster (TL10/11)" | 0–10 | | 34 | 4 | 34 | 135 | 540 | 2160 |
+| 2 "Blaster (TL10/11)" | 11–12 | | 68 | 4 | 68 | 270 | 1080 | 4320 |
+| 3 "Neutral Particle Beam (TL10/11)" | 0–10 | | 17 | 4 | 17 | 68 | 270 | 1080 |
+| 3 "Neutral Particle Beam (TL10/11)" | 11–12 | | 68 | 4 | 67.5 | 270 | 1080 | 4320 |
+| 4 "Rainbow Laser (TL11)" | 0–11 | | 112 | 4 | 112 | 450 | 1800 | 7200 |
+| 4 "Rainbow Laser (TL11)" | 12 | | 225 | 4 | 225 | 900 | 3600 | 14400 |
+| 5 "X-Ray Laser (TL11)" | 0–11 | | 112 | 4 | 112 | 450 | 1800 | 7200 |
+| 5 "X-Ray Laser (TL11)" | 12 | | 225 | 4 | 225 | 900 | 3600 | 14400 |
+| 6 "Graviton Beam (TL11^)" | 0–11 | | 14 | 4 | 14 | 56 | 225 | 900 |
+| 6 "Graviton Beam (TL11^)" | 12 | | 28 | 4 | 28 | 112 | 450 | 1800 |
+| 7 "Pulsar (TL11/12)" | 0–11 | | 135 | 4 | 135 | 540 | 2160 | 8640 |
+| 7 "Pulsar (TL11/12)" | 12 | | 270 | 4 | 270 | 1080 | 4320 | 17280 |
+| 8 "Graser (TL12)" | 0–12 | | 28 | 4 | 28 | 112 | 450 | 1800 |
+| 9 "Plasma Gun (TL10^)" | 0–12 | `HousePlasmaShots` off | 2700 | 2.5 | 2700 | 6750 | 16875 | 42187.5 |
+| 9 "Plasma Gun (TL10^)" | 0–12 | `HousePlasmaShots` on | 843.75 | 8 | 843.75 | 6750 | 54000 | 216000 |
+| 10 "Plasma Flamer (TL9^)" | 0–12 | | 270 | 2.5 | 1800 | 4500 | 11250 | 28125 |
+| 11 "Plasma Lance (TL10^)" | 0–12 | | 270 | 2.5 | 91.2 | 228 | 570 | 1425 |
+| 12 "Freeze Ray (TL9^)" | 0–9 | | 112 | 4 | 112 | 448 | 1782 | 7168 |
+| 12 "Freeze Ray (TL9^)" | 10–12 | | 224 | 4 | 224 | 896 | 3584 | 14336 |
+| 13 "High-Output Pulse Laser (TL10)" | 0–12 | | 2083 | 4 | 2083 | 8333 | 33333 | 133333 |
+| 14 "Electrolaser (TL9)" | 0–12 | | 2304 | 4 | 2304 | 9716 | 18432 | 73729 |
+| 15 "Sonic Screamer (TL9^)" | 0–12 | | 1780 | 4 | 1780 | 7120 | 28480 | 113920 |
+| 16 "Sonic Stunner (TL10)" | 0–12 | | 445 | 4 | 445 | 1780 | 7120 | 28480 |
+| 17 "Neural Disruptor (TL11^)" | 0–12 | | 112 | 4 | 111.25 | 445 | 1780 | 7120 |
+| 18 "Mind Disruptor (TL12^)" | 0–12 | | 28 | 4 | 28 | 111.25 | 445 | 1780 |
+| 19 "Disintegrator (TL12^)" | 0–12 | | 7 | 4 | 6.25 | 25 | 100 | 400 |
+| 20 "Singularity Beam (TL11^)" | 0–12 | | 68 | 4 | 68 | 270 | 1080 | 4320 |
+)table";
+
+struct RulesShotsRow {
+  int beam;
+  std::string caption;
+  int lowTL;
+  int highTL;
+  std::string condition;  // "" or "`ChemPackBox` on" and the like
+  double k;
+  double m;
+  double cellTL9To12[4];
+};
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+template <typename Number>
+Number ParseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc{} && end == text.data() + text.size()) << "'" << text << "'";
+  return value;
+}
+
+std::vector<RulesShotsRow> ParseRulesShotsTable() {
+  std::vector<RulesShotsRow> rows;
+  std::istringstream lines{std::string(kRulesShotsTable)};
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    std::vector<std::string_view> cells;
+    std::string_view rest = line;
+    rest.remove_prefix(1);
+    for (auto bar = rest.find('|'); bar != std::string_view::npos; bar = rest.find('|')) {
+      cells.push_back(Trim(rest.substr(0, bar)));
+      rest.remove_prefix(bar + 1);
+    }
+    EXPECT_EQ(cells.size(), 9u) << line;
+    if (cells.size() != 9) continue;
+    RulesShotsRow row;
+    const auto blank = cells[0].find(' ');
+    row.beam = ParseNumber<int>(cells[0].substr(0, blank));
+    row.caption = cells[0].substr(blank + 2, cells[0].size() - blank - 3);
+    const std::string_view band = cells[1];
+    const auto dash = band.find("–");
+    row.lowTL = ParseNumber<int>(band.substr(0, dash));
+    row.highTL =
+        dash == std::string_view::npos ? row.lowTL : ParseNumber<int>(band.substr(dash + 3));
+    row.condition = cells[2];
+    row.k = ParseNumber<double>(cells[3]);
+    row.m = ParseNumber<double>(cells[4]);
+    for (int column = 0; column < 4; ++column) {
+      row.cellTL9To12[column] = ParseNumber<double>(cells[5 + column]);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool ConditionHolds(const std::string& condition, const DesignInputs& in) {
+  if (condition.empty()) return true;
+  const bool on = condition.ends_with(" on");
+  if (condition.starts_with("`ChemPackBox`")) return in.ChemPackBox == on;
+  if (condition.starts_with("`HousePlasmaShots`")) return in.HousePlasmaShots == on;
+  ADD_FAILURE() << "unknown condition " << condition;
+  return false;
+}
+
+// The factor the rules give, 0 where no row or column applies.
+double RulesShotsFactor(const std::vector<RulesShotsRow>& rows, const DesignInputs& in,
+                        int weaponTL, int cellTL) {
+  for (const RulesShotsRow& row : rows) {
+    if (row.beam != in.BeamTypeBox || weaponTL < row.lowTL || weaponTL > row.highTL) continue;
+    if (!ConditionHolds(row.condition, in)) continue;
+    if (cellTL >= 9 && cellTL <= 12) return row.cellTL9To12[cellTL - 9];
+    if (cellTL >= 0 && cellTL < 9) {
+      return static_cast<double>(static_cast<long double>(row.k) /
+                                 (static_cast<long double>(row.m) * (9 - cellTL)));
+    }
+    return 0;
+  }
+  return 0;
+}
+
+// Every cell of the table, every band edge and the TLs beyond: a million units
+// of cell power (a thousand F cells) at one die show the factor to a millionth.
+TEST(RateOfFire, ShotsFactorTheWholeTable) {
+  const std::vector<RulesShotsRow> rows = ParseRulesShotsTable();
+  ASSERT_EQ(rows.size(), 33u);
+  for (const RulesShotsRow& row : rows) {
+    EXPECT_EQ(kBeamTypeItems[row.beam], row.caption) << row.beam;
+  }
+  const RunValues millionUnits{.DamageDice = 1, .DfValue = 1, .CellCount = 1000};
+  std::vector<std::string> wrong;
+  for (int beam = 0; beam < kBeamTypeCount; ++beam) {
+    for (const int flags : {0, 1, 2, 3}) {
+      for (int weaponTL = -1; weaponTL <= 13; ++weaponTL) {
+        for (int cellTL = -1; cellTL <= 13; ++cellTL) {
+          DesignInputs in = Beam(beam);
+          in.CellTypeBox = 5;
+          in.ChemPackBox = (flags & 1) != 0;
+          in.HousePlasmaShots = (flags & 2) != 0;
+          in.TLEdit = std::to_string(weaponTL);
+          in.CellTL = std::to_string(cellTL);
+          const double factor = RulesShotsFactor(rows, in, weaponTL, cellTL);
+          const auto shots = static_cast<std::int64_t>(1000.0L * 1000.0L * factor);
+          const std::string want = "Shots: " + std::to_string(shots) + "(5)";
+          const std::string got = ShotsLine(in, millionUnits);
+          if (got != want) {
+            std::ostringstream what;
+            what << kBeamTypeItems[beam] << " chem pack " << in.ChemPackBox << " house shots "
+                 << in.HousePlasmaShots << " weapon TL " << weaponTL << " cell TL " << cellTL
+                 << ": " << got << ", want " << want;
+            wrong.push_back(what.str());
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " cells differ, the first: " << wrong.front();
 }
 
 TEST(RateOfFire, FlagsThatChooseARowOrHalveTheFactor) {
