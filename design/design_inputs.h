@@ -159,7 +159,6 @@ inline constexpr ControlSpec kControls[] = {
 };
 
 inline constexpr std::size_t kControlCount = std::size(kControls);
-static_assert(kControlCount == 94, "the form has 94 input controls");
 
 constexpr const ControlSpec& Spec(ControlId id) {
   return kControls[static_cast<std::size_t>(id)];

@@ -130,6 +130,30 @@ constexpr LabelPlace kLabelPlaces[] = {
     {"Label4", "Accessory Rails (TL9) (ZQ150)", {1040, 498, 193, 13}},
 };
 
+// A control stands either directly on the form, with one place of its own, or
+// in a group box that has a place.
+constexpr bool HasOnePlace(ControlId id) {
+  const std::string_view box = Spec(id).box;
+  if (!box.empty())
+    return std::ranges::find(kBoxPlaces, box, &BoxPlace::caption) != std::end(kBoxPlaces);
+  return std::ranges::count(kControlPlaces, id, &ControlPlace::id) == 1;
+}
+
+// Every control of design/controls.def, checked when this file is compiled: a
+// control added there without a place here fails the build with its name.
+#define PLACED(name)                                                                          \
+  static_assert(HasOnePlace(ControlId::name), "the control " #name                            \
+                                              " has no place on the form (kControlPlaces or " \
+                                              "kBoxPlaces in window/form_layout.cpp)");
+#define TEXT(name, ...) PLACED(name)
+#define FLAG(name, ...) PLACED(name)
+#define CHOICE(name, ...) PLACED(name)
+#include "design/controls.def"
+#undef TEXT
+#undef FLAG
+#undef CHOICE
+#undef PLACED
+
 }  // namespace
 
 std::span<const ControlPlace> ControlPlaces() {

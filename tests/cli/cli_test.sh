@@ -43,13 +43,15 @@ expect "fields: exit" 0 "$code"
 expect "fields: first control" 'NameEdit  text  start ""  "Weapon Name"' "$(head -1 <<<"$out")"
 expect "fields: beam items" "    20: Singularity Beam (TL11^)" \
   "$(grep -F '20: Singularity' <<<"$out")"
+controls=$(grep -c '^[^ ]' <<<"$out")
 
 run 'Bogus=1' randomize --seed 7
 expect "randomize without a file: stdin unread" 0 "$code"
-expect "randomize: every field, then the two comment lines" 96 "$(wc -l <<<"$out")"
-expect "randomize: disabled line" 1 "$(sed -n 95p <<<"$out" | grep -cE '^# disabled:( [A-Za-z]+)*$')"
+expect "randomize: every field, then the two comment lines" $((controls + 2)) "$(wc -l <<<"$out")"
+expect "randomize: disabled line" 1 \
+  "$(sed -n "$((controls + 1))p" <<<"$out" | grep -cE '^# disabled:( [A-Za-z]+)*$')"
 expect "randomize: label line" "# MaxRoFLabel: Supported RoF" \
-  "$(sed -n '96s/^\(# MaxRoFLabel: Supported RoF\).*/\1/p' <<<"$out")"
+  "$(sed -n "$((controls + 2))"'s/^\(# MaxRoFLabel: Supported RoF\).*/\1/p' <<<"$out")"
 first=$out
 run '' randomize --seed 7
 expect "randomize --seed: reproducible" "$first" "$out"

@@ -259,7 +259,7 @@ void MainWindowHistoryTest::randomizeThenCtrlZRestoresEveryValueAndEnabledState(
   for (std::uint64_t seed : {3u, 11u, 29u, 101u}) {
     const QStringList before = ShownStates(Form());
     const QStringList beforeHeld = HeldStates(Model());
-    QCOMPARE(before.size(), 94 + 1);
+    QCOMPARE(before.size(), qsizetype{kControlCount} + 1);
     Model().Randomize(seed);
     QVERIFY(ShownStates(Form()) != before);
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);

@@ -311,7 +311,7 @@ void MainWindowTest::aSavedFileNamesTheWeaponFirst() {
   QVERIFY(window_->Save());
   const QList<QByteArray> lines = ReadAll(Path("glare.design")).split('\n');
   QCOMPARE(lines.front(), "# Glare Rifle");
-  QCOMPARE(lines.size(), 1 + 94 + 1);  // the comment, the controls, the end of the last
+  QCOMPARE(lines.size(), 1 + qsizetype{kControlCount} + 1);  // the comment, the controls, the end
   QCOMPARE(lines[1], "NameEdit=Glare Rifle");
 }
 
