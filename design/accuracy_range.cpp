@@ -2,7 +2,6 @@
 // with the Acc and Range lines and the ranges of the other firing modes.
 
 #include <cstdint>
-#include <string>
 
 #include "design/choice_items.h"
 #include "design/design_steps.h"
@@ -115,47 +114,40 @@ std::int64_t Product(std::int64_t a, std::int64_t b) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
-struct RangePair {
-  std::int64_t half;
-  std::int64_t max;
-
-  RangePair Scaled(std::int64_t factor) const {
-    return {Product(half, factor), Product(max, factor)};
-  }
-  std::string Text() const { return IntToText(half) + "/" + IntToText(max); }
-};
+RangeValue Scaled(RangeValue range, std::int64_t factor) {
+  return {Product(range.half, factor), Product(range.max, factor)};
+}
 
 void AppendRangeLines(RunContext& run) {
   const DesignInputs& in = run.in;
-  const RangePair range{run.HalfDamageRange, run.MaxRange};
+  const RangeValue range{run.HalfDamageRange, run.MaxRange};
   const bool plasmaGun = run.Beam() == kPlasmaGun;
   const bool pulseLaser = in.PulseLaser && run.BeamIs({kLaser, kXRayLaser, kGraser});
-  run.AppendMain(Stat::Range, {range.Text()});
-  run.out.values.range = RangeValue{range.half, range.max};
-  const RangePair diffuse{range.half / 2, range.max / 2};
-  if (plasmaGun && in.DiffuseBox)
-    run.AppendVariant(Stat::Range, "- Diffuse Range: ", {diffuse.Text()});
-  RangePair blaster{};
+  run.AppendMain(Stat::Range, range);
+  run.out.values.range = range;
+  const RangeValue diffuse{range.half / 2, range.max / 2};
+  if (plasmaGun && in.DiffuseBox) run.AppendVariant(Stat::Range, "- Diffuse Range: ", diffuse);
+  RangeValue blaster{};
   if (plasmaGun && in.PlasmaBlaster) {
     const Ext root = Sqrt(run.DfValue);
-    blaster = {Round(Div(range.half, root)), Round(Div(range.max, root))};
-    run.AppendVariant(Stat::Range, "- Blaster/Shotgun Range: ", {blaster.Text()});
+    blaster.half = Round(Div(range.half, root));
+    blaster.max = Round(Div(range.max, root));
+    run.AppendVariant(Stat::Range, "- Blaster/Shotgun Range: ", blaster);
   }
-  if (pulseLaser) run.AppendVariant(Stat::Range, "- Diffuse Range: ", {range.Scaled(2).Text()});
+  if (pulseLaser) run.AppendVariant(Stat::Range, "- Diffuse Range: ", Scaled(range, 2));
   const std::int64_t focus = run.IntOr(in.GraviticFocusEdit, 0);
   if (focus <= 0) return;
   const std::int64_t g = Product(Product(10, focus), focus);
-  run.AppendVariant(Stat::Range, "- Gravitic Focus Range: ", {range.Scaled(g).Text()});
+  run.AppendVariant(Stat::Range, "- Gravitic Focus Range: ", Scaled(range, g));
   if (plasmaGun && in.DiffuseBox) {
-    run.AppendVariant(Stat::Range, "- Diffuse Gravitic Focus Range: ", {diffuse.Scaled(g).Text()});
+    run.AppendVariant(Stat::Range, "- Diffuse Gravitic Focus Range: ", Scaled(diffuse, g));
   }
   if (plasmaGun && in.PlasmaBlaster) {
-    run.AppendVariant(Stat::Range,
-                      "- Blaster/Shotgun Gravitic Focus Range: ", {blaster.Scaled(g).Text()});
+    run.AppendVariant(Stat::Range, "- Blaster/Shotgun Gravitic Focus Range: ", Scaled(blaster, g));
   }
-  if (pulseLaser)
-    run.AppendVariant(Stat::Range,
-                      "- Pulse Gravitic Focus Range: ", {range.Scaled(Product(2, g)).Text()});
+  if (pulseLaser) {
+    run.AppendVariant(Stat::Range, "- Pulse Gravitic Focus Range: ", Scaled(range, Product(2, g)));
+  }
 }
 
 }  // namespace
@@ -171,11 +163,10 @@ void AppendAccuracyAndRangeLines(RunContext& run) {
   if (run.in.HousePlasmaAcc) {
     run.AccValue = ToInt32(Round(4 * Power(run.BaseWeight, kOneThird)));
   }
-  run.AppendMain(Stat::Acc, {IntToText(run.AccValue)});
+  run.AppendMain(Stat::Acc, run.AccValue);
   run.out.values.acc = run.AccValue;
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
-    run.AppendVariant(Stat::Acc,
-                      "- Blaster/Shotgun Acc: ", {IntToText(std::int64_t{run.AccValue} - 1)});
+    run.AppendVariant(Stat::Acc, "- Blaster/Shotgun Acc: ", std::int64_t{run.AccValue} - 1);
   }
   AppendRangeLines(run);
 }

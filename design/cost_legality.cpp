@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 
 #include "design/choice_items.h"
 #include "design/design_steps.h"
@@ -245,7 +244,7 @@ std::int64_t DRValue(const RunContext& run) {
 
 // A main line of a whole number, and its value.
 void AppendFigure(RunContext& run, Stat stat, std::int64_t n, std::optional<std::int64_t>& value) {
-  run.AppendMain(stat, {IntToText(n)});
+  run.AppendMain(stat, n);
   value = n;
 }
 
@@ -254,7 +253,7 @@ void AppendFigure(RunContext& run, Stat stat, std::int64_t n, std::optional<std:
 void AppendCostLines(RunContext& run) {
   StatValues& values = run.out.values;
   const std::int64_t cost = CostValue(run);
-  run.AppendMain(Stat::Cost, {"$", IntToText(cost)});
+  run.AppendMain(Stat::Cost, "$", cost);
   values.cost = cost;
   AppendFigure(run, Stat::LC, LCValue(run), values.lc);
   AppendFigure(run, Stat::HP, HPValue(run), values.hp);

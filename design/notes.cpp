@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <string>
 #include <string_view>
+#include <utility>
 
 #include "design/design_steps.h"
 #include "design/dice_to_text.h"
@@ -86,19 +86,34 @@ constexpr NoteTest MalfFromTo(std::int32_t low, std::int32_t high) {
 constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 constexpr NoteTest kPulseBeams = ForBeams({kLaser, kXRayLaser, kGraser});
 
-bool Holds(const NoteTest& test, const RunContext& run) {
-  if (test.beams != 0) {
+// The test of a row, taken apart at compile time: only the parts it names
+// are tested, each against the row's constants.
+template <const NoteTest& test>
+bool Holds(const RunContext& run) {
+  if constexpr (test.beams != 0) {
     const int beam = run.Beam();
     if (beam < 0 || beam >= kBeamTypeCount || (test.beams >> beam & 1) == 0) return false;
   }
-  for (const FlagTest& f : test.flags) {
-    if (f.flag != nullptr && run.in.*f.flag != f.set) return false;
+  if constexpr (test.flags[0].flag != nullptr) {
+    if (run.in.*test.flags[0].flag != test.flags[0].set) return false;
   }
-  if (test.choice != nullptr && run.in.*test.choice != test.item) return false;
-  if (run.MalfValue < test.lowMalf || run.MalfValue > test.highMalf) return false;
-  if (!test.testsTL) return true;
-  const std::int32_t tl = run.TL();
-  return tl >= test.lowTL && tl <= test.highTL;
+  if constexpr (test.flags[1].flag != nullptr) {
+    if (run.in.*test.flags[1].flag != test.flags[1].set) return false;
+  }
+  if constexpr (test.choice != nullptr) {
+    if (run.in.*test.choice != test.item) return false;
+  }
+  if constexpr (test.lowMalf != std::numeric_limits<std::int32_t>::min()) {
+    if (run.MalfValue < test.lowMalf) return false;
+  }
+  if constexpr (test.highMalf != std::numeric_limits<std::int32_t>::max()) {
+    if (run.MalfValue > test.highMalf) return false;
+  }
+  if constexpr (test.testsTL) {
+    const std::int32_t tl = run.TL();
+    return tl >= test.lowTL && tl <= test.highTL;
+  }
+  return true;
 }
 
 // Backblast damage as a fraction of the dice, by tech level: 0 to 9, 10, 11
@@ -147,13 +162,14 @@ double BackblastFactor(const RunContext& run) {
   return column < 0 ? 0 : factors.byTL[column];
 }
 
-std::string BackblastLine(const RunContext& run) {
+void AppendBackblastLine(RunContext& run) {
   const Ext dice = run.DamageDice;
-  const char* cone = run.BeamIs({kPlasmaGun, kPlasmaFlamer, kPlasmaLance})
-                         ? "Backblast (rear only), 60 degree cone out to "
-                         : "Backblast (front and rear), 60 degree cone out to ";
-  return cone + IntToText(Round(dice / 2)) + " yards dealing " +
-         DiceToText(Store(dice * BackblastFactor(run))) + " cr";
+  const std::string_view cone = run.BeamIs({kPlasmaGun, kPlasmaFlamer, kPlasmaLance})
+                                    ? "Backblast (rear only), 60 degree cone out to "
+                                    : "Backblast (front and rear), 60 degree cone out to ";
+  const std::int64_t yards = Round(dice / 2);
+  const DiceValue damage = DiceOf(Store(dice * BackblastFactor(run)));
+  run.AppendNote(cone, yards, " yards dealing ", damage, " cr");
 }
 
 // One row of the notes: written when its test holds and, for a row nested
@@ -163,7 +179,7 @@ struct Note {
   int under;  // 0 when the row stands on its own
   NoteTest test;
   std::string_view text;
-  std::string (*build)(const RunContext&) = nullptr;  // in place of the text
+  void (*append)(RunContext&) = nullptr;  // writes the line in place of the text
 };
 
 constexpr Note kNotes[] = {
@@ -190,7 +206,7 @@ constexpr Note kNotes[] = {
     {15, 12, Checked(&In::Insanity), " - Insanity Beam (ZQ132)"},
     {16, 12, Checked(&In::PsionicNeutralizer), " - Psionic Neutralizer (ZQ132)"},
     {17, 0, Checked(&In::Disposable), "Disposable (single use)."},
-    {18, 17, Always(), "", BackblastLine},
+    {18, 17, Always(), "", AppendBackblastLine},
     {19, 0, Checked(&In::GatlingBox), "Cannot fire hotshots, but cannot overheat."},
     {20, 0, ForBeams({kPlasmaGun}).And(&In::PlasmaNoNormal),
      "Cannot fire normally focused plasma bolts."},
@@ -289,20 +305,35 @@ consteval bool RowsInOrderAndNestedUnderEarlierRows() {
 }
 static_assert(kNoteCount == 81 && RowsInOrderAndNestedUnderEarlierRows());
 
+// Which rows were written, for the rows nested under them.
+using WrittenRows = std::array<bool, kNoteCount + 1>;
+
+// The row of kNotes[i], its constants folded into its code.
+template <std::size_t i>
+void AppendNoteRow(RunContext& run, WrittenRows& written) {
+  static constexpr const Note& note = kNotes[i];
+  if constexpr (note.under != 0) {
+    if (!written[note.under]) return;
+  }
+  if (!Holds<note.test>(run)) return;
+  if constexpr (note.append != nullptr) {
+    note.append(run);
+  } else {
+    run.AppendNote(note.text);
+  }
+  written[note.row] = true;
+}
+
+template <std::size_t... i>
+void AppendNoteRows(RunContext& run, std::index_sequence<i...>) {
+  WrittenRows written{};
+  (AppendNoteRow<i>(run, written), ...);
+}
+
 }  // namespace
 
 void AppendNotes(RunContext& run) {
-  std::array<bool, kNoteCount + 1> written{};
-  for (const Note& note : kNotes) {
-    if (note.under != 0 && !written[note.under]) continue;
-    if (!Holds(note.test, run)) continue;
-    if (note.build != nullptr) {
-      run.AppendNote(note.build(run));
-    } else {
-      run.AppendNote(note.text);
-    }
-    written[note.row] = true;
-  }
+  AppendNoteRows(run, std::make_index_sequence<kNoteCount>());
 }
 
 }  // namespace ferrovane

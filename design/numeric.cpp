@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -218,54 +219,67 @@ double ParseRealOr(std::string_view text, double fallback, char decimalSeparator
 }
 
 std::string IntToText(std::int64_t n) {
-  return std::to_string(n);
+  char text[kIntTextSize];
+  return std::string(text, WriteInt(text, n));
 }
 
 std::string FormatReal(double x, char decimalSeparator) {
-  if (x == 0) return "0";
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
-  const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const bool negative = sci.front() == '-';
-  const std::string_view body = negative ? sci.substr(1) : sci;
-  const std::size_t ePos = body.find('e');
-  std::string digits;
-  digits += body[0];
-  digits += body.substr(2, ePos - 2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  int exponent = 0;
-  std::from_chars(body.data() + ePos + (body[ePos + 1] == '+' ? 2 : 1), body.data() + body.size(),
-                  exponent);
+  char text[kRealTextSize];
+  return std::string(text, WriteReal(text, x, decimalSeparator));
+}
 
-  std::string out = negative ? "-" : "";
+char* WriteReal(char* at, double x, char decimalSeparator) {
+  if (x == 0) {
+    *at = '0';
+    return at + 1;
+  }
+  // "d.dddddddddddddde+NNN": the 15 significant digits and the exponent.
+  char sci[32];
+  const char* sciEnd =
+      std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific, 14).ptr;
+  const char* body = sci;
+  if (*body == '-') {
+    *at++ = '-';
+    ++body;
+  }
+  char digits[16];
+  digits[0] = body[0];
+  std::memcpy(digits + 1, body + 2, 14);
+  std::size_t count = 15;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  const char* e = body + 16;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), sciEnd, exponent);
+
   if (exponent >= -4 && exponent <= 14) {
     if (exponent < 0) {
-      out += '0';
-      out += decimalSeparator;
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += digits;
-    } else {
-      const auto intLength = static_cast<std::size_t>(exponent) + 1;
-      if (digits.size() <= intLength) {
-        out += digits;
-        out.append(intLength - digits.size(), '0');
-      } else {
-        out += digits.substr(0, intLength);
-        out += decimalSeparator;
-        out += digits.substr(intLength);
-      }
+      *at++ = '0';
+      *at++ = decimalSeparator;
+      for (int i = -exponent - 1; i > 0; --i) *at++ = '0';
+      std::memcpy(at, digits, count);
+      return at + count;
     }
-  } else {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += decimalSeparator;
-      out += digits.substr(1);
+    const auto intLength = static_cast<std::size_t>(exponent) + 1;
+    if (count <= intLength) {
+      std::memcpy(at, digits, count);
+      at += count;
+      for (std::size_t i = count; i < intLength; ++i) *at++ = '0';
+      return at;
     }
-    out += 'E';
-    out += std::to_string(exponent);
+    std::memcpy(at, digits, intLength);
+    at += intLength;
+    *at++ = decimalSeparator;
+    std::memcpy(at, digits + intLength, count - intLength);
+    return at + (count - intLength);
   }
-  return out;
+  *at++ = digits[0];
+  if (count > 1) {
+    *at++ = decimalSeparator;
+    std::memcpy(at, digits + 1, count - 1);
+    at += count - 1;
+  }
+  *at++ = 'E';
+  return WriteInt(at, exponent);
 }
 
 }  // namespace ferrovane

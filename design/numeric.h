@@ -6,6 +6,7 @@
 // Nothing here depends on the process locale.
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -153,9 +154,24 @@ bool TryParseReal(std::string_view text, char decimalSeparator, double& value);
 // Whole numbers in plain decimal.
 std::string IntToText(std::int64_t n);
 
+// The longest text of a 64-bit whole number and of a real in the general
+// format, for the writers that format in place.
+inline constexpr std::size_t kIntTextSize = 20;
+inline constexpr std::size_t kRealTextSize = 32;
+
+// Writes n at `at`, which has room for kIntTextSize characters; returns the
+// end of what was written.
+inline char* WriteInt(char* at, std::int64_t n) {
+  return std::to_chars(at, at + kIntTextSize, n).ptr;
+}
+
 // The general real format: up to 15 significant digits, trailing zeros
 // dropped, fixed notation for decimal exponents -4 to 14, otherwise the
 // mantissa, "E" and the exponent.
 std::string FormatReal(double x, char decimalSeparator);
+
+// FormatReal written at `at`, which has room for kRealTextSize characters;
+// returns the end of what was written.
+char* WriteReal(char* at, double x, char decimalSeparator);
 
 }  // namespace ferrovane

@@ -1,7 +1,8 @@
 // The power cells: what they weigh, the loaded weight to a tenth of a pound,
 // the text that names them, and the Weight line.
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 #include "design/design_steps.h"
 #include "design/table_entry.h"
@@ -15,7 +16,7 @@ constexpr int kChemicalPackTL = 9;
 // One cell of each type: its name in the Weight line and its weight in lb
 // (the nearest doubles), ordinary and paper. D, E and F cells weigh nothing.
 struct CellType {
-  const char* name = "";
+  std::string_view name;
   double weight = 0;
   double paperWeight = 0;
 };
@@ -45,18 +46,66 @@ double LoadedWeight(const RunContext& run, double cellWeight) {
   return Store(static_cast<Ext>(Round(tenths)) / 10);
 }
 
-std::string CellDesignation(const RunContext& run, const CellType& cell, double cellWeight) {
-  const DesignInputs& in = run.in;
-  const std::string prefix = run.CellCount > 1 ? in.CellNumberEdit : "";
-  std::string text = prefix + cell.name + (in.PaperBox ? " (paper)" : "");
-  if (run.Beam() == kLaser && run.Int(in.CellTL) == kChemicalPackTL && in.ChemPackBox) {
-    const std::string price = IntToText(Round(Ext{cellWeight} * 20));
-    text = prefix + cell.name + " (chemical pack; $" + price + ")";
+// The text after the Weight line's slash: the count (of more than one cell)
+// as typed, the cell's name, what kind of cell it is, and its TL where it
+// differs from the weapon's.
+struct CellDesignation {
+  enum class Kind : std::uint8_t { Ordinary, Paper, ChemicalPack, Plasma, Cryo };
+  std::string_view count;
+  std::string_view name;
+  Kind kind = Kind::Ordinary;
+  std::int64_t price = 0;  // of a chemical pack
+  bool showsTL = false;
+  std::string_view tl;
+};
+
+void Put(TextBuffer& out, const CellDesignation& cell) {
+  using Kind = CellDesignation::Kind;
+  out.Append(cell.count);
+  out.Append(cell.name);
+  switch (cell.kind) {
+    case Kind::Ordinary:
+      break;
+    case Kind::Paper:
+      Put(out, " (paper)");
+      break;
+    case Kind::ChemicalPack:
+      Put(out, " (chemical pack; $");
+      Put(out, cell.price);
+      Put(out, ")");
+      break;
+    case Kind::Plasma:
+      Put(out, " (plasma)");
+      break;
+    case Kind::Cryo:
+      Put(out, " (cryo)");
+      break;
   }
-  if (IsPlasmaBeam(run)) text = prefix + cell.name + " (plasma)";
-  if (run.Beam() == kFreezeRay) text = prefix + cell.name + " (cryo)";
-  if (in.CellTL != in.TLEdit) text += " (TL" + in.CellTL + ")";
-  return text;
+  if (cell.showsTL) {
+    Put(out, " (TL");
+    out.Append(cell.tl);
+    Put(out, ")");
+  }
+}
+
+CellDesignation Designation(const RunContext& run, const CellType& cell, double cellWeight) {
+  using Kind = CellDesignation::Kind;
+  const DesignInputs& in = run.in;
+  CellDesignation designation{run.CellCount > 1 ? std::string_view(in.CellNumberEdit) : "",
+                              cell.name,
+                              in.PaperBox ? Kind::Paper : Kind::Ordinary,
+                              0,
+                              false,
+                              ""};
+  if (run.Beam() == kLaser && run.Int(in.CellTL) == kChemicalPackTL && in.ChemPackBox) {
+    designation.kind = Kind::ChemicalPack;
+    designation.price = Round(Ext{cellWeight} * 20);
+  }
+  if (IsPlasmaBeam(run)) designation.kind = Kind::Plasma;
+  if (run.Beam() == kFreezeRay) designation.kind = Kind::Cryo;
+  designation.showsTL = in.CellTL != in.TLEdit;
+  designation.tl = in.CellTL;
+  return designation;
 }
 
 }  // namespace
@@ -66,8 +115,8 @@ void AppendWeightLine(RunContext& run) {
   const CellType cell = TableEntry(kCellTypes, run.in.CellTypeBox);
   const double cellWeight = CellWeight(run, cell);
   run.LoadedWeight = LoadedWeight(run, cellWeight);
-  const std::string designation = CellDesignation(run, cell, cellWeight);
-  run.AppendMain(Stat::Weight, {FormatReal(run.LoadedWeight, run.separator), "/", designation});
+  const CellDesignation designation = Designation(run, cell, cellWeight);
+  run.AppendMain(Stat::Weight, RealText{run.LoadedWeight, run.separator}, "/", designation);
   run.out.values.weight = run.LoadedWeight;
 }
 

@@ -2,7 +2,7 @@
 // give at the weapon's damage, and how they are reloaded.
 
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "design/choice_items.h"
 #include "design/design_steps.h"
@@ -13,7 +13,7 @@ namespace {
 
 // "RoF: " forms of the three charge generators, and their shots a second; a
 // flamer adds " (Jet)".
-constexpr const char* kChargeRates[kLastChargeGenerator + 1] = {"1/10", "1/5", "1/3"};
+constexpr std::string_view kChargeRates[kLastChargeGenerator + 1] = {"1/10", "1/5", "1/3"};
 constexpr double kChargeRateValues[kLastChargeGenerator + 1] = {1.0 / 10, 1.0 / 5, 1.0 / 3};
 
 bool HasGenerator(const RunContext& run) {
@@ -24,9 +24,11 @@ bool IsCharge(const RunContext& run) {
   return run.in.GeneratorBox <= kLastChargeGenerator;
 }
 
-// The RoF line's value as written, and as shots a second where it is a number.
+// The RoF line's value as written (the rate, then " (Jet)" for a charged
+// flamer), and as shots a second where it is a number.
 struct RateOfFire {
-  std::string text;
+  std::string_view text;
+  bool jet;
   std::optional<double> value;
 };
 
@@ -38,34 +40,38 @@ std::optional<double> EditedRate(const RunContext& run) {
 
 RateOfFire GeneratorRateOfFire(const RunContext& run) {
   if (IsCharge(run)) {
-    const std::string rate = kChargeRates[run.in.GeneratorBox];
-    const double value = kChargeRateValues[run.in.GeneratorBox];
-    return {run.Beam() == kPlasmaFlamer ? rate + " (Jet)" : rate, value};
+    const int generator = run.in.GeneratorBox;
+    return {kChargeRates[generator], run.Beam() == kPlasmaFlamer, kChargeRateValues[generator]};
   }
   switch (run.Beam()) {
     case kPlasmaFlamer:
-      return {"Jet", std::nullopt};
+      return {"Jet", false, std::nullopt};
     case kPlasmaLance:
-      return {"1", 1};
+      return {"1", false, 1};
     default:
-      return {run.in.RoFEdit, EditedRate(run)};
+      return {run.in.RoFEdit, false, EditedRate(run)};
   }
 }
 
 void AppendRateOfFireLine(RunContext& run) {
   if (!run.in.Disposable && !HasGenerator(run)) return;
   const RateOfFire rof =
-      run.in.Disposable ? RateOfFire{"1 (single use)", 1} : GeneratorRateOfFire(run);
-  run.AppendMain(Stat::RoF, {rof.text});
+      run.in.Disposable ? RateOfFire{"1 (single use)", false, 1} : GeneratorRateOfFire(run);
+  if (rof.jet) {
+    run.AppendMain(Stat::RoF, rof.text, " (Jet)");
+  } else {
+    run.AppendMain(Stat::RoF, rof.text);
+  }
   run.out.values.rof = rof.value;
 }
 
 void AppendBlasterRateOfFireLine(RunContext& run) {
   if (run.Beam() != kPlasmaGun || !run.in.PlasmaBlaster || !HasGenerator(run)) return;
   const Ext df = run.DfValue;
-  const std::string shotsPerPulse = IntToText(Round(df * df * df));
-  const std::string rate = IsCharge(run) ? kChargeRates[run.in.GeneratorBox] : run.in.RoFEdit;
-  run.AppendVariant(Stat::RoF, "- Blaster/Shotgun RoF: ", {rate, " x ", shotsPerPulse});
+  const std::int64_t shotsPerPulse = Round(df * df * df);
+  const std::string_view rate =
+      IsCharge(run) ? kChargeRates[run.in.GeneratorBox] : std::string_view(run.in.RoFEdit);
+  run.AppendVariant(Stat::RoF, "- Blaster/Shotgun RoF: ", rate, " x ", shotsPerPulse);
 }
 
 // Shots per unit of cell power at one die, for one band of weapon TLs. Cell
@@ -147,8 +153,8 @@ constexpr int kCellTypeCount = 6;
 
 struct CellType {
   double power;
-  const char* reload;
-  const char* paperReload;
+  std::string_view reload;
+  std::string_view paperReload;
 };
 
 constexpr CellType kCellTypes[kCellTypeCount] = {
@@ -175,13 +181,23 @@ std::int64_t ShotCount(const RunContext& run, double shotsFactor) {
   return Trunc(Div(energy, dice * dice * dice));
 }
 
-std::string ReloadSuffix(const RunContext& run) {
+// The marks after the shot count: the reload time, then what the cells are.
+struct ReloadMarks {
+  std::string_view reload;
+  bool nonrechargeable;
+  bool superscience;
+};
+
+void Put(TextBuffer& out, const ReloadMarks& marks) {
+  out.Append(marks.reload);
+  if (marks.nonrechargeable) Put(out, "(non-rechargeable)");
+  if (marks.superscience) Put(out, "(superscience)");
+}
+
+ReloadMarks Reload(const RunContext& run) {
   const std::optional<CellType> cell = SelectedCellType(run);
-  std::string suffix;
-  if (cell) suffix = run.in.PaperBox ? cell->paperReload : cell->reload;
-  if (run.in.NonrechargeBox) suffix += "(non-rechargeable)";
-  if (run.in.SuperscienceBox) suffix += "(superscience)";
-  return suffix;
+  const std::string_view reload = !cell ? "" : run.in.PaperBox ? cell->paperReload : cell->reload;
+  return {reload, run.in.NonrechargeBox, run.in.SuperscienceBox};
 }
 
 }  // namespace
@@ -190,7 +206,7 @@ void AppendRateOfFireLines(RunContext& run) {
   AppendRateOfFireLine(run);
   AppendBlasterRateOfFireLine(run);
   const std::int64_t shots = ShotCount(run, ShotsFactor(run));
-  run.AppendMain(Stat::Shots, {IntToText(shots), ReloadSuffix(run)});
+  run.AppendMain(Stat::Shots, shots, Reload(run));
   run.out.values.shots = shots;
 }
 

@@ -66,20 +66,25 @@ struct RunContext {
   std::int32_t TL() const { return tlIsNumber_ ? tl_ : Int(in.TLEdit); }
   std::int32_t TLOr(std::int32_t fallback) const { return tlIsNumber_ ? tl_ : fallback; }
 
-  // Appends one line of its kind (see StatblockLines). The pieces of a braced
-  // list are evaluated from left to right, so the first piece that fails
-  // stops the run, and the line is not appended.
+  // Appends one line of its kind (see StatblockLines). Every piece is
+  // computed before the line is written, so a piece that fails stops the run
+  // with no part of its line appended; where more than one piece of a line
+  // can fail, the step computes them in order first.
   void AppendHeader() { out.lines.AppendHeader(in.NameEdit, in.TLEdit); }
-  void AppendMain(Stat stat, std::initializer_list<std::string_view> value) {
-    out.lines.AppendMain(stat, value);
+  template <typename... Pieces>
+  void AppendMain(Stat stat, const Pieces&... value) {
+    out.lines.AppendMain(stat, value...);
   }
   void AppendEmpty(Stat stat) { out.lines.AppendEmpty(stat); }
-  void AppendVariant(Stat parent, std::string_view prefix,
-                     std::initializer_list<std::string_view> value) {
-    out.lines.AppendVariant(parent, prefix, value);
+  template <std::size_t N, typename... Pieces>
+  void AppendVariant(Stat parent, const char (&prefix)[N], const Pieces&... value) {
+    out.lines.AppendVariant(parent, prefix, value...);
   }
   void AppendSeparator() { out.lines.AppendSeparator(); }
-  void AppendNote(std::string_view line) { out.lines.AppendNote(line); }
+  template <typename... Pieces>
+  void AppendNote(const Pieces&... line) {
+    out.lines.AppendNote(line...);
+  }
 
  private:
   bool tlIsNumber_ = false;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "design/text_buffer.h"
+
 namespace ferrovane {
 
 // What a line of a statblock is, recorded as the run writes it.
@@ -83,6 +85,37 @@ constexpr const StatFormat& FormatOf(Stat stat) {
   return kStatFormats[static_cast<std::size_t>(stat)];
 }
 
+// Dice notation as numbers: "3d+1" is 3 dice and +1, "1d-5" 1 die and -5.
+// The adds run from -5 to +2.
+struct DiceValue {
+  std::int64_t count = 0;
+  int adds = 0;
+  friend bool operator==(const DiceValue&, const DiceValue&) = default;
+};
+
+// The two range figures, half damage (1/2D) and maximum, in yards.
+struct RangeValue {
+  std::int64_t half = 0;
+  std::int64_t max = 0;
+  friend bool operator==(const RangeValue&, const RangeValue&) = default;
+};
+
+// Dice notation: "1d-5", "3d", "3d+1".
+inline void Put(TextBuffer& out, DiceValue dice) {
+  char* at = WriteInt(out.Room(2 * kIntTextSize + 2), dice.count);
+  *at++ = 'd';
+  if (dice.adds > 0) *at++ = '+';
+  if (dice.adds != 0) at = WriteInt(at, dice.adds);
+  out.Commit(at);
+}
+
+// The range figures as "1/2D/Max".
+inline void Put(TextBuffer& out, RangeValue range) {
+  char* at = WriteInt(out.Room(2 * kIntTextSize + 1), range.half);
+  *at++ = '/';
+  out.Commit(WriteInt(at, range.max));
+}
+
 // A line taken apart by what the run recorded for it.
 struct LineParts {
   LineKind kind = LineKind::Note;
@@ -142,38 +175,52 @@ class StatblockLines {
   // Room for the longest statblocks, so that a run appends without regrowing.
   void Reserve(std::size_t lines, std::size_t characters) {
     ends_.reserve(lines);
-    text_.reserve(characters);
+    text_.Reserve(characters);
   }
+
+  // The pieces of a line are texts (literals, views, a list of views), whole
+  // numbers, reals (RealText), dice (DiceValue) and ranges (RangeValue), or
+  // any type with a Put(TextBuffer&, piece) of its own; each is written in
+  // place, in order.
 
   // The header line: name + " (TL" + tl + ")".
   void AppendHeader(std::string_view name, std::string_view tl) {
     nameEnd_ = static_cast<std::uint32_t>(name.size());
-    Append(LineKind::Header, Stat::None, 0, {name, kTLOpen, tl, ")"});
+    Append(LineKind::Header, Stat::None, 0, name, " (TL", tl, ")");
   }
   // A main line: the stat's prefix, then the pieces of its value.
-  void AppendMain(Stat stat, std::initializer_list<std::string_view> value) {
+  template <typename... Pieces>
+  void AppendMain(Stat stat, const Pieces&... value) {
     const std::string_view prefix = FormatOf(stat).prefix;
-    text_.append(prefix);
-    Append(LineKind::Main, stat, prefix.size(), value);
+    Append(LineKind::Main, stat, prefix.size(), prefix, value...);
+  }
+  void AppendMain(Stat stat, std::initializer_list<std::string_view> value) {
+    AppendMain(stat, TextPieces{value});
   }
   // A main line at the stat's place that shows nothing, not even its label.
-  void AppendEmpty(Stat stat) { Append(LineKind::Main, stat, 0, {}); }
+  void AppendEmpty(Stat stat) { Append(LineKind::Main, stat, 0); }
   // A variant line under the main line of parent: its prefix ("- " + label +
   // ": " or " "), then the pieces of its value.
+  template <std::size_t N, typename... Pieces>
+  void AppendVariant(Stat parent, const char (&prefix)[N], const Pieces&... value) {
+    Append(LineKind::Variant, parent, N - 1, prefix, value...);
+  }
   void AppendVariant(Stat parent, std::string_view prefix,
                      std::initializer_list<std::string_view> value) {
-    text_.append(prefix);
-    Append(LineKind::Variant, parent, prefix.size(), value);
+    Append(LineKind::Variant, parent, prefix.size(), prefix, TextPieces{value});
   }
-  void AppendSeparator() { Append(LineKind::Separator, Stat::None, 0, {" "}); }
-  void AppendNote(std::string_view line) { Append(LineKind::Note, Stat::None, 0, {line}); }
+  void AppendSeparator() { Append(LineKind::Separator, Stat::None, 0, " "); }
+  template <typename... Pieces>
+  void AppendNote(const Pieces&... line) {
+    Append(LineKind::Note, Stat::None, 0, line...);
+  }
 
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
 
   std::string_view operator[](std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1].end;
-    return std::string_view(text_).substr(begin, ends_[i].end - 1 - begin);
+    return text_.View().substr(begin, ends_[i].end - 1 - begin);
   }
   std::string_view at(std::size_t i) const {
     if (i >= size()) throw std::out_of_range("statblock line " + std::to_string(i));
@@ -210,7 +257,7 @@ class StatblockLines {
   }
 
   // All the lines, each followed by '\n'.
-  std::string_view Text() const { return text_; }
+  std::string_view Text() const { return text_.View(); }
 
   std::vector<std::string> ToVector() const { return std::vector<std::string>(begin(), end()); }
 
@@ -230,36 +277,21 @@ class StatblockLines {
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
-  // Ends the line begun in the buffer with the pieces in order. split is
-  // the length of a prefix of constant text, far below 2^16.
-  void Append(LineKind kind, Stat stat, std::size_t split,
-              std::initializer_list<std::string_view> pieces) {
-    for (std::string_view piece : pieces) text_.append(piece);
-    text_.push_back('\n');
+  // Writes a line of the pieces in order and its line end. split is the
+  // length of a prefix of constant text, far below 2^16.
+  template <typename... Pieces>
+  void Append(LineKind kind, Stat stat, std::size_t split, const Pieces&... pieces) {
+    (Put(text_, pieces), ...);
+    text_.Push('\n');
     ends_.push_back(
         {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(split), kind, stat});
   }
 
   bool HasHeader() const { return !empty() && ends_[0].kind == LineKind::Header; }
 
-  std::string text_;
+  TextBuffer text_;
   std::vector<Entry> ends_;
   std::uint32_t nameEnd_ = 0;  // the end of the header's name
-};
-
-// Dice notation as numbers: "3d+1" is 3 dice and +1, "1d-5" 1 die and -5.
-// The adds run from -5 to +2.
-struct DiceValue {
-  std::int64_t count = 0;
-  int adds = 0;
-  friend bool operator==(const DiceValue&, const DiceValue&) = default;
-};
-
-// The two range figures, half damage (1/2D) and maximum, in yards.
-struct RangeValue {
-  std::int64_t half = 0;
-  std::int64_t max = 0;
-  friend bool operator==(const RangeValue&, const RangeValue&) = default;
 };
 
 // The numbers of the main lines as the run computed them, each set as its

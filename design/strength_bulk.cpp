@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 
 #include "design/choice_items.h"
 #include "design/design_steps.h"
@@ -75,28 +74,34 @@ std::int64_t STValue(const RunContext& run, std::int32_t rcl) {
   return st;
 }
 
-// The strength figure in the configuration's form.
-std::string StrengthText(const RunContext& run, const ConfigurationRules& rules, std::int64_t n) {
-  const std::string number = IntToText(n);
+// The ST or PRAV ST line, the figure in the configuration's form.
+void AppendStrengthFigure(RunContext& run, Stat stat, const ConfigurationRules& rules,
+                          std::int64_t n) {
   switch (rules.form) {
     case StrengthForm::Plain:
-      return number;
+      run.AppendMain(stat, n);
+      return;
     case StrengthForm::Dagger:
-      return number + "†";
+      run.AppendMain(stat, n, "†");
+      return;
     case StrengthForm::Rifle:
-      if (!run.in.BipodBox) return number + "†";
-      return number + "B† (ST " + IntToText(Round(2 * static_cast<Ext>(n) / 3)) + " on a bipod)";
+      if (!run.in.BipodBox) {
+        run.AppendMain(stat, n, "†");
+        return;
+      }
+      run.AppendMain(stat, n, "B† (ST ", Round(2 * static_cast<Ext>(n) / 3), " on a bipod)");
+      return;
     case StrengthForm::Mounted:
-      return number + "M";
+      run.AppendMain(stat, n, "M");
+      return;
   }
-  return "";
 }
 
 // The ST or PRAV ST line; with no configuration, an empty line.
 void AppendStrengthLine(RunContext& run, Stat stat, std::int64_t n) {
   const std::optional<ConfigurationRules> rules = SelectedConfiguration(run);
   if (rules) {
-    run.AppendMain(stat, {StrengthText(run, *rules, n)});
+    AppendStrengthFigure(run, stat, *rules, n);
     if (stat == Stat::ST) run.out.values.st = n;
   } else {
     run.AppendEmpty(stat);
@@ -131,9 +136,14 @@ std::int32_t MalfValue(const RunContext& run) {
   return malf;
 }
 
-std::string MalfText(std::int32_t malf) {
-  if (malf >= 0 && malf < kMalfVerified) return IntToText(malf);
-  return malf == kMalfVerified ? "Ver." : "Ver. (Crit.)";
+void AppendMalfLine(RunContext& run, std::int32_t malf) {
+  if (malf >= 0 && malf < kMalfVerified) {
+    run.AppendMain(Stat::Malf, malf);
+  } else if (malf == kMalfVerified) {
+    run.AppendMain(Stat::Malf, "Ver.");
+  } else {
+    run.AppendMain(Stat::Malf, "Ver. (Crit.)");
+  }
 }
 
 }  // namespace
@@ -144,15 +154,15 @@ void AppendStrengthLines(RunContext& run) {
   AppendStrengthLine(run, Stat::ST, st);
   if (run.in.PRAVBox) AppendStrengthLine(run, Stat::PRAVST, PRAVValue(st));
   const std::int64_t bulk = BulkValue(run);
-  run.AppendMain(Stat::Bulk, {"-", IntToText(bulk)});
+  run.AppendMain(Stat::Bulk, "-", bulk);
   run.out.values.bulk = -bulk;
-  run.AppendMain(Stat::Rcl, {IntToText(rcl)});
+  run.AppendMain(Stat::Rcl, rcl);
   run.out.values.rcl = rcl;
   if (run.Beam() == kPlasmaGun && run.in.PlasmaBlaster) {
-    run.AppendVariant(Stat::Rcl, "- Blaster/Shotgun Rcl ", {"1"});
+    run.AppendVariant(Stat::Rcl, "- Blaster/Shotgun Rcl ", "1");
   }
   run.MalfValue = MalfValue(run);
-  run.AppendMain(Stat::Malf, {MalfText(run.MalfValue)});
+  AppendMalfLine(run, run.MalfValue);
   run.out.values.malf = run.MalfValue;
 }
 

@@ -82,44 +82,48 @@ double GeneratorWeightFactor(const RunContext& run) {
   return factor;
 }
 
-struct Accessory {
-  bool fitted;
-  Ext weight;
+// The running sum of the accessories' weight, held as a double after each
+// addition.
+class AccessoryWeightSum {
+ public:
+  explicit AccessoryWeightSum(double start) : value_(start) {}
+  void Add(bool fitted, Ext weight) {
+    if (fitted) value_ = Store(value_ + weight);
+  }
+  double value() const { return value_; }
+
+ private:
+  double value_;
 };
 
 double AccessoryWeight(const RunContext& run) {
   const DesignInputs& in = run.in;
   const bool beamer = in.ConfigurationBox == kBeamer;
   const bool smallCompensator = in.ConfigurationBox >= kBeamer && in.ConfigurationBox <= kSMG;
-  const Accessory accessories[] = {
-      {in.IronSightsBox && beamer, 0.1L},
-      {in.IronSightsBox && !beamer, 0.2L},
-      {in.AccRailS, 0.2L},
-      {in.AccRailT, 0.2L},
-      {in.AccRailU, 0.2L},
-      {in.AccRailO, 0.2L},
-      {in.CTSBox, 0.5L},
-      {in.ETSBox, 2.0L},
-      {in.DataChip, 0.01L},
-      {in.TinyComputer, 0.05L},
-      {in.BipodBox, 0.5L},
-      {in.CamouflageBox == kProgrammableCamouflage, 0.5L},
-      {in.CamouflageBox >= kFirstChameleonSurface && in.CamouflageBox <= kLastChameleonSurface,
-       1.0L},
-      {in.MuzzleWeightBox, 0.25L},
-      {in.MuzzleBox == kCompensator && smallCompensator, 0.1L},
-      {in.MuzzleBox == kCompensator && !smallCompensator, 0.25L},
-      {in.MuzzleBox == kFlashHider, 0.1L},
-      {in.MuzzleBox == kZeroGCompensator, 0.5L},
-      {in.FoldingStockBox, 0.5L},
-      {true, run.RealOr(in.ArbWeight, 0.0)},
-  };
   // The internal B cell, of paper or not.
-  double weight = in.PaperBox ? 0.005 : 0.05;
-  for (const Accessory& accessory : accessories) {
-    if (accessory.fitted) weight = Store(weight + accessory.weight);
-  }
-  return weight;
+  AccessoryWeightSum sum(in.PaperBox ? 0.005 : 0.05);
+  sum.Add(in.IronSightsBox && beamer, 0.1L);
+  sum.Add(in.IronSightsBox && !beamer, 0.2L);
+  sum.Add(in.AccRailS, 0.2L);
+  sum.Add(in.AccRailT, 0.2L);
+  sum.Add(in.AccRailU, 0.2L);
+  sum.Add(in.AccRailO, 0.2L);
+  sum.Add(in.CTSBox, 0.5L);
+  sum.Add(in.ETSBox, 2.0L);
+  sum.Add(in.DataChip, 0.01L);
+  sum.Add(in.TinyComputer, 0.05L);
+  sum.Add(in.BipodBox, 0.5L);
+  sum.Add(in.CamouflageBox == kProgrammableCamouflage, 0.5L);
+  sum.Add(in.CamouflageBox >= kFirstChameleonSurface && in.CamouflageBox <= kLastChameleonSurface,
+          1.0L);
+  sum.Add(in.MuzzleWeightBox, 0.25L);
+  sum.Add(in.MuzzleBox == kCompensator && smallCompensator, 0.1L);
+  sum.Add(in.MuzzleBox == kCompensator && !smallCompensator, 0.25L);
+  sum.Add(in.MuzzleBox == kFlashHider, 0.1L);
+  sum.Add(in.MuzzleBox == kZeroGCompensator, 0.5L);
+  sum.Add(in.FoldingStockBox, 0.5L);
+  sum.Add(true, run.RealOr(in.ArbWeight, 0.0));
+  return sum.value();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ferrovane {
@@ -105,17 +106,33 @@ TEST(RealParse, UsesTheGivenDecimalSeparator) {
 
 TEST(GeneralFormat, FifteenSignificantDigits) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},           {3.3, "3.3"},
-      {3.8, "3.8"},       {2.37, "2.37"},
-      {3, "3"},           {-0.1, "-0.1"},
-      {0.1 + 0.2, "0.3"}, {1e20, "1E20"},
-      {1.5e-7, "1.5E-7"}, {5e-5, "5E-5"},
-      {0.0001, "0.0001"}, {123456789012345.0, "123456789012345"},
-      {1e15, "1E15"},     {2.0 / 3.0, "0.666666666666667"},
+      {0, "0"},
+      {3.3, "3.3"},
+      {3.8, "3.8"},
+      {2.37, "2.37"},
+      {3, "3"},
+      {-0.1, "-0.1"},
+      {0.1 + 0.2, "0.3"},
+      {1e20, "1E20"},
+      {1.5e-7, "1.5E-7"},
+      {5e-5, "5E-5"},
+      {0.0001, "0.0001"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {2.0 / 3.0, "0.666666666666667"},
       {1234.5, "1234.5"},
+      // The longest texts, and rounding up into a new digit.
+      {-1.25e-300, "-1.25E-300"},
+      {5e-324, "4.94065645841247E-324"},
+      {1.7976931348623157e308, "1.79769313486232E308"},
+      {-0.00012, "-0.00012"},
+      {-123456789012345.6, "-123456789012346"},
+      {99999999999999.99, "100000000000000"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatReal(value, '.'), text) << value;
   EXPECT_EQ(FormatReal(2.5, ','), "2,5");
+  EXPECT_EQ(FormatReal(-2.0 / 3, ','), "-0,666666666666667");
+  EXPECT_EQ(IntToText(INT64_MIN), "-9223372036854775808");
 }
 
 TEST(Rounding, RoundIsHalfToEvenAndTruncTowardZero) {

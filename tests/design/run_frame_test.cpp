@@ -61,5 +61,26 @@ TEST(RunFrame, DecimalSeparatorComesFromTheCaller) {
   EXPECT_EQ(RunDesign(in).error, "'4,5' is not a valid floating point value");
 }
 
+// The lines own their text: a copy reads the same after the original is
+// changed or moved away, and a moved-from statblock is empty.
+TEST(RunFrame, LinesCopyAndMoveWithTheirText) {
+  DesignInputs in;
+  in.NameEdit = std::string(20000, 'Z');  // beyond the room reserved for a run
+  in.DamEdit = "4";
+  in.BeamTypeBox = 0;
+  Statblock original = RunDesign(in);
+  const std::string text(original.lines.Text());
+  Statblock copy = original;
+  EXPECT_EQ(copy.lines, original.lines);
+  original.lines.AppendNote("changed");
+  EXPECT_EQ(copy.lines.Text(), text);
+  Statblock moved = std::move(copy);
+  EXPECT_EQ(moved.lines.Text(), text);
+  EXPECT_EQ(moved.lines.Name(), in.NameEdit);
+  EXPECT_TRUE(copy.lines.Text().empty());  // NOLINT(bugprone-use-after-move)
+  copy = moved;
+  EXPECT_EQ(copy.lines, moved.lines);
+}
+
 }  // namespace
 }  // namespace ferrovane
