@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include "window/application_icon.h"
+#include "window/window_placement.h"
 
 namespace ferrovane {
 
@@ -20,13 +22,21 @@ int RunDesignApplication(int argc, char* argv[],
   // The form's font for the whole application: no second font to load.
   QApplication::setFont(FormFont());
   MainWindow window;
+  window.Cascade(TakeCascadeIndex());
   if (beforeShow) beforeShow(window);
   window.show();
   if (!files.isEmpty()) window.OpenFile(files.front());
   // A window holds one design: every further file opens in a window of its
-  // own, as the desktop's "open with" of several files expects.
-  for (const QString& file : files.mid(1)) {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {file});
+  // own, as the desktop's "open with" of several files expects, each down
+  // and to the right of the one before.
+  for (qsizetype i = 1; i < files.size(); ++i) {
+    QProcess further;
+    further.setProgram(QCoreApplication::applicationFilePath());
+    further.setArguments({files[i]});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kCascadeVariable, QString::number(i));
+    further.setProcessEnvironment(environment);
+    further.startDetached();
   }
   return QApplication::exec();
 }

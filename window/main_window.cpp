@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -24,6 +25,7 @@
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
 #include "window/form_layout.h"
+#include "window/window_placement.h"
 
 namespace ferrovane {
 
@@ -33,6 +35,9 @@ constexpr auto kProgramName = "Ferrovane";
 constexpr auto kDesignFilters = "Design files (*.design);;All files (*)";
 constexpr int kRecentCount = 10;
 constexpr auto kRecentKey = "recentFiles";
+constexpr auto kGeometryKey = "windowGeometry";
+// How long after framing a window a window manager may move it into place.
+constexpr qint64 kPlacingMilliseconds = 1000;
 
 struct ExportType {
   ExportFormat format;
@@ -212,27 +217,72 @@ MainWindow::MainWindow(QWidget* parent)
     exportAction_->setEnabled(true);
   });
   setAcceptDrops(true);
+  statusBar()->setObjectName("StatusBar");
   move(kFormPosition);
-  resize(kFormSize.width(), kFormSize.height() + menuBar()->sizeHint().height());
+  resize(DesignedSize());
+  // Where the window stood when one was last closed, on the same screen.
+  restoreGeometry(QSettings().value(kGeometryKey).toByteArray());
   FitOnScreen();
   UpdateTitle();
 }
 
+QSize MainWindow::DesignedSize() const {
+  // The heights the window's layout gives the bars: the menu bar's for the
+  // form's width, which in some styles is not that of its size hint.
+  const int menuHeight = menuBar()->heightForWidth(kFormSize.width());
+  return kFormSize + QSize(0, (menuHeight < 0 ? menuBar()->sizeHint().height() : menuHeight) +
+                                  statusBar()->sizeHint().height());
+}
+
+void MainWindow::Cascade(int index) {
+  if (index <= 0 || !screen()) return;
+  cascaded_ = true;
+  SetFrame(CascadeFrame(frameGeometry(), index, UsableArea(*screen())));
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The frame's size is known once the window is on its screen.
   if (!event->spontaneous()) FitOnScreen();
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // The window manager's own move after it framed the window.
+  const bool placing = framed_.isValid() && framed_.elapsed() < kPlacingMilliseconds;
+  if (placing || FrameMargins() != fittedMargins_) FollowFrame();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (FrameMargins() != fittedMargins_) FollowFrame();
+}
+
+// A window manager puts its frame around the window after the window is
+// shown, says how thick it is later still, and may then move the window
+// into the frame's place: the window fits itself again when the frame's
+// thickness changes, and when it is moved soon after.
+void MainWindow::FollowFrame() {
+  if (FrameMargins() != fittedMargins_) framed_.start();
+  FitOnScreen();
+}
+
+QSize MainWindow::FrameMargins() const {
+  return frameGeometry().size() - size();
+}
+
+void MainWindow::SetFrame(const QRect& frame) {
+  resize(frame.size() - FrameMargins());
+  move(frame.topLeft());
+}
+
 void MainWindow::FitOnScreen() {
-  const QScreen* on = screen();
-  if (!on) return;
-  const QRect available = on->availableGeometry();
-  const QSize frame = frameGeometry().size() - size();
-  resize(size().boundedTo(available.size() - frame));
-  const QSize outer = size() + frame;
-  move(std::clamp(x(), available.left(), available.left() + available.width() - outer.width()),
-       std::clamp(y(), available.top(), available.top() + available.height() - outer.height()));
+  fittedMargins_ = FrameMargins();
+  if (!screen() || isMaximized() || isFullScreen()) return;
+  const QRect frame = frameGeometry();
+  const QRect area = UsableArea(*screen());
+  // A window of a cascade keeps its place in it.
+  const QRect fitted = FitFrame(cascaded_ ? ShrinkOnto(frame, area) : frame, area);
+  if (fitted != frame) SetFrame(fitted);
 }
 
 void MainWindow::CreateMenus() {
@@ -489,6 +539,7 @@ void MainWindow::ShowError(const QString& text) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (MayDiscardChanges()) {
+    QSettings().setValue(kGeometryKey, saveGeometry());
     event->accept();
   } else {
     event->ignore();

@@ -4,6 +4,7 @@
 // document: its file, its unsaved changes, opening, saving, exporting the
 // statblock and copying it.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <functional>
@@ -42,6 +43,12 @@ class MainWindow : public QMainWindow {
   void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
   void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
+  // Stands the window as the `index`-th further window of a start with
+  // several files: down and to the right of the first one.
+  void Cascade(int index);
+  // The window's size that shows the form whole at its designed size.
+  QSize DesignedSize() const;
+
   // The design's file; empty for a design never saved nor opened.
   const QString& FilePath() const { return filePath_; }
 
@@ -63,13 +70,19 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Makes the window no larger than its screen's available area, and moves
-  // it onto that area.
+  // Makes the window's frame no larger than its screen's available area,
+  // and moves it onto that area.
   void FitOnScreen();
+  void FollowFrame();
+  // The frame's thickness: the frame's size less the window's.
+  QSize FrameMargins() const;
+  void SetFrame(const QRect& frame);
   void CreateMenus();
   QAction* AddAction(QMenu* menu, const char* name, const QString& text,
                      const QKeySequence& shortcut, void (MainWindow::*command)());
@@ -96,6 +109,12 @@ class MainWindow : public QMainWindow {
   MessagePresenter presenter_;
   FileChooser chooser_;
   QString filePath_;
+  // The frame's thickness when the window last fitted itself on its screen.
+  QSize fittedMargins_;
+  // Since the frame's thickness last changed.
+  QElapsedTimer framed_;
+  // The window stands in a cascade of windows.
+  bool cascaded_ = false;
   // The last Design and the inputs it ran over, for Export; none after New
   // and Open where they clear the memo.
   struct LastDesign {
