@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli/cli_commands.h"
 #include "design/design_inputs.h"
 #include "design/statblock.h"
 
 namespace ferrovane::cli {
+
+enum class OutputFormat { Text, Markdown, Json, Jsonl, Csv };
 
 // Writes the statblocks of one command in the format asked for. Text: each
 // headed "# NAME" and followed by a blank line when there are several.

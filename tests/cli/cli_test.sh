@@ -83,4 +83,35 @@ done
 run '' --help
 expect "--help: exit" 0 "$code"
 
+# Every word of the command line is used or refused: after "--" the words are
+# operands, a word left over is named, options come after the command's name.
+cd "$tmp" || exit 1
+printf 'DamEdit=4\nBeamTypeBox=0\n' >G
+# ARGS | EXIT | the first line of standard error
+while IFS='|' read -r args want_code want_err; do
+  # shellcheck disable=SC2086
+  "$cli" $args >out 2>err </dev/null
+  expect "$args: exit" "$want_code" "$?"
+  expect "$args: message" "$want_err" "$(head -1 err)"
+done <<'CASES'
+design -- G|0|
+design G --format json|0|
+design G -- /nonexistent|2|ferrovane-cli: cannot read '/nonexistent': No such file or directory
+design -- --help|2|ferrovane-cli: cannot read '--help': No such file or directory
+randomize --seed 1 -- G|0|
+randomize --seed 1 G -- extra|2|ferrovane-cli randomize: unexpected argument 'extra'
+randomize --seed 1 G -- --|2|ferrovane-cli randomize: unexpected argument '--'
+sweep G -- DamEdit=1..2|0|
+fields x|2|ferrovane-cli fields: unexpected argument 'x'
+--format json design G|2|ferrovane-cli: option '--format' before the command: options follow the command's name
+--max 5 sweep G DamEdit=1..9|2|ferrovane-cli: option '--max' before the command: options follow the command's name
+bogus design G|2|ferrovane-cli: unknown command 'bogus'
+help design x|2|ferrovane-cli: unexpected argument 'x'
+--version x|2|ferrovane-cli: unexpected argument 'x'
+CASES
+expect "design -- G: the statblock of G" "$("$cli" design G)" "$("$cli" design -- G)"
+expect "randomize -- G: the design of G" "$("$cli" randomize --seed 1 G)" \
+  "$("$cli" randomize --seed 1 -- G)"
+expect "help design: the command's help" "$("$cli" design --help)" "$("$cli" help design)"
+
 finish "cli: all checks passed"

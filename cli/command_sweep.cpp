@@ -1,13 +1,16 @@
+// ferrovane-cli sweep: a table of the variants of a design, on every core.
+
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <memory>
 #include <stop_token>
 #include <string_view>
 
 #include "batch/stat_columns.h"
 #include "batch/variant_space.h"
-#include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/statblock_writer.h"
 #include "cli/sweep_axis.h"
 #include "cli/table.h"
@@ -20,6 +23,57 @@ namespace ferrovane::cli {
 namespace {
 
 using batch::VariantSpace;
+
+constexpr std::string_view kHelp =
+    "Usage: ferrovane-cli sweep [--format F] [--columns LIST] [--max N] [--jobs N]\n"
+    "                           FILE NAME=VALUES...\n"
+    "\n"
+    "Runs the design of FILE ('-' reads standard input) once for each variant of\n"
+    "the controls named and writes a table, one row per variant: the varied\n"
+    "values, then Damage, Acc, Range, Weight, RoF, Shots, ST, Bulk, Rcl, Malf, Cost\n"
+    "and LC of its statblock. When a variant's run stops, its message is in the\n"
+    "Error column (in text only when a run stops; Markdown and CSV, written row by\n"
+    "row as the variants run, always have it). With two or more controls every\n"
+    "combination runs, the first control changing slowest, on every core; the\n"
+    "rows come in that order.\n"
+    "\n"
+    "VALUES is FROM..TO or FROM..TO:STEP (a step of 1 unless given) for a number\n"
+    "edit or a choice, a comma list for a number edit, a choice or a flag, or\n"
+    "'all' for every item of a choice or both states of a flag. Choices are item\n"
+    "indices and flags 0 or 1, as in a design file.\n"
+    "\n"
+    "Options:\n"
+    "  --format F      text (an aligned table, the default), markdown, csv, json\n"
+    "                  (an array of the design objects, each with 'varied') or jsonl\n"
+    "  --columns LIST  the statblock columns, comma-separated, from Damage, Acc,\n"
+    "                  Range, Weight, RoF, Shots, ST, Bulk, Rcl, Malf, Cost, LC,\n"
+    "                  HP, HT and DR\n"
+    "  --max N         the most variants a sweep may have (1000000 unless given);\n"
+    "                  a larger sweep runs nothing\n"
+    "  --jobs N        the designs run on N threads at once (every core unless\n"
+    "                  given)\n"
+    "\n"
+    "Exit codes: 0 every run is complete; 1 a variant's run stopped; 2 the design\n"
+    "file, a range or the command line is wrong.\n"
+    "\n"
+    "Examples:\n"
+    "  ferrovane-cli sweep pistol.design DamEdit=1..10\n"
+    "  ferrovane-cli sweep --format csv rifle.design TLEdit=9..12 BeamTypeBox=all\n"
+    "  ferrovane-cli sweep --columns Damage,Cost laser.design DamEdit=2..4:0.5 SuperBox=all\n";
+
+constexpr std::size_t kDefaultMaxVariants = 1'000'000;
+
+constexpr std::string_view kJobsNeeds = "a whole number from 1 to 1024";
+constexpr std::uint64_t kMostJobs = 1024;
+
+struct SweepOptions {
+  std::string file;
+  std::vector<std::string> axes;     // NAME=FROM..TO[:STEP] or NAME=LIST
+  std::vector<std::string> columns;  // empty: the standard columns
+  std::size_t max = kDefaultMaxVariants;
+  OutputFormat format = OutputFormat::Text;
+  unsigned jobs = 0;  // threads; 0 for every core
+};
 
 constexpr std::array<Stat, 12> kStandardColumns = {
     Stat::Damage, Stat::Acc,  Stat::Range, Stat::Weight, Stat::RoF,  Stat::Shots,
@@ -251,8 +305,6 @@ int RunSweep(const SweepOptions& options) {
   return complete ? 0 : 1;
 }
 
-}  // namespace
-
 int Sweep(const SweepOptions& options) {
   try {
     return RunSweep(options);
@@ -261,5 +313,40 @@ int Sweep(const SweepOptions& options) {
     return 2;
   }
 }
+
+unsigned JobsOption(std::string_view text) {
+  const std::uint64_t jobs = WholeOption("--jobs", text, kJobsNeeds, 1);
+  if (jobs > kMostJobs) throw UsageError{"--jobs needs " + std::string(kJobsNeeds)};
+  return static_cast<unsigned>(jobs);
+}
+
+CommandBody Declare(CLI::App& app) {
+  struct State {
+    SweepOptions options;
+    ValueOption format, columns, max, jobs;
+  };
+  auto state = std::make_shared<State>();
+  state->format.Declare(app, "--format", kFormatNeeds);
+  state->columns.Declare(app, "--columns", "a comma-separated list");
+  state->max.Declare(app, "--max", kCountNeeds);
+  state->jobs.Declare(app, "--jobs", kJobsNeeds);
+  app.add_option("file", state->options.file);
+  app.add_option("values", state->options.axes);
+  return [state] {
+    SweepOptions& options = state->options;
+    if (state->format.Given()) options.format = FormatOption(state->format.text, FormatSet::Table);
+    if (state->columns.Given()) options.columns = SplitCommas(state->columns.text);
+    if (state->max.Given()) options.max = WholeOption("--max", state->max.text, kCountNeeds, 1);
+    if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
+    if (options.file.empty()) throw UsageError{"FILE is missing"};
+    if (options.axes.empty()) throw UsageError{"NAME=VALUES is missing"};
+    return Sweep(options);
+  };
+}
+
+}  // namespace
+
+extern const Command kSweepCommand{"sweep", "sweep FILE NAME=VALUES...",
+                                   "a table of the variants of a design", kHelp, Declare};
 
 }  // namespace ferrovane::cli

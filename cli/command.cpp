@@ -1,0 +1,77 @@
+#include "cli/command.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <span>
+
+namespace ferrovane::cli {
+
+namespace {
+
+struct FormatName {
+  std::string_view name;
+  OutputFormat format;
+};
+
+constexpr std::array<FormatName, 4> kStatblockFormats = {{{"text", OutputFormat::Text},
+                                                          {"markdown", OutputFormat::Markdown},
+                                                          {"json", OutputFormat::Json},
+                                                          {"jsonl", OutputFormat::Jsonl}}};
+constexpr std::array<FormatName, 5> kTableFormats = {{{"text", OutputFormat::Text},
+                                                      {"markdown", OutputFormat::Markdown},
+                                                      {"csv", OutputFormat::Csv},
+                                                      {"json", OutputFormat::Json},
+                                                      {"jsonl", OutputFormat::Jsonl}}};
+
+std::span<const FormatName> FormatsOf(FormatSet set) {
+  if (set == FormatSet::Table) return kTableFormats;
+  return kStatblockFormats;
+}
+
+std::string FormatChoices(std::span<const FormatName> formats) {
+  std::string out;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) out += i + 1 == formats.size() ? " or " : ", ";
+    out += formats[i].name;
+  }
+  return out;
+}
+
+std::optional<std::uint64_t> ParseWhole(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::uint64_t WholeOption(std::string_view name, std::string_view text, std::string_view needs,
+                          std::uint64_t least) {
+  const std::optional<std::uint64_t> value = ParseWhole(text);
+  if (!value || *value < least)
+    throw UsageError{std::string(name) + " needs " + std::string(needs)};
+  return *value;
+}
+
+OutputFormat FormatOption(std::string_view text, FormatSet set) {
+  const std::span<const FormatName> formats = FormatsOf(set);
+  const auto found = std::find_if(formats.begin(), formats.end(),
+                                  [text](const FormatName& f) { return f.name == text; });
+  if (found == formats.end()) throw UsageError{"--format needs " + FormatChoices(formats)};
+  return found->format;
+}
+
+std::vector<std::string> SplitCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    parts.emplace_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return parts;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace ferrovane::cli

@@ -1,0 +1,71 @@
+#pragma once
+
+// One command of ferrovane-cli: its name, its help text with examples, and
+// the declaration of its options, which gives its body. Each command lives in
+// its own file cli/command_NAME.cpp and is listed by one row of the table in
+// cli/command_registry.cpp.
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/statblock_writer.h"
+
+namespace ferrovane::cli {
+
+// The body of a command, run once its options are parsed: the exit code,
+// 0 success, 1 a design run stopped on an error, 2 a usage or input problem.
+// Output goes to std::cout, messages to std::cerr.
+using CommandBody = std::function<int()>;
+
+struct Command {
+  std::string_view name;
+  // Its line of the program's usage: the synopsis, then what it does.
+  std::string_view synopsis;
+  std::string_view summary;
+  // The text of 'COMMAND --help', ending with examples.
+  std::string_view help;
+  // Declares the options and operands on the command's parser; the body
+  // reads what was parsed.
+  CommandBody (*declare)(CLI::App&);
+};
+
+// A problem with the command line, said after the command's name with the
+// command's help. A body throws it for an option's value it cannot take.
+struct UsageError {
+  std::string problem;
+};
+
+// A value option: the text given, and whether it was given at all. What it
+// needs ("a whole number from 1 to 1024") is said when its value is missing.
+struct ValueOption {
+  std::string text;
+  CLI::Option* option = nullptr;
+
+  void Declare(CLI::App& app, const std::string& name, std::string_view needs) {
+    option = app.add_option(name, text, std::string(needs));
+  }
+  bool Given() const { return option->count() > 0; }
+};
+
+inline constexpr std::string_view kSeedNeeds = "a whole number from 0 to 18446744073709551615";
+inline constexpr std::string_view kCountNeeds = "a whole number from 1 to 18446744073709551615";
+inline constexpr std::string_view kFormatNeeds = "a format name";
+
+// The option's text as a whole number of at least `least`, or a UsageError
+// saying what it needs.
+std::uint64_t WholeOption(std::string_view name, std::string_view text, std::string_view needs,
+                          std::uint64_t least);
+
+// The formats of a statblock (design, randomize) and of a table (sweep).
+enum class FormatSet { Statblock, Table };
+
+// The --format named, or a UsageError listing the formats of the set.
+OutputFormat FormatOption(std::string_view text, FormatSet set);
+
+std::vector<std::string> SplitCommas(std::string_view text);
+
+}  // namespace ferrovane::cli
