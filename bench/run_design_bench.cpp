@@ -19,6 +19,7 @@
 #include "form/design_form.h"
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
+#include "formats/statblock_formats.h"
 
 extern char** environ;
 
@@ -77,7 +78,7 @@ void BM_DesignFileText(benchmark::State& state, const char* design) {
 
 // ReadDesignFile + RunDesign + ExportStatblock: one design of a
 // batch, in process.
-void BM_DesignRoad(benchmark::State& state, const char* design, ExportFormat format) {
+void BM_DesignRoad(benchmark::State& state, const char* design, StatblockFormat format) {
   const std::string text = ReadDesignText(design);
   for (auto _ : state) {
     const DesignFile file = ReadDesignFile(text);
@@ -95,7 +96,8 @@ void BM_RandomRoadJson(benchmark::State& state) {
   for (auto _ : state) {
     DesignForm form = start;
     form.Randomize(1 + k++ % kBatchDesigns);
-    std::string out = ExportStatblock(RunDesign(form.Inputs()), form.Inputs(), ExportFormat::Json);
+    std::string out =
+        ExportStatblock(RunDesign(form.Inputs()), form.Inputs(), StatblockFormat::Json);
     benchmark::DoNotOptimize(out);
   }
 }
@@ -132,7 +134,7 @@ BENCHMARK_CAPTURE(BM_DesignFileText, laser_pistol, "laser_pistol");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_RunDesign, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_every_field, "plasma_gun_every_field");
-BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", ExportFormat::Text);
+BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", StatblockFormat::Text);
 BENCHMARK(BM_RandomRoadJson);
 BENCHMARK_CAPTURE(BM_Cli, design_plasma_gun_full, {"design", DesignPath("plasma_gun_full")}, 1)
     ->Unit(benchmark::kMillisecond)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "design/numeric.h"
+#include "formats/utf8.h"
 
 namespace ferrovane {
 
@@ -22,52 +23,6 @@ std::uint32_t Word32(const char* at) {
   std::uint32_t word = 0;
   std::memcpy(&word, at, sizeof word);
   return word;
-}
-
-constexpr std::uint64_t kEveryByte(std::uint8_t byte) {
-  return 0x0101010101010101ULL * byte;
-}
-
-// Whether every byte of the word is ASCII and none is NUL.
-bool PlainAscii(std::uint64_t word) {
-  const std::uint64_t zeroBytes = (word - kEveryByte(1)) & ~word;
-  return ((word | zeroBytes) & kEveryByte(0x80)) == 0;
-}
-
-// The length of the UTF-8 sequence of one character other than NUL at `at`,
-// or 0 when the bytes there are not one (an overlong form, a surrogate, a
-// code point past U+10FFFF, a cut sequence).
-std::size_t CharacterLength(const unsigned char* at, const unsigned char* end) {
-  const unsigned char lead = at[0];
-  if (lead < 0x80) return lead == 0 ? 0 : 1;
-  if (lead < 0xC2 || lead > 0xF4) return 0;
-  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (static_cast<std::size_t>(end - at) < length) return 0;
-  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-  if (at[1] < low || at[1] > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((at[i] & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-// Where the content stops being UTF-8 text (a byte that is not UTF-8, or
-// NUL), or npos when it is text throughout.
-std::size_t FirstNonText(std::string_view content) {
-  const auto* const begin = reinterpret_cast<const unsigned char*>(content.data());
-  const auto* const end = begin + content.size();
-  const auto* at = begin;
-  while (at < end) {
-    if (end - at >= 8 && PlainAscii(Word(reinterpret_cast<const char*>(at)))) {
-      at += 8;
-      continue;
-    }
-    const std::size_t length = CharacterLength(at, end);
-    if (length == 0) return static_cast<std::size_t>(at - begin);
-    at += length;
-  }
-  return std::string_view::npos;
 }
 
 // The number of the line holding the byte at `offset`.
@@ -246,7 +201,7 @@ DesignFile ReadDesignFile(std::string_view content) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
   DesignFile file;
-  const std::size_t nonText = FirstNonText(content);
+  const std::size_t nonText = FirstNonUtf8(content, false);
   if (nonText == std::string_view::npos) {
     ReadLines(content, file);
     return file;

@@ -1,8 +1,10 @@
 #include "formats/statblock_export.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -266,18 +268,141 @@ Json StatblockJson(const Statblock& statblock, const DesignInputs& inputs) {
   return out;
 }
 
-std::string ExportStatblock(const Statblock& statblock, const DesignInputs& inputs,
-                            ExportFormat format) {
-  switch (format) {
-    case ExportFormat::Text:
-      return StatblockText(statblock);
-    case ExportFormat::Markdown:
-      return StatblockMarkdown(statblock);
-    case ExportFormat::Json:
-      return StatblockJson(statblock, inputs).dump(2, ' ', false, Json::error_handler_t::replace) +
-             "\n";
+namespace {
+
+void WriteInputs(JsonWriter& json, const DesignInputs& inputs) {
+  json.BeginObject();
+  for (const ControlSpec& spec : kControls) {
+    json.Key(spec.name);
+    VisitField(
+        spec, inputs,
+        Overloaded{[&](const std::string& text) { json.String(text); },
+                   [&](bool flag) { json.Bool(flag); }, [&](int choice) { json.Int(choice); }});
   }
-  return {};
+  json.EndObject();
+}
+
+template <typename T>
+void WriteValue(JsonWriter& json, Stat stat, const std::optional<T>& value) {
+  if (!value) return;
+  json.Key(FormatOf(stat).label);
+  if constexpr (std::is_floating_point_v<T>) {
+    json.Double(*value);
+  } else {
+    json.Int(*value);
+  }
+}
+
+void WriteValues(JsonWriter& json, const StatValues& values) {
+  json.BeginObject();
+  if (values.damage) {
+    json.Key("Damage");
+    json.BeginObject();
+    json.Key("dice");
+    json.Int(values.damage->count);
+    json.Key("adds");
+    json.Int(values.damage->adds);
+    json.EndObject();
+  }
+  WriteValue(json, Stat::Acc, values.acc);
+  if (values.range) {
+    json.Key("Range");
+    json.BeginObject();
+    json.Key("half");
+    json.Int(values.range->half);
+    json.Key("max");
+    json.Int(values.range->max);
+    json.EndObject();
+  }
+  WriteValue(json, Stat::Weight, values.weight);
+  WriteValue(json, Stat::RoF, values.rof);
+  WriteValue(json, Stat::Shots, values.shots);
+  WriteValue(json, Stat::ST, values.st);
+  WriteValue(json, Stat::Bulk, values.bulk);
+  WriteValue(json, Stat::Rcl, values.rcl);
+  WriteValue(json, Stat::Malf, values.malf);
+  WriteValue(json, Stat::Cost, values.cost);
+  WriteValue(json, Stat::LC, values.lc);
+  WriteValue(json, Stat::HP, values.hp);
+  WriteValue(json, Stat::HT, values.ht);
+  WriteValue(json, Stat::DR, values.dr);
+  json.EndObject();
+}
+
+// The main lines by label, each label once where it first stands, with the
+// value of its last line (as an object keyed by label keeps them).
+std::vector<std::pair<std::string_view, std::string_view>> Stats(const StatblockLines& lines) {
+  std::vector<std::pair<std::string_view, std::string_view>> stats;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LineParts parts = lines.Parts(i);
+    if (parts.kind != LineKind::Main) continue;
+    const auto same = std::find_if(stats.begin(), stats.end(),
+                                   [&](const auto& stat) { return stat.first == parts.label; });
+    if (same == stats.end()) {
+      stats.emplace_back(parts.label, parts.value);
+    } else {
+      same->second = parts.value;
+    }
+  }
+  return stats;
+}
+
+void WriteLinesOfKind(JsonWriter& json, const StatblockLines& lines, bool notesOnly) {
+  json.BeginArray();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!notesOnly || lines.Kind(i) == LineKind::Note) json.String(lines[i]);
+  }
+  json.EndArray();
+}
+
+}  // namespace
+
+void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const DesignInputs& inputs,
+                        const std::function<void(JsonWriter&)>& more) {
+  const StatblockLines& lines = statblock.lines;
+  json.BeginObject();
+  json.Key("name");
+  json.String(lines.Name());
+  json.Key("tl");
+  json.String(lines.TL());
+  json.Key("lines");
+  WriteLinesOfKind(json, lines, false);
+  json.Key("stats");
+  json.BeginObject();
+  for (const auto& [label, value] : Stats(lines)) {
+    json.Key(label);
+    json.String(value);
+  }
+  json.EndObject();
+  json.Key("variants");
+  json.BeginArray();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LineParts parts = lines.Parts(i);
+    if (parts.kind != LineKind::Variant) continue;
+    json.BeginObject();
+    json.Key("parent");
+    json.String(FormatOf(parts.stat).label);
+    json.Key("label");
+    json.String(parts.label);
+    json.Key("value");
+    json.String(parts.value);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("notes");
+  WriteLinesOfKind(json, lines, true);
+  json.Key("values");
+  WriteValues(json, statblock.values);
+  json.Key("error");
+  if (statblock.error) {
+    json.String(*statblock.error);
+  } else {
+    json.Null();
+  }
+  json.Key("inputs");
+  WriteInputs(json, inputs);
+  if (more) more(json);
+  json.EndObject();
 }
 
 }  // namespace ferrovane

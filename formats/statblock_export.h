@@ -1,17 +1,18 @@
 #pragma once
 
 // A statblock written out for other programs: plain text, Markdown or JSON,
-// all taken from the parts the run recorded beside its lines.
+// all taken from the parts the run recorded beside its lines. The catalogue
+// of formats (formats/statblock_formats.h) names them and picks the writer.
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "design/design_inputs.h"
 #include "design/statblock.h"
+#include "formats/json_writer.h"
 
 namespace ferrovane {
-
-enum class ExportFormat { Text, Markdown, Json };
 
 // The statblock as the run wrote it: every line followed by '\n'.
 std::string StatblockText(const Statblock& statblock);
@@ -32,8 +33,9 @@ std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current
 // where a text may not be UTF-8, as ExportStatblock does.
 nlohmann::ordered_json StatblockJson(const Statblock& statblock, const DesignInputs& inputs);
 
-// Text, Markdown or the JSON object dumped with an indent of 2 and a final '\n'.
-std::string ExportStatblock(const Statblock& statblock, const DesignInputs& inputs,
-                            ExportFormat format);
+// The object of StatblockJson written straight into `json`, byte for byte as
+// the object's dump in the writer's layout; `more` may add members at its end.
+void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const DesignInputs& inputs,
+                        const std::function<void(JsonWriter&)>& more = {});
 
 }  // namespace ferrovane

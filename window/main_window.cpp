@@ -23,7 +23,7 @@
 
 #include "form/design_form.h"
 #include "formats/design_file.h"
-#include "formats/statblock_export.h"
+#include "formats/statblock_formats.h"
 #include "window/form_layout.h"
 #include "window/window_placement.h"
 
@@ -38,21 +38,6 @@ constexpr auto kRecentKey = "recentFiles";
 constexpr auto kGeometryKey = "windowGeometry";
 // How long after framing a window a window manager may move it into place.
 constexpr qint64 kPlacingMilliseconds = 1000;
-
-struct ExportType {
-  ExportFormat format;
-  const char* filter;
-  const char* suffix;
-  // The pinned statblock beside the current one; offered while one is pinned.
-  bool sideBySide = false;
-};
-
-constexpr ExportType kExportTypes[] = {
-    {ExportFormat::Text, "Plain text (*.txt)", "txt"},
-    {ExportFormat::Markdown, "Markdown (*.md)", "md"},
-    {ExportFormat::Json, "JSON (*.json)", "json"},
-    {ExportFormat::Markdown, "Markdown: both, side by side (*.md)", "md", true},
-};
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -459,10 +444,12 @@ bool MainWindow::WriteTo(const QString& path) {
 void MainWindow::ExportStatblock() {
   if (!lastDesign_) return;
   const std::optional<Statblock>& pinned = form_->PinnedStatblock();
-  std::vector<ExportType> types(std::begin(kExportTypes), std::end(kExportTypes));
-  if (!pinned) std::erase_if(types, [](const ExportType& type) { return type.sideBySide; });
+  std::vector<const StatblockFormatRow*> types;
+  for (const StatblockFormatRow& row : StatblockFormats()) {
+    if (row.exported && (pinned || !row.needsPinned)) types.push_back(&row);
+  }
   QStringList filters;
-  for (const ExportType& type : types) filters.append(type.filter);
+  for (const StatblockFormatRow* type : types) filters.append(ToQString(type->filter));
   QString filter = filters.front();
   const QString base =
       filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).completeBaseName();
@@ -471,27 +458,26 @@ void MainWindow::ExportStatblock() {
   // The type chosen where the suffix typed is its own or none of a type's;
   // else the type of the suffix typed. A name without a type's suffix takes
   // the chosen type's.
-  const auto ofSuffix = [&types](const QString& suffix) {
-    return std::ranges::find_if(types, [&suffix](const ExportType& type) {
-      return suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0;
+  const auto suffixOf = [](const StatblockFormatRow* type) { return ToQString(type->suffix); };
+  const auto ofSuffix = [&](const QString& suffix) {
+    return std::ranges::find_if(types, [&](const StatblockFormatRow* type) {
+      return suffix.compare(suffixOf(type), Qt::CaseInsensitive) == 0;
     });
   };
   auto chosen = std::ranges::find(
-      types, filter, [](const ExportType& type) { return QString::fromLatin1(type.filter); });
+      types, filter, [](const StatblockFormatRow* type) { return ToQString(type->filter); });
   if (chosen == types.end()) chosen = types.begin();
   const QString typed = QFileInfo(path).suffix();
   auto type = chosen;
-  if (typed.compare(QLatin1String(chosen->suffix), Qt::CaseInsensitive) != 0) {
+  if (typed.compare(suffixOf(*chosen), Qt::CaseInsensitive) != 0) {
     type = ofSuffix(typed);
     if (type == types.end()) {
       type = chosen;
-      path += u'.' + QLatin1String(type->suffix);
+      path += u'.' + suffixOf(*type);
     }
   }
-  const std::string content =
-      type->sideBySide
-          ? SideBySideMarkdown(*pinned, lastDesign_->statblock)
-          : ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, type->format);
+  const std::string content = ferrovane::ExportStatblock(
+      lastDesign_->statblock, lastDesign_->inputs, (*type)->format, pinned ? &*pinned : nullptr);
   if (const auto failure = WriteAtomically(path, content)) {
     ShowError(QStringLiteral("Cannot export to %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
   }

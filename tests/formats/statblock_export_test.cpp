@@ -13,6 +13,7 @@
 
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "formats/statblock_formats.h"
 #include "tests/formats/golden_files.h"
 
 namespace ferrovane {
@@ -33,7 +34,7 @@ DesignInputs GoldenInputs(const std::string& name) {
 
 // The JSON export as another program reads it.
 Json ParsedJson(const Statblock& statblock, const DesignInputs& inputs) {
-  return Json::parse(ExportStatblock(statblock, inputs, ExportFormat::Json));
+  return Json::parse(ExportStatblock(statblock, inputs, StatblockFormat::Json));
 }
 
 // The line the parts of line i spell out, by its kind.
@@ -64,7 +65,7 @@ TEST_P(GoldenExport, JsonLinesAreTheTextStatblock) {
   const DesignInputs inputs = GoldenInputs(GetParam());
   const Statblock statblock = RunDesign(inputs);
   const Json json = ParsedJson(statblock, inputs);
-  const Lines text = SplitLines(ExportStatblock(statblock, inputs, ExportFormat::Text));
+  const Lines text = SplitLines(ExportStatblock(statblock, inputs, StatblockFormat::Text));
   EXPECT_EQ(json["lines"].get<Lines>(), text);
   EXPECT_EQ(text, statblock.lines.ToVector());
   Lines expected =
@@ -267,7 +268,7 @@ TEST(StatblockJson, TextThatIsNotUtf8IsReplacedNotThrown) {
 
 TEST(StatblockMarkdown, StoppedRunAsHeadingTableAndError) {
   const DesignInputs inputs = GoldenInputs("bad_focus_text");
-  EXPECT_EQ(ExportStatblock(RunDesign(inputs), inputs, ExportFormat::Markdown),
+  EXPECT_EQ(ExportStatblock(RunDesign(inputs), inputs, StatblockFormat::Markdown),
             "# Zap Pistol (TL10)\n"
             "\n"
             "| Stat | Value |\n"

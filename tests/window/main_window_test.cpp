@@ -22,6 +22,7 @@
 #include "design/run_design.h"
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
+#include "formats/statblock_formats.h"
 #include "tests/window/window_test_fixture.h"
 #include "window/form_layout.h"
 
@@ -470,13 +471,13 @@ void MainWindowTest::exportWritesTheLastDesignInTheChosenType_data() {
   QTest::addColumn<int>("format");
   QTest::newRow("text") << "Plain text (*.txt)"
                         << "gun"
-                        << "gun.txt" << int(ExportFormat::Text);
+                        << "gun.txt" << int(StatblockFormat::Text);
   QTest::newRow("Markdown") << "Markdown (*.md)"
                             << "gun"
-                            << "gun.md" << int(ExportFormat::Markdown);
+                            << "gun.md" << int(StatblockFormat::Markdown);
   QTest::newRow("JSON") << "JSON (*.json)"
                         << "gun.json"
-                        << "gun.json" << int(ExportFormat::Json);
+                        << "gun.json" << int(StatblockFormat::Json);
 }
 
 void MainWindowTest::exportWritesTheLastDesignInTheChosenType() {
@@ -496,7 +497,7 @@ void MainWindowTest::exportWritesTheLastDesignInTheChosenType() {
   exportAction->trigger();
   QCOMPARE(dialogs_, QList{MainWindow::FileDialog::Export});
   QCOMPARE(ReadAll(Path(written)), QByteArray::fromStdString(ExportStatblock(
-                                       statblock, designed, static_cast<ExportFormat>(format))));
+                                       statblock, designed, static_cast<StatblockFormat>(format))));
   QVERIFY(boxes_.isEmpty());
   QVERIFY(window_->OpenFile(Golden("plasma_gun")));
   QVERIFY(!exportAction->isEnabled());  // the memo is cleared

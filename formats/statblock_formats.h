@@ -1,0 +1,62 @@
+#pragma once
+
+// The one catalogue of statblock formats: each format's name (as --format
+// takes it), file suffix, file dialog filter, where it is offered, how the
+// statblocks of one command follow each other, and its writer. The Export
+// dialog, the CLI's --format and its writer, and the tables of many designs
+// all read it; a new format is one row here and one writer.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "design/design_inputs.h"
+#include "design/statblock.h"
+
+namespace ferrovane {
+
+enum class StatblockFormat { Text, Markdown, Json, Jsonl, Csv, SideBySideMarkdown, Pdf };
+
+// What a writer writes: one design's statblock, and the statblock pinned to
+// compare it with where the format shows both.
+struct StatblockToWrite {
+  const Statblock& statblock;
+  const DesignInputs& inputs;
+  const Statblock* pinned = nullptr;
+};
+
+// How the statblocks of one command follow each other on one output: each
+// headed "# NAME" and followed by a blank line when there are several; a
+// blank line between them; one JSON array of them when there are several;
+// one a line.
+enum class Sequence { Headed, BlankLineBetween, JsonArray, OneALine };
+
+struct StatblockFormatRow {
+  StatblockFormat format;
+  std::string_view name;    // as --format takes it
+  std::string_view suffix;  // of an exported file, without the dot
+  std::string_view filter;  // the file dialog's filter of it
+  bool statblocks;          // a --format of design and randomize
+  bool tables;              // a --format of the tables of many designs (sweep)
+  bool exported;            // offered by the Export dialog
+  bool needsPinned;         // offered only while a statblock is pinned
+  Sequence sequence;
+  // Appends the statblock as a file of the format holds it, ending in a line
+  // end; at `depth` > 0 (JSON) as an element of an array at that depth,
+  // without the line end. Null where another library draws the format (the
+  // PDF, drawn by print/) or where it is a table's only (CSV).
+  void (*write)(std::string& out, const StatblockToWrite& what, int depth);
+};
+
+std::span<const StatblockFormatRow> StatblockFormats();
+
+const StatblockFormatRow& FormatRow(StatblockFormat format);
+
+// The row of that --format name, if any.
+const StatblockFormatRow* FindFormat(std::string_view name);
+
+// The statblock as a file of the format holds it (formats with a writer).
+std::string ExportStatblock(const Statblock& statblock, const DesignInputs& inputs,
+                            StatblockFormat format, const Statblock* pinned = nullptr);
+
+}  // namespace ferrovane

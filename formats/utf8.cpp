@@ -1,0 +1,55 @@
+#include "formats/utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace ferrovane {
+
+namespace {
+
+constexpr std::uint64_t EveryByte(std::uint8_t byte) {
+  return 0x0101010101010101ULL * byte;
+}
+
+// Whether all eight bytes at `at` are ASCII, and none is NUL unless allowed.
+bool PlainAscii(const unsigned char* at, bool nulIsText) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  const std::uint64_t zeroBytes = nulIsText ? 0 : (word - EveryByte(1)) & ~word;
+  return ((word | zeroBytes) & EveryByte(0x80)) == 0;
+}
+
+}  // namespace
+
+std::size_t Utf8CharacterLength(const unsigned char* at, const unsigned char* end) {
+  const unsigned char lead = at[0];
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (static_cast<std::size_t>(end - at) < length) return 0;
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (at[1] < low || at[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((at[i] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+std::size_t FirstNonUtf8(std::string_view text, bool nulIsText) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* at = begin;
+  while (at < end) {
+    if (end - at >= 8 && PlainAscii(at, nulIsText)) {
+      at += 8;
+      continue;
+    }
+    const std::size_t length = *at == 0 && !nulIsText ? 0 : Utf8CharacterLength(at, end);
+    if (length == 0) return static_cast<std::size_t>(at - begin);
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace ferrovane
