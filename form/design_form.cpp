@@ -134,15 +134,18 @@ void DesignForm::NotifyHistory() {
   for (const auto& listener : historyListeners_) listener();
 }
 
-void DesignForm::SeedFromClock() {
-  random_.seed(static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+std::uint64_t DesignForm::SeedFromClock() {
+  const auto seed = static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  random_.seed(seed);
+  return seed;
 }
 
-void DesignForm::Randomize() {
+std::uint64_t DesignForm::Randomize() {
   const Step step(*this);
-  SeedFromClock();
+  const std::uint64_t seed = SeedFromClock();
   RandomizeSteps();
+  return seed;
 }
 
 void DesignForm::Randomize(std::uint64_t seed) {

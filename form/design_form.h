@@ -78,10 +78,12 @@ class DesignForm {
   // command writes and reads back; "." unless set.
   void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
 
-  // Seeds the random generator from the high-resolution clock.
-  void SeedFromClock();
-  // The Randomize command, as one step; it re-seeds from the clock first.
-  void Randomize();
+  // Seeds the random generator from the high-resolution clock; returns the
+  // seed, with which Randomize(seed) draws the same weapon again.
+  std::uint64_t SeedFromClock();
+  // The Randomize command, as one step; it re-seeds from the clock first and
+  // returns that seed.
+  std::uint64_t Randomize();
   // The Randomize command with the generator seeded with `seed` instead.
   void Randomize(std::uint64_t seed);
 

@@ -425,9 +425,16 @@ TEST(Randomize, SameSeedSameWeaponAndClockSeedsPlausibleOnes) {
 
   WatchedForm watched;
   SetUntouchedFields(watched.form);
-  watched.form.Randomize();
+  const std::uint64_t seed = watched.form.Randomize();
   EXPECT_EQ(Plausibility().FirstProblem(watched.form, watched.generatorChanged, "Supported RoF:"),
-            "");
+            "")
+      << "the clock's seed " << seed << "\n"
+      << WriteDesignFile(watched.form.Inputs());
+  DesignForm again;
+  SetUntouchedFields(again);
+  again.Randomize(seed);
+  EXPECT_EQ(WriteDesignFile(again.Inputs()), WriteDesignFile(watched.form.Inputs()))
+      << "the clock's seed " << seed << " draws another weapon";
 }
 
 TEST(Randomize, DamageTakesTheDecimalSeparatorOfTheLocale) {

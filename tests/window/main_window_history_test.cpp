@@ -13,10 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -44,11 +40,10 @@ QByteArray ReadAll(const QString& path) {
 
 }  // namespace
 
-class MainWindowHistoryTest : public WindowTestFixture {
+class MainWindowHistoryTest : public MainWindowFixture {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
   void init();
   void cleanup();
 
@@ -75,50 +70,23 @@ class MainWindowHistoryTest : public WindowTestFixture {
     QTRY_COMPARE(QApplication::focusWidget(), widget);
   }
 
-  std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  QString chosenFile_;
-  QString chosenFilter_;
-  QString offeredFilters_;
   // The unsaved-changes question is answered with Discard.
   bool discard_ = false;
 };
 
-void MainWindowHistoryTest::initTestCase() {
-  QStandardPaths::setTestModeEnabled(true);
-  QCoreApplication::setOrganizationName("ferrovane-test");
-  QCoreApplication::setApplicationName("main_window_history_test");
-}
-
+// Any box but the unsaved-changes question, answered with Discard, fails.
 void MainWindowHistoryTest::init() {
-  QSettings().clear();
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  // Two actions of one shortcut would both be skipped with this warning.
-  QTest::failOnWarning(QRegularExpression("Ambiguous shortcut"));
-  window_ = std::make_unique<MainWindow>();
+  BuildMainWindow();
   window_->SetMessagePresenter(
       [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
         if (discard_ && text.startsWith("Save changes")) return QMessageBox::Discard;
         QTest::qFail(qPrintable("an unexpected box: " + text), __FILE__, __LINE__);
         return QMessageBox::Cancel;
       });
-  window_->SetFileChooser(
-      [this](MainWindow::FileDialog, const QString&, const QString& filters, QString& filter) {
-        offeredFilters_ = filters;
-        if (!chosenFilter_.isEmpty()) filter = chosenFilter_;
-        return chosenFile_;
-      });
-  window_->Form().SetErrorPresenter([](const QString&) {});
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void MainWindowHistoryTest::cleanup() {
-  window_.reset();
-  dir_.reset();
-  chosenFile_.clear();
-  chosenFilter_.clear();
+  DropMainWindow();
   discard_ = false;
 }
 

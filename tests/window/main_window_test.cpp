@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <memory>
@@ -90,13 +89,12 @@ std::string RandomValues(std::mt19937& random) {
 
 }  // namespace
 
-class MainWindowTest : public WindowTestFixture {
+class MainWindowTest : public MainWindowFixture {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
-  void init();
-  void cleanup();
+  void init() { BuildMainWindow(); }
+  void cleanup() { DropMainWindow(); }
 
   void theFormKeepsItsSizeUnderTheMenuBar();
   void everyMenuAndItemHasAMnemonic();
@@ -124,65 +122,12 @@ class MainWindowTest : public WindowTestFixture {
   void theApplicationStyleDrawsTheIconsOfItsBase();
 
  private:
-  QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Golden(const char* name) const {
     return QStringLiteral(FERROVANE_GOLDEN_DIR "/") + name + ".design";
   }
   // Opens a golden design and changes a control, so that it has unsaved changes.
   QString OpenChanged();
-  void ChooseFile(const QString& path, const QString& filter = {}) {
-    chosenFile_ = path;
-    chosenFilter_ = filter;
-  }
-
-  std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  struct Box {
-    QMessageBox::Icon icon;
-    QString text;
-  };
-  QList<Box> boxes_;
-  Button answer_ = QMessageBox::Cancel;
-  QList<MainWindow::FileDialog> dialogs_;
-  QString chosenFile_;
-  QString chosenFilter_;
 };
-
-void MainWindowTest::initTestCase() {
-  QStandardPaths::setTestModeEnabled(true);
-  QCoreApplication::setOrganizationName("ferrovane-test");
-  QCoreApplication::setApplicationName("main_window_test");
-}
-
-void MainWindowTest::init() {
-  QSettings().clear();
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  boxes_.clear();
-  dialogs_.clear();
-  answer_ = QMessageBox::Cancel;
-  chosenFile_.clear();
-  window_ = std::make_unique<MainWindow>();
-  window_->SetMessagePresenter(
-      [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
-        boxes_.append({icon, text});
-        return buttons.testFlag(answer_) ? answer_ : QMessageBox::Ok;
-      });
-  window_->SetFileChooser(
-      [this](MainWindow::FileDialog dialog, const QString&, const QString&, QString& filter) {
-        dialogs_.append(dialog);
-        if (!chosenFilter_.isEmpty()) filter = chosenFilter_;
-        return chosenFile_;
-      });
-  window_->Form().SetErrorPresenter([](const QString&) {});
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-}
-
-void MainWindowTest::cleanup() {
-  window_.reset();
-  dir_.reset();
-}
 
 QString MainWindowTest::OpenChanged() {
   const QString path = Path("rifle.design");
@@ -292,9 +237,10 @@ void MainWindowTest::roundTripKeepsEveryValue() {
 }
 
 void MainWindowTest::aSavedFileGivesTheSameStatblockThroughTheCli() {
+  std::uint64_t seed = 0;
   for (const QFileInfo& golden : QDir(FERROVANE_GOLDEN_DIR).entryInfoList({"*.design"})) {
     QVERIFY(window_->OpenFile(golden.filePath()));
-    window_->Form().RandomButtonClick();
+    window_->Form().Model().Randomize(++seed);
     const QString saved = Path(golden.fileName());
     ChooseFile(saved);
     QVERIFY(window_->SaveAs());

@@ -9,8 +9,12 @@
 //   so that the test goes on instead of waiting for a click nobody makes;
 // - ExpectedModalBoxes for the stretch of a test that opens boxes on purpose
 //   and answers them itself;
+// - settings in a folder of the run's own, so that runs side by side (ctest
+//   -j, another checkout's tests) never read or clear each other's;
 // - DesignWindowFixture: the design window built and shown in BuildForm(),
-//   its error messages collected in errors_ in place of the box.
+//   its error messages collected in errors_ in place of the box;
+// - MainWindowFixture: the main window built and shown in BuildMainWindow(),
+//   its boxes and file dialogs answered by the test.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,12 +22,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "formats/design_file.h"
 #include "window/design_window.h"
+#include "window/main_window.h"
 #include "window/radio_group.h"
 
 namespace ferrovane {
@@ -90,6 +99,10 @@ class WindowTestFixture : public QObject {
 
  protected:
   WindowTestFixture() {
+    QStandardPaths::setTestModeEnabled(true);
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::UserScope, settings_.path());
+    }
     connect(&modalWatch_, &QTimer::timeout, this, &WindowTestFixture::FailOnUnexpectedModalBox);
     modalWatch_.start(kModalWatchMilliseconds);
   }
@@ -114,6 +127,7 @@ class WindowTestFixture : public QObject {
     }
   }
 
+  QTemporaryDir settings_;
   QTimer modalWatch_;
 };
 
@@ -131,6 +145,68 @@ class DesignWindowFixture : public WindowTestFixture {
 
   std::unique_ptr<TForm1> form_;
   QStringList errors_;
+};
+
+class MainWindowFixture : public WindowTestFixture {
+ protected:
+  struct Box {
+    QMessageBox::Icon icon;
+    QString text;
+  };
+
+  // The main window, shown and active, with no settings and an empty folder
+  // for the test's files. Its boxes are recorded in boxes_ and answered with
+  // answer_ where they offer it (OK otherwise); its file dialogs are recorded
+  // in dialogs_ (the filters offered in offeredFilters_) and answered with
+  // chosenFile_ and, when set, chosenFilter_. Stopped runs show no box.
+  void BuildMainWindow() {
+    QSettings().clear();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    boxes_.clear();
+    dialogs_.clear();
+    answer_ = QMessageBox::Cancel;
+    chosenFile_.clear();
+    chosenFilter_.clear();
+    offeredFilters_.clear();
+    // Two actions of one shortcut would both be skipped with this warning.
+    QTest::failOnWarning(QRegularExpression("Ambiguous shortcut"));
+    window_ = std::make_unique<MainWindow>();
+    window_->SetMessagePresenter(
+        [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+          boxes_.append({icon, text});
+          return buttons.testFlag(answer_) ? answer_ : QMessageBox::Ok;
+        });
+    window_->SetFileChooser([this](MainWindow::FileDialog dialog, const QString&,
+                                   const QString& filters, QString& filter) {
+      dialogs_.append(dialog);
+      offeredFilters_ = filters;
+      if (!chosenFilter_.isEmpty()) filter = chosenFilter_;
+      return chosenFile_;
+    });
+    window_->Form().SetErrorPresenter([](const QString&) {});
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+  void DropMainWindow() {
+    window_.reset();
+    dir_.reset();
+  }
+
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  void ChooseFile(const QString& path, const QString& filter = {}) {
+    chosenFile_ = path;
+    chosenFilter_ = filter;
+  }
+
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  QList<Box> boxes_;
+  QMessageBox::StandardButton answer_ = QMessageBox::Cancel;
+  QList<MainWindow::FileDialog> dialogs_;
+  QString chosenFile_;
+  QString chosenFilter_;
+  QString offeredFilters_;
 };
 
 }  // namespace ferrovane
