@@ -14,7 +14,7 @@ FERROVANE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth openbox imagemagick fonts-dejavu-core fonts-liberation2
+  xvfb xauth openbox imagemagick fonts-dejavu-core fonts-liberation2 poppler-utils
   appstream desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin
 )
 

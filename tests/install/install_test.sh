@@ -15,7 +15,7 @@ if ! DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.l
 fi
 prefix=$tmp/root/usr
 
-expected=(bin/ferrovane-cli share/man/man1/ferrovane-cli.1.gz share/doc/ferrovane/copyright)
+expected=(bin/ferrovane-cli bin/ferrovane-pdf share/man/man1/ferrovane-cli.1.gz share/doc/ferrovane/copyright)
 if [ "$window" = ON ]; then
   expected+=(
     bin/ferrovane
@@ -30,7 +30,7 @@ fi
 for file in "${expected[@]}"; do
   [ -s "$prefix/$file" ] || fail "not installed: /usr/$file"
 done
-for program in ferrovane-cli ferrovane; do
+for program in ferrovane-cli ferrovane-pdf ferrovane; do
   if [ -e "$prefix/bin/$program" ] && [ ! -x "$prefix/bin/$program" ]; then
     fail "not executable: /usr/bin/$program"
   fi
