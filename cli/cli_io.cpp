@@ -112,19 +112,27 @@ void ReportError(std::string_view message) {
 int RunWithOutput(int fd, const std::function<int()>& command) {
   DescriptorOutput output(fd);
   std::streambuf* const previous = std::cout.rdbuf(&output);
+  // The first failed write ends the command at once: the stream throws.
+  std::cout.clear();
+  std::cout.exceptions(std::ios::badbit);
   int code = 0;
+  bool lost = false;
   try {
     code = command();
+    std::cout.flush();
+  } catch (const std::ios_base::failure&) {
+    lost = true;
   } catch (const std::bad_alloc&) {
     std::cerr << "ferrovane-cli: out of memory\n";
     code = kCannotFinish;
   }
+  std::cout.exceptions(std::ios::goodbit);
   std::cout.flush();
   std::cout.rdbuf(previous);
   std::cout.clear();
-  if (output.error() != 0) {
-    std::cerr << "ferrovane-cli: cannot write standard output: " << std::strerror(output.error())
-              << '\n';
+  if (lost || output.error() != 0) {
+    const int error = output.error() != 0 ? output.error() : EIO;
+    std::cerr << "ferrovane-cli: cannot write standard output: " << std::strerror(error) << '\n';
     return kCannotFinish;
   }
   return code;

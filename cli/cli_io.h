@@ -30,8 +30,9 @@ std::string EscapeControls(std::string_view text);
 void ReportError(std::string_view message);
 
 // Runs a command with standard output going to fd through a buffer that
-// keeps the first write error. The command's exit code, or kCannotFinish
-// after a message when the output was not all written or memory ran out.
+// keeps the first write error; that failed write ends the command (the
+// stream throws). The command's exit code, or kCannotFinish after a message
+// when the output was not all written or memory ran out.
 int RunWithOutput(int fd, const std::function<int()>& command);
 
 }  // namespace ferrovane::cli

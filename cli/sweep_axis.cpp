@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 #include "design/numeric.h"
 
@@ -197,6 +198,8 @@ SweepAxis MakeAxis(const AxisPlan& plan) {
   SweepAxis axis;
   axis.spec = plan.spec;
   const auto count = static_cast<std::size_t>(plan.count);
+  // More values than a vector can count are more than any memory holds.
+  if (count > axis.values.max_size()) throw std::bad_alloc();
   axis.values.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     axis.values.push_back(

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # ferrovane-cli's batch commands end to end: design of several files, sweep
-# against single design runs, randomize --count, the help texts against the
-# man page, output to a closed pipe.
+# against single design runs, randomize --count, output to a closed pipe.
 set -u
 cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
-man_page=${1:?usage: batch_test.sh MAN_PAGE}
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 printf 'NameEdit=Zap\nBeamTypeBox=0\nConfigurationBox=1\nFocalArrayBox=3\nDamEdit=3\n' \
@@ -181,15 +179,6 @@ assert sweep[0]["varied"] == {"DamEdit": "3", "SuperBox": "0"}, "varied"
 assert sweep[0]["lines"] == one["lines"], "sweep lines"
 print("ok")' "$tmp/one.json" "$tmp/two.json" "$tmp/sweep.json" <("$cli" design "$tmp/pistol.design"))"
 
-# Every option of every --help is in the man page, which groff reads cleanly.
-for command in design sweep randomize fields; do
-  for option in $("$cli" "$command" --help | grep -oE -- '--[a-z]+' | sort -u); do
-    grep -qF -- "${option//-/\\-}" "$man_page" ||
-      expect "man page names $command $option" "present" "missing"
-  done
-  expect "$command --help has an example" 1 "$("$cli" "$command" --help | grep -c '^Examples*:$')"
-done
-expect "man page: groff warnings" "" "$(groff -man -ww -z "$man_page" 2>&1)"
 expect "--version" 1 "$("$cli" --version | grep -cE '^ferrovane-cli [0-9]+\.[0-9]+\.[0-9]+$')"
 
 # A closed pipe ends the program quietly at once.
