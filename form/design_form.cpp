@@ -59,13 +59,15 @@ void DesignForm::TypeText(ControlId id, std::string text) {
 
 void DesignForm::Reset() {
   const Step step(*this);
+  newDocument_ = std::string();
   Restore(StartState());
 }
 
-void DesignForm::Open(const DesignFile& file) {
+void DesignForm::Open(const DesignFile& design, std::string file) {
   const Step step(*this);
+  newDocument_ = std::move(file);
   Restore(StartState());
-  ApplyAsUserChanges(file, *this);
+  ApplyAsUserChanges(design, *this);
 }
 
 void DesignForm::SetEnabled(ControlId id, bool enabled) {
@@ -97,8 +99,14 @@ void DesignForm::BeginStep() {
 }
 
 void DesignForm::EndStep() {
-  if (--stepDepth_ > 0 || !stepChanged_) return;
-  history_.Add(state_, typedInto_);
+  if (--stepDepth_ > 0) return;
+  if (newDocument_) {
+    history_.AddDocument(state_, *std::exchange(newDocument_, std::nullopt));
+  } else if (stepChanged_) {
+    history_.Add(state_, typedInto_);
+  } else {
+    return;
+  }
   NotifyHistory();
 }
 
@@ -127,6 +135,11 @@ void DesignForm::Redo() {
 
 void DesignForm::MarkSaved() {
   history_.MarkSaved();
+  NotifyHistory();
+}
+
+void DesignForm::SetFile(std::string file) {
+  history_.SetFile(std::move(file));
   NotifyHistory();
 }
 

@@ -68,11 +68,12 @@ class DesignForm {
 
   // Every control back to its start value and enabled state and the label
   // to its start text, as a new form has them (the New command), as one
-  // step; no rule runs.
+  // step that starts a new document of no file; no rule runs.
   void Reset();
-  // The Open command: the start state, then the file's fields in file order
-  // as a user sets them, as one step.
-  void Open(const DesignFile& file);
+  // The Open command: the start state, then the fields of the design file
+  // in file order as a user sets them, as one step that starts a new
+  // document of `file`.
+  void Open(const DesignFile& design, std::string file = {});
 
   // The decimal separator of the user's locale, for the damage the Randomize
   // command writes and reads back; "." unless set.
@@ -97,11 +98,16 @@ class DesignForm {
   // whenever undo or redo come back to it.
   void MarkSaved();
   bool IsAtSavedState() const { return history_.IsAtSavedState(); }
+  // The file of the document the form stands in, as Open, New, Save As and
+  // undo and redo over them leave it; empty for a design of no file.
+  const std::string& File() const { return history_.File(); }
+  // Save As: the design's document is kept in `file` from now on.
+  void SetFile(std::string file);
 
   // Listeners hear of every change of a value, an enabled state or the label.
   void Subscribe(Listener listener) { listeners_.push_back(std::move(listener)); }
-  // History listeners hear whenever CanUndo, CanRedo or IsAtSavedState may
-  // have changed.
+  // History listeners hear whenever CanUndo, CanRedo, IsAtSavedState or
+  // File may have changed.
   void SubscribeHistory(std::function<void()> listener) {
     historyListeners_.push_back(std::move(listener));
   }
@@ -143,6 +149,8 @@ class DesignForm {
   bool stepChanged_ = false;
   // The edit the open step types into, if it is typing.
   std::optional<ControlId> typedInto_;
+  // The file of the document the open step starts, if it starts one.
+  std::optional<std::string> newDocument_;
   std::vector<Listener> listeners_;
   std::vector<std::function<void()>> historyListeners_;
   std::mt19937_64 random_;

@@ -10,46 +10,65 @@ FormState StartFormState() {
   return state;
 }
 
+FormHistory::FormHistory(FormState start) {
+  steps_.push_back({std::move(start), nextSerial_++, std::make_shared<Document>()});
+  MarkSaved();
+}
+
 void FormHistory::Add(const FormState& state, std::optional<ControlId> typedInto) {
   const bool merges = typedInto && typing_ == typedInto;
   // A step that ends where the form stood, its changes undone by its own
   // rules or values set as they were, is no step to undo.
-  if (!merges && states_[current_] == state) return;
-  states_.resize(current_ + 1);
-  if (saved_ > current_) saved_.reset();
+  if (!merges && steps_[current_].state == state) return;
   if (merges) {
-    states_.back() = state;
-    if (states_[current_ - 1] == state) DropTypedStep();
+    steps_.resize(current_ + 1);
+    steps_.back().state = state;
+    if (steps_[current_ - 1].state == state) DropTypedStep();
     return;
   }
+  Push(state, steps_[current_].document);
   typing_ = typedInto;
-  states_.push_back(state);
+}
+
+void FormHistory::AddDocument(const FormState& state, std::string file) {
+  EndTyping();
+  if (steps_[current_].state == state && File() == file && IsAtSavedState()) return;
+  Push(state, std::make_shared<Document>(Document{std::move(file), std::nullopt}));
+  MarkSaved();
+}
+
+void FormHistory::Push(const FormState& state, std::shared_ptr<Document> document) {
+  steps_.resize(current_ + 1);
+  steps_.push_back({state, nextSerial_++, std::move(document)});
   ++current_;
-  if (states_.size() <= kStepLimit + 1) return;
-  states_.pop_front();
+  if (steps_.size() <= kStepLimit + 1) return;
+  steps_.pop_front();
   --current_;
-  saved_ = saved_ > 0 ? std::optional(*saved_ - 1) : std::nullopt;
 }
 
 void FormHistory::DropTypedStep() {
-  states_.pop_back();
+  steps_.pop_back();
   --current_;
   typing_.reset();
 }
 
 const FormState& FormHistory::Undo() {
   EndTyping();
-  return states_[--current_];
+  return steps_[--current_].state;
 }
 
 const FormState& FormHistory::Redo() {
   EndTyping();
-  return states_[++current_];
+  return steps_[++current_].state;
 }
 
 void FormHistory::MarkSaved() {
   EndTyping();
-  saved_ = current_;
+  steps_[current_].document->savedStep = steps_[current_].serial;
+}
+
+bool FormHistory::IsAtSavedState() const {
+  return steps_[current_].document->savedStep == steps_[current_].serial;
 }
 
 }  // namespace ferrovane

@@ -196,7 +196,10 @@ MainWindow::MainWindow(QWidget* parent)
   CreateMenus();
   // The marker follows the history: undone back to the saved state, the
   // design is unmodified again.
-  form_->Model().SubscribeHistory([this] { setWindowModified(!form_->Model().IsAtSavedState()); });
+  form_->Model().SubscribeHistory([this] {
+    setWindowModified(!form_->Model().IsAtSavedState());
+    UpdateTitle();
+  });
   connect(form_, &TForm1::designed, this, [this](const Statblock& statblock) {
     lastDesign_ = LastDesign{statblock, form_->Model().Inputs()};
     exportAction_->setEnabled(true);
@@ -375,14 +378,14 @@ void MainWindow::ShowAbout() {
 void MainWindow::NewDesign() {
   if (!MayDiscardChanges()) return;
   form_->Model().Reset();
-  StartDocument({});
+  StartDocument();
 }
 
 void MainWindow::OpenDesign() {
   if (!MayDiscardChanges()) return;
   QString filter;
   const QString path =
-      chooser_(FileDialog::Open, QFileInfo(filePath_).path(), kDesignFilters, filter);
+      chooser_(FileDialog::Open, QFileInfo(FilePath()).path(), kDesignFilters, filter);
   if (!path.isEmpty()) OpenFile(path);
 }
 
@@ -397,18 +400,15 @@ bool MainWindow::OpenFile(const QString& path) {
                   .arg(QFileInfo(path).fileName(), ToQString(design.error->message)));
     return false;
   }
-  form_->Model().Open(design);
-  StartDocument(QFileInfo(path).absoluteFilePath());
+  form_->Model().Open(design, QFileInfo(path).absoluteFilePath().toStdString());
+  StartDocument();
   RememberRecent(path);
   return true;
 }
 
-void MainWindow::StartDocument(const QString& path) {
-  // Undo takes the form back to the design before, which is then a change.
-  form_->Model().MarkSaved();
+void MainWindow::StartDocument() {
   // Designing as you go, the memo already shows the new design's statblock.
   if (!form_->DesignAsYouGoAction()->isChecked()) ForgetStatblock();
-  SetFile(path);
 }
 
 void MainWindow::ForgetStatblock() {
@@ -418,15 +418,16 @@ void MainWindow::ForgetStatblock() {
 }
 
 bool MainWindow::Save() {
-  return filePath_.isEmpty() ? SaveAs() : WriteTo(filePath_);
+  const QString path = FilePath();
+  return path.isEmpty() ? SaveAs() : WriteTo(path);
 }
 
 bool MainWindow::SaveAs() {
-  const QString start = filePath_.isEmpty() ? QStringLiteral("Untitled.design") : filePath_;
+  const QString start = FilePath().isEmpty() ? QStringLiteral("Untitled.design") : FilePath();
   QString filter;
   const QString path = chooser_(FileDialog::SaveAs, start, kDesignFilters, filter);
   if (path.isEmpty() || !WriteTo(path)) return false;
-  SetFile(QFileInfo(path).absoluteFilePath());
+  form_->Model().SetFile(QFileInfo(path).absoluteFilePath().toStdString());
   RememberRecent(path);
   return true;
 }
@@ -452,7 +453,7 @@ void MainWindow::ExportStatblock() {
   for (const StatblockFormatRow* type : types) filters.append(ToQString(type->filter));
   QString filter = filters.front();
   const QString base =
-      filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).completeBaseName();
+      FilePath().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(FilePath()).completeBaseName();
   QString path = chooser_(FileDialog::Export, base + ".txt", filters.join(";;"), filter);
   if (path.isEmpty()) return;
   // The type chosen where the suffix typed is its own or none of a type's;
@@ -506,13 +507,9 @@ bool MainWindow::MayDiscardChanges() {
   }
 }
 
-void MainWindow::SetFile(const QString& path) {
-  filePath_ = path;
-  UpdateTitle();
-}
-
 QString MainWindow::DisplayName() const {
-  return filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).fileName();
+  const QString path = FilePath();
+  return path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
 }
 
 void MainWindow::UpdateTitle() {

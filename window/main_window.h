@@ -49,8 +49,10 @@ class MainWindow : public QMainWindow {
   // The window's size that shows the form whole at its designed size.
   QSize DesignedSize() const;
 
-  // The design's file; empty for a design never saved nor opened.
-  const QString& FilePath() const { return filePath_; }
+  // The design's file; empty for a design never saved nor opened. It is the
+  // file of the document the form's history stands in, so that undoing an
+  // Open or a New brings back the file of the design they replaced.
+  QString FilePath() const { return QString::fromStdString(form_->Model().File()); }
 
   // The File menu's commands. Each one that would lose unsaved changes asks
   // first; those returning bool tell whether they were done.
@@ -94,11 +96,10 @@ class MainWindow : public QMainWindow {
   // discarded them.
   bool MayDiscardChanges();
   bool WriteTo(const QString& path);
-  // After New and Open: the design as it stands is the saved one, of `path`.
-  void StartDocument(const QString& path);
+  // After New and Open: the memo starts afresh.
+  void StartDocument();
   // Clears the memo and with it what Export would write.
   void ForgetStatblock();
-  void SetFile(const QString& path);
   void UpdateTitle();
   QString DisplayName() const;
   void ShowError(const QString& text);
@@ -108,7 +109,6 @@ class MainWindow : public QMainWindow {
   QAction* exportAction_ = nullptr;
   MessagePresenter presenter_;
   FileChooser chooser_;
-  QString filePath_;
   // The frame's thickness when the window last fitted itself on its screen.
   QSize fittedMargins_;
   // Since the frame's thickness last changed.

@@ -188,7 +188,6 @@ TEST(FormHistory, ChangesThatEndWhereTheyBeganLeaveNoStep) {
       {"the value a control already has", {Flag(RGPalm, true), Choose(GeneratorBox, 3)}},
       {"typing undone by typing", {Type(NameEdit, "a"), Type(NameEdit, "ab"), Type(NameEdit, "")}},
       {"Reset on the start form", {kReset}},
-      {"Open of an empty file", {Open("# nothing\n")}},
   };
   for (const auto& [name, actions] : cases) {
     DesignForm form;
@@ -273,6 +272,8 @@ TEST(FormHistory, HistoryListenersHearStepsUndoRedoAndSaves) {
       {"undo", [](DesignForm& f) { f.Undo(); }},
       {"redo", [](DesignForm& f) { f.Redo(); }},
       {"a save", [](DesignForm& f) { f.MarkSaved(); }},
+      {"Save As", [](DesignForm& f) { f.SetFile("/designs/as.design"); }},
+      {"Open of a file", [](DesignForm& f) { f.Open({}, "/designs/other.design"); }},
       {"Randomize", Randomize(5)},
   };
   for (const auto& [name, action] : cases) {
@@ -280,6 +281,96 @@ TEST(FormHistory, HistoryListenersHearStepsUndoRedoAndSaves) {
     action(form);
     EXPECT_EQ(heard, 1) << name;
   }
+}
+
+// The case: an untitled design replaced by an Open, or a saved one
+// by a New; undone, the form is that design again, of its own file and
+// unsaved, so that a save cannot put it in the file opened.
+TEST(FormHistory, UndoingOpenOrNewBringsBackTheDocumentItReplaced) {
+  struct Case {
+    const char* name;
+    std::string fileBefore;
+    Action command;
+  };
+  const Case cases[] = {
+      {"Open over an untitled design", "",
+       [](DesignForm& f) { f.Open(Fields(kPlasmaGun), "/designs/bolt.design"); }},
+      {"New over a file", "/designs/zap.design", kReset},
+  };
+  for (const Case& c : cases) {
+    DesignForm form;
+    form.SetText(NameEdit, "Zap Pistol");
+    form.SetFile(c.fileBefore);
+    form.MarkSaved();
+    form.SetText(DamEdit, "3");
+    const DesignInputs replaced = form.Inputs();
+    c.command(form);
+    const std::string file = form.File();
+    const DesignInputs opened = form.Inputs();
+    EXPECT_TRUE(form.IsAtSavedState()) << c.name;
+    form.Undo();
+    EXPECT_EQ(form.File(), c.fileBefore) << c.name;
+    EXPECT_FALSE(form.IsAtSavedState()) << c.name << ": its change is still unsaved";
+    EXPECT_TRUE(form.Inputs() == replaced) << c.name;
+    form.Undo();
+    EXPECT_TRUE(form.IsAtSavedState()) << c.name;
+    form.Redo();
+    form.Redo();
+    EXPECT_EQ(form.File(), file) << c.name;
+    EXPECT_TRUE(form.IsAtSavedState()) << c.name;
+    EXPECT_TRUE(form.Inputs() == opened) << c.name;
+  }
+}
+
+TEST(FormHistory, EachDocumentKeepsItsFileAndItsSavedStep) {
+  DesignForm form;
+  form.Open(Fields(kTinyComputer), "/designs/a.design");
+  form.SetText(NameEdit, "Saved");
+  form.MarkSaved();
+  form.SetText(NameEdit, "Unsaved");
+  form.Open(Fields(kPlasmaGun), "/designs/b.design");
+  form.SetText(NameEdit, "Changed");
+  struct Expected {
+    std::string file;
+    bool saved;
+  };
+  // From the last step back to the start form.
+  const Expected steps[] = {{"/designs/b.design", false}, {"/designs/b.design", true},
+                            {"/designs/a.design", false}, {"/designs/a.design", true},
+                            {"/designs/a.design", false}, {"", true}};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    if (i > 0) form.Undo();
+    EXPECT_EQ(form.File(), steps[i].file) << "undo " << i;
+    EXPECT_EQ(form.IsAtSavedState(), steps[i].saved) << "undo " << i;
+  }
+  for (std::size_t i = std::size(steps) - 1; i > 0; --i) {
+    form.Redo();
+    EXPECT_EQ(form.File(), steps[i - 1].file) << "redo " << i;
+    EXPECT_EQ(form.IsAtSavedState(), steps[i - 1].saved) << "redo " << i;
+  }
+}
+
+TEST(FormHistory, SaveAsKeepsEveryStepOfTheDocumentInItsNewFile) {
+  DesignForm form;
+  form.SetText(NameEdit, "Zap");
+  form.SetText(DamEdit, "3");
+  form.SetFile("/designs/zap.design");
+  form.MarkSaved();
+  form.Undo();
+  EXPECT_EQ(form.File(), "/designs/zap.design");
+  EXPECT_FALSE(form.IsAtSavedState());
+}
+
+// Opening a file changes the document even where it changes no value; the
+// same file opened again over its unmodified design changes nothing.
+TEST(FormHistory, AnOpenIsAStepWhereOnlyTheFileChanges) {
+  DesignForm form;
+  form.Open({}, "/designs/empty.design");
+  ASSERT_TRUE(form.CanUndo());
+  form.Open({}, "/designs/empty.design");
+  form.Undo();
+  EXPECT_EQ(form.File(), "");
+  EXPECT_FALSE(form.CanUndo());
 }
 
 TEST(FormHistory, TheOldestStepsGoBeyondTheLimit) {

@@ -54,6 +54,8 @@ class MainWindowHistoryTest : public MainWindowFixture {
   void theMarkerFollowsTheSavedState();
   void openAndNewAreOneStepEach_data();
   void openAndNewAreOneStepEach();
+  void undoingOpenOrNewNeverSavesOverAnotherFile_data();
+  void undoingOpenOrNewNeverSavesOverAnotherFile();
   void randomizeThenCtrlZRestoresEveryValueAndEnabledState();
   void designAsYouGoShowsTheOpenedAndTheNewDesign();
   void exportOffersBothSideBySideWhilePinned();
@@ -217,6 +219,58 @@ void MainWindowHistoryTest::openAndNewAreOneStepEach() {
   Action("RedoAction")->trigger();
   QCOMPARE(ShownStates(Form()), after);
   QVERIFY(!window_->isWindowModified());
+}
+
+void MainWindowHistoryTest::undoingOpenOrNewNeverSavesOverAnotherFile_data() {
+  QTest::addColumn<bool>("open");
+  QTest::newRow("Open over an untitled design") << true;
+  QTest::newRow("New over an opened file") << false;
+}
+
+// Typed into a design, replaced by Open or New with Discard, undone from the
+// keyboard: the form is that design again in its own document, and Ctrl+S
+// saves it there, never in the file opened.
+void MainWindowHistoryTest::undoingOpenOrNewNeverSavesOverAnotherFile() {
+  QFETCH(bool, open);
+  const QString sample = dir_->filePath("sample.design");
+  QVERIFY(QFile::copy(Rifle(), sample));
+  const QByteArray original = ReadAll(sample);
+  if (!open) QVERIFY(window_->OpenFile(sample));
+  auto* name = Form().findChild<QLineEdit*>("NameEdit");
+  Focus(name);
+  name->selectAll();
+  QTest::keyClicks(name, "Zap Pistol");
+  QTest::keyClick(name, Qt::Key_Tab);
+  discard_ = true;
+  if (open) {
+    window_->OpenAfterAsking(sample);
+  } else {
+    window_->NewDesign();
+  }
+  const QString replaced = open ? "Untitled" : "sample.design";
+  const QString started = open ? "sample.design" : "Untitled";
+  QCOMPARE(window_->windowTitle(), started + "[*] — Ferrovane");
+
+  QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Model().Inputs().NameEdit, "Zap Pistol");
+  QCOMPARE(window_->windowTitle(), replaced + "[*] — Ferrovane");
+  QVERIFY(window_->isWindowModified());
+  offeredFilters_.clear();
+  QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+  if (open) {
+    QVERIFY2(!offeredFilters_.isEmpty(), "an untitled design asks for a name");
+    QVERIFY(window_->isWindowModified());  // the name was not given
+    QCOMPARE(ReadAll(sample), original);
+  } else {
+    QVERIFY(!window_->isWindowModified());
+    const DesignFile saved = ReadDesignFile(ReadAll(sample).toStdString());
+    QCOMPARE(saved.inputs.NameEdit, "Zap Pistol");
+  }
+
+  QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(window_->windowTitle(), started + "[*] — Ferrovane");
+  QVERIFY(!window_->isWindowModified());
+  QCOMPARE(window_->FilePath(), open ? QFileInfo(sample).absoluteFilePath() : QString());
 }
 
 void MainWindowHistoryTest::randomizeThenCtrlZRestoresEveryValueAndEnabledState() {
