@@ -1,40 +1,27 @@
 #include "cli/command.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <optional>
-#include <span>
 
 namespace ferrovane::cli {
 
 namespace {
 
-struct FormatName {
-  std::string_view name;
-  OutputFormat format;
-};
-
-constexpr std::array<FormatName, 4> kStatblockFormats = {{{"text", OutputFormat::Text},
-                                                          {"markdown", OutputFormat::Markdown},
-                                                          {"json", OutputFormat::Json},
-                                                          {"jsonl", OutputFormat::Jsonl}}};
-constexpr std::array<FormatName, 5> kTableFormats = {{{"text", OutputFormat::Text},
-                                                      {"markdown", OutputFormat::Markdown},
-                                                      {"csv", OutputFormat::Csv},
-                                                      {"json", OutputFormat::Json},
-                                                      {"jsonl", OutputFormat::Jsonl}}};
-
-std::span<const FormatName> FormatsOf(FormatSet set) {
-  if (set == FormatSet::Table) return kTableFormats;
-  return kStatblockFormats;
+// The formats of the set, in the catalogue's order.
+std::vector<const StatblockFormatRow*> FormatsOf(FormatSet set) {
+  std::vector<const StatblockFormatRow*> formats;
+  for (const StatblockFormatRow& row : StatblockFormats()) {
+    if (set == FormatSet::Table ? row.tables : row.statblocks) formats.push_back(&row);
+  }
+  return formats;
 }
 
-std::string FormatChoices(std::span<const FormatName> formats) {
+std::string FormatChoices(const std::vector<const StatblockFormatRow*>& formats) {
   std::string out;
   for (std::size_t i = 0; i < formats.size(); ++i) {
     if (i > 0) out += i + 1 == formats.size() ? " or " : ", ";
-    out += formats[i].name;
+    out += formats[i]->name;
   }
   return out;
 }
@@ -56,12 +43,11 @@ std::uint64_t WholeOption(std::string_view name, std::string_view text, std::str
   return *value;
 }
 
-OutputFormat FormatOption(std::string_view text, FormatSet set) {
-  const std::span<const FormatName> formats = FormatsOf(set);
-  const auto found = std::find_if(formats.begin(), formats.end(),
-                                  [text](const FormatName& f) { return f.name == text; });
+StatblockFormat FormatOption(std::string_view text, FormatSet set) {
+  const std::vector<const StatblockFormatRow*> formats = FormatsOf(set);
+  const auto found = std::ranges::find(formats, text, &StatblockFormatRow::name);
   if (found == formats.end()) throw UsageError{"--format needs " + FormatChoices(formats)};
-  return found->format;
+  return (*found)->format;
 }
 
 std::vector<std::string> SplitCommas(std::string_view text) {

@@ -60,11 +60,12 @@ inline constexpr std::string_view kFormatNeeds = "a format name";
 std::uint64_t WholeOption(std::string_view name, std::string_view text, std::string_view needs,
                           std::uint64_t least);
 
-// The formats of a statblock (design, randomize) and of a table (sweep).
+// The formats of a statblock (design, randomize) and of a table (sweep), as
+// the catalogue of formats offers them.
 enum class FormatSet { Statblock, Table };
 
 // The --format named, or a UsageError listing the formats of the set.
-OutputFormat FormatOption(std::string_view text, FormatSet set);
+StatblockFormat FormatOption(std::string_view text, FormatSet set);
 
 std::vector<std::string> SplitCommas(std::string_view text);
 

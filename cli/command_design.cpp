@@ -44,7 +44,7 @@ constexpr std::string_view kHelp =
 
 struct DesignOptions {
   std::vector<std::string> files;  // none or "-": standard input
-  OutputFormat format = OutputFormat::Text;
+  StatblockFormat format = StatblockFormat::Text;
 };
 
 // Runs one design file and writes its statblock; the exit code of that file.

@@ -52,7 +52,7 @@ struct RandomizeOptions {
   std::optional<std::string> file;
   std::optional<std::size_t> count;
   // None: each weapon as a design file; otherwise its statblock.
-  std::optional<OutputFormat> format;
+  std::optional<StatblockFormat> format;
 };
 
 void PrintDesign(const DesignForm& form) {

@@ -71,7 +71,7 @@ struct SweepOptions {
   std::vector<std::string> axes;     // NAME=FROM..TO[:STEP] or NAME=LIST
   std::vector<std::string> columns;  // empty: the standard columns
   std::size_t max = kDefaultMaxVariants;
-  OutputFormat format = OutputFormat::Text;
+  StatblockFormat format = StatblockFormat::Text;
   unsigned jobs = 0;  // threads; 0 for every core
 };
 
@@ -228,13 +228,13 @@ bool WriteAligned(const VariantSpace& space, const SweepRows& rows, RowOutput& o
 
 // Markdown and CSV stream each row as its variant has run, so their header
 // always has the Error column.
-bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, OutputFormat format,
+bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, StatblockFormat format,
                    RowOutput& out, const batch::BatchOptions& batch) {
-  const auto append = format == OutputFormat::Csv ? AppendCsvRow : AppendMarkdownRow;
+  const auto append = format == StatblockFormat::Csv ? AppendCsvRow : AppendMarkdownRow;
   std::string header;
   const std::vector<std::string_view> headerCells = rows.Header(true);
   append(headerCells, header);
-  if (format == OutputFormat::Markdown) AppendMarkdownRule(headerCells.size(), header);
+  if (format == StatblockFormat::Markdown) AppendMarkdownRule(headerCells.size(), header);
   out.Write(header);
   bool complete = true;
   batch::RunVariants<Row>(
@@ -254,20 +254,23 @@ bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, OutputForma
 }
 
 // Every variant as its design object with "varied": control name to value.
-bool WriteObjects(const VariantSpace& space, OutputFormat format,
+bool WriteObjects(const VariantSpace& space, StatblockFormat format,
                   const batch::BatchOptions& batch) {
   StatblockWriter writer(std::cout, format, true);
   bool complete = true;
   batch::RunVariants<Row>(
       space,
       [&](std::size_t variant, const DesignInputs& inputs, const Statblock& statblock, Row& row) {
-        nlohmann::ordered_json object = StatblockJson(statblock, inputs);
-        nlohmann::ordered_json& values = object["varied"] = nlohmann::ordered_json::object();
-        for (std::size_t a = 0; a < space.Axes().size(); ++a) {
-          const FieldValue& field = space.Value(variant, a);
-          values[std::string(field.spec->name)] = ShownValue(field);
-        }
-        row.text = writer.ObjectText(object);
+        row.text = writer.ObjectText(statblock, inputs, [&](JsonWriter& json) {
+          json.Key("varied");
+          json.BeginObject();
+          for (std::size_t a = 0; a < space.Axes().size(); ++a) {
+            const FieldValue& field = space.Value(variant, a);
+            json.Key(field.spec->name);
+            json.String(ShownValue(field));
+          }
+          json.EndObject();
+        });
         row.stopped = !statblock.Completed();
       },
       [&](std::size_t, Row& row) {
@@ -290,15 +293,17 @@ int RunSweep(const SweepOptions& options) {
   const SweepRows rows(space, columns);
   bool complete = true;
   switch (options.format) {
-    case OutputFormat::Json:
-    case OutputFormat::Jsonl:
+    case StatblockFormat::Json:
+    case StatblockFormat::Jsonl:
       complete = WriteObjects(space, options.format, batch);
       break;
-    case OutputFormat::Markdown:
-    case OutputFormat::Csv:
+    case StatblockFormat::Markdown:
+    case StatblockFormat::Csv:
       complete = WriteStreamed(space, rows, options.format, out, batch);
       break;
-    case OutputFormat::Text:
+    case StatblockFormat::Text:
+    case StatblockFormat::SideBySideMarkdown:  // not a table's format
+    case StatblockFormat::Pdf:
       complete = WriteAligned(space, rows, out, batch);
       break;
   }

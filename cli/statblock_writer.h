@@ -1,44 +1,50 @@
 #pragma once
 
 #include <cstddef>
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "design/design_inputs.h"
 #include "design/statblock.h"
+#include "formats/json_writer.h"
+#include "formats/statblock_formats.h"
 
 namespace ferrovane::cli {
 
-enum class OutputFormat { Text, Markdown, Json, Jsonl, Csv };
-
-// Writes the statblocks of one command in the format asked for. Text: each
-// headed "# NAME" and followed by a blank line when there are several.
-// Markdown: a blank line between them. JSON: one object, or an array of them
-// when there are several. JSONL: one object a line.
+// Writes the statblocks of one command in the format asked for, each by the
+// format's writer, one after another as the format's sequence has them: text
+// each headed "# NAME" and followed by a blank line when there are several;
+// Markdown a blank line between them; JSON one object, or an array of them
+// when there are several; JSONL one object a line. The text of each is made
+// in one buffer kept from one statblock to the next.
 class StatblockWriter {
  public:
-  StatblockWriter(std::ostream& out, OutputFormat format, bool several)
-      : out_(out), format_(format), several_(several) {}
+  StatblockWriter(std::ostream& out, StatblockFormat format, bool several)
+      : out_(out), row_(FormatRow(format)), several_(several) {}
   StatblockWriter(const StatblockWriter&) = delete;
   StatblockWriter& operator=(const StatblockWriter&) = delete;
 
   void Write(std::string_view name, const Statblock& statblock, const DesignInputs& inputs);
-  // A design object already made, for JSON and JSONL.
-  void WriteObject(const nlohmann::ordered_json& object);
-  // The text WriteObject writes for the object without what goes between
-  // objects, so that it can be made on another thread; and that text written.
-  std::string ObjectText(const nlohmann::ordered_json& object) const;
+  // For JSON and JSONL: the text of a design object, `more` adding members
+  // at its end, without what goes between objects, so that it can be made on
+  // another thread; and that text written.
+  std::string ObjectText(const Statblock& statblock, const DesignInputs& inputs,
+                         const std::function<void(JsonWriter&)>& more) const;
   void WriteObjectText(std::string_view text);
   // Ends the output; to be called once, after the last statblock.
   void Finish();
 
  private:
+  // What goes before the next statblock, and the indent of an element.
+  void Separate(std::string& out) const;
+
   std::ostream& out_;
-  OutputFormat format_;
+  const StatblockFormatRow& row_;
   bool several_;
   std::size_t written_ = 0;
+  std::string buffer_;
 };
 
 }  // namespace ferrovane::cli

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "formats/markdown_text.h"
+
 namespace ferrovane::cli {
 
 namespace {
-
-void AppendMarkdownCell(std::string_view cell, std::string& out) {
-  for (char c : cell) {
-    if (c == '|') out += '\\';
-    out += c == '\n' || c == '\r' ? ' ' : c;
-  }
-}
 
 void AppendCsvCell(std::string_view cell, std::string& out) {
   if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -60,7 +55,7 @@ void AppendMarkdownRow(std::span<const std::string_view> cells, std::string& out
   out += '|';
   for (std::string_view cell : cells) {
     out += ' ';
-    AppendMarkdownCell(cell, out);
+    AppendMarkdownText(out, cell);
     out += " |";
   }
   out += '\n';

@@ -24,8 +24,8 @@ std::size_t TextWidth(std::string_view text);
 void AppendAlignedRow(std::span<const std::string_view> cells, std::span<const std::size_t> widths,
                       std::string& out);
 
-// One row of a Markdown table; a '|' in a cell is escaped, a line end made
-// a blank. The rule under the header row, for that many columns.
+// One row of a Markdown table, each cell escaped as a statblock's Markdown
+// export escapes its text. The rule under the header row, for that many columns.
 void AppendMarkdownRow(std::span<const std::string_view> cells, std::string& out);
 void AppendMarkdownRule(std::size_t columns, std::string& out);
 

@@ -5,7 +5,6 @@
 // of formats (formats/statblock_formats.h) names them and picks the writer.
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "design/design_inputs.h"
@@ -28,13 +27,9 @@ std::string StatblockMarkdown(const Statblock& statblock);
 // notes of each, and the error of a run that stopped.
 std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current);
 
-// One object: name, tl, lines, stats, variants, notes, values, error, inputs. Texts
-// are copied as they are; dump it with nlohmann::json::error_handler_t::replace
-// where a text may not be UTF-8, as ExportStatblock does.
-nlohmann::ordered_json StatblockJson(const Statblock& statblock, const DesignInputs& inputs);
-
-// The object of StatblockJson written straight into `json`, byte for byte as
-// the object's dump in the writer's layout; `more` may add members at its end.
+// One object: name, tl, lines, stats, variants, notes, values, error, inputs,
+// written into `json`; `more` may add members at its end. Texts are copied as
+// they are (bytes that are not UTF-8 written as U+FFFD).
 void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const DesignInputs& inputs,
                         const std::function<void(JsonWriter&)>& more = {});
 

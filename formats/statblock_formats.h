@@ -15,7 +15,8 @@
 
 namespace ferrovane {
 
-enum class StatblockFormat { Text, Markdown, Json, Jsonl, Csv, SideBySideMarkdown, Pdf };
+// In the order the CLI lists them in its messages.
+enum class StatblockFormat { Text, Markdown, Csv, Json, Jsonl, SideBySideMarkdown, Pdf };
 
 // What a writer writes: one design's statblock, and the statblock pinned to
 // compare it with where the format shows both.

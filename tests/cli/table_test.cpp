@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/markdown_text.h"
+
 namespace ferrovane::cli {
 namespace {
 
@@ -34,6 +36,23 @@ TEST(TableTest, MarkdownEscapesBarsAndFlattensLineEnds) {
             "| Zap | 6\xE2\x80\xA0 | a, \"quoted\" one |\n"
             "| Pipe\\|gun | 10 |  |\n"
             "| Two lines |  | x |\n");
+}
+
+// A table's cells are escaped as a statblock's Markdown export escapes its
+// text: a message quoting "a\|b" or markup stays what it says.
+TEST(TableTest, MarkdownEscapesAsTheStatblockExportDoes) {
+  const std::string_view cells[] = {"'a\\|b' is not a valid floating point value.", "<img src=x>",
+                                    "*bold* _it_ `code` [link]"};
+  std::string row;
+  AppendMarkdownRow(cells, row);
+  EXPECT_EQ(row,
+            "| 'a\\\\\\|b' is not a valid floating point value. | \\<img src=x\\> | "
+            "\\*bold\\* \\_it\\_ \\`code\\` \\[link\\] |\n");
+  for (const std::string_view cell : cells) {
+    std::string one;
+    AppendMarkdownRow(std::span(&cell, 1), one);
+    EXPECT_EQ(one, "| " + MarkdownText(cell) + " |\n") << cell;
+  }
 }
 
 }  // namespace

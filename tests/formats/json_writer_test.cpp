@@ -16,11 +16,13 @@
 #include "formats/statblock_export.h"
 #include "formats/statblock_formats.h"
 #include "tests/formats/golden_files.h"
+#include "tests/formats/statblock_json_tree.h"
 
 namespace ferrovane {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using testing::StatblockJson;
 
 std::string Dump(const Json& json, int indent) {
   return json.dump(indent, ' ', false, Json::error_handler_t::replace);
