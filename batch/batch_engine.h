@@ -134,8 +134,8 @@ bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
     return detail::RunOnCallingThread<Result>(count, makeWorker, consume, options);
   }
   detail::ChunkSchedule schedule(count, jobs, options.stop);
-  std::vector<std::vector<Result>> slots(schedule.Window(),
-                                         std::vector<Result>(schedule.ChunkSize()));
+  std::vector<std::vector<Result>> buffers(schedule.Window(),
+                                           std::vector<Result>(schedule.ChunkSize()));
   std::vector<std::exception_ptr> failures(schedule.Window());
   detail::Crew crew(schedule);
   crew.Start(jobs, [&] {
@@ -145,7 +145,7 @@ bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
       const std::size_t slot = chunk.index % schedule.Window();
       try {
         for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
-          worker(i, slots[slot][i - chunk.begin]);
+          worker(i, buffers[slot][i - chunk.begin]);
         }
       } catch (...) {
         failures[slot] = std::current_exception();
@@ -159,7 +159,7 @@ bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
     if (failures[slot]) std::rethrow_exception(failures[slot]);
     const detail::ChunkSchedule::Chunk chunk = schedule.ChunkAt(k);
     for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
-      consume(i, slots[slot][i - chunk.begin]);
+      consume(i, buffers[slot][i - chunk.begin]);
     }
     schedule.Consumed(k);
     if (options.progress) options.progress(chunk.end, count);

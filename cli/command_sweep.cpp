@@ -13,10 +13,10 @@
 #include "cli/command.h"
 #include "cli/statblock_writer.h"
 #include "cli/sweep_axis.h"
-#include "cli/table.h"
 #include "design/numeric.h"
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
+#include "formats/text_table.h"
 
 namespace ferrovane::cli {
 

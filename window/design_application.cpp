@@ -1,6 +1,7 @@
 #include "window/design_application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -25,7 +26,14 @@ int RunDesignApplication(int argc, char* argv[],
   window.Cascade(TakeCascadeIndex());
   if (beforeShow) beforeShow(window);
   window.show();
-  if (!files.isEmpty()) window.OpenFile(files.front());
+  // A folder opens in the armoury; a file in the form.
+  if (!files.isEmpty()) {
+    if (QFileInfo(files.front()).isDir()) {
+      window.OpenFolder(files.front());
+    } else {
+      window.OpenFile(files.front());
+    }
+  }
   // A window holds one design: every further file opens in a window of its
   // own, as the desktop's "open with" of several files expects, each down
   // and to the right of the one before.

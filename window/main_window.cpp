@@ -24,6 +24,7 @@
 #include "form/design_form.h"
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
+#include "window/armoury_view.h"
 #include "window/form_layout.h"
 #include "window/window_placement.h"
 
@@ -81,7 +82,11 @@ QString FilterSuffix(const QString& filter) {
 
 QString ChooseFile(QWidget* parent, MainWindow::FileDialog kind, const QString& start,
                    const QString& filters, QString& selectedFilter) {
-  static constexpr const char* kCaptions[] = {"Open Design", "Save Design As", "Export Statblock"};
+  static constexpr const char* kCaptions[] = {"Open Design", "Save Design As", "Export Statblock",
+                                              "Open Folder"};
+  if (kind == MainWindow::FileDialog::Folder) {
+    return QFileDialog::getExistingDirectory(parent, kCaptions[static_cast<int>(kind)], start);
+  }
   QFileDialog dialog(parent, kCaptions[static_cast<int>(kind)], start, filters);
   const bool open = kind == MainWindow::FileDialog::Open;
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -299,6 +304,8 @@ void MainWindow::CreateMenus() {
   recentMenu_ = file->addMenu("Open &Recent");
   recentMenu_->setObjectName("RecentMenu");
   connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::ShowRecentFiles);
+  on(add(file, {"OpenFolderAction", "Open &Folder…", {QKeySequence("Ctrl+Shift+O")}}), this,
+     &MainWindow::ChooseFolder);
   file->addSeparator();
   on(add(file, {"SaveAction", "&Save", StandardKeys(QKeySequence::Save, "Ctrl+S")}), this,
      &MainWindow::Save);
@@ -324,6 +331,13 @@ void MainWindow::CreateMenus() {
   edit->addSeparator();
   on(add(edit, {"CopyStatblockAction", "&Copy Statblock", {QKeySequence("Ctrl+Shift+C")}}), this,
      &MainWindow::CopyStatblock);
+
+  QMenu* view = menuBar()->addMenu("&View");
+  armouryAction_ = add(view, {"ArmouryAction", "&Armoury", {}});
+  armouryAction_->setCheckable(true);
+  connect(armouryAction_, &QAction::toggled, this, [this](bool shown) {
+    if (shown || armoury_) Armoury()->setVisible(shown);
+  });
 
   QMenu* design = menuBar()->addMenu("&Design");
   on(add(design, {"DesignAction", "&Design", {QKeySequence("Ctrl+D")}}), form_,
@@ -439,7 +453,50 @@ bool MainWindow::WriteTo(const QString& path) {
     return false;
   }
   form_->Model().MarkSaved();
+  if (armoury_) armoury_->Model().Refresh();
   return true;
+}
+
+void MainWindow::ChooseFolder() {
+  QString filter;
+  const QString start = armoury_ && !armoury_->Model().Folder().isEmpty()
+                            ? armoury_->Model().Folder()
+                            : QFileInfo(FilePath()).path();
+  const QString folder = chooser_(FileDialog::Folder, start, {}, filter);
+  if (!folder.isEmpty()) OpenFolder(folder);
+}
+
+void MainWindow::OpenFolder(const QString& folder) {
+  Armoury()->OpenFolder(folder);
+}
+
+ArmouryDock* MainWindow::Armoury() {
+  if (armoury_) return armoury_;
+  armoury_ = new ArmouryDock(this);
+  armoury_->SetConfirm([this](const QString& question) {
+    return presenter_(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  });
+  armoury_->SetErrorPresenter([this](const QString& message) { ShowError(message); });
+  armoury_->SetExportChooser([this](const QString& filters, QString& selectedFilter) {
+    const QString start = armoury_->Model().Folder() + QStringLiteral("/Armoury.csv");
+    return chooser_(FileDialog::Export, start, filters, selectedFilter);
+  });
+  armoury_->Model().SetOpenFile(FilePath());
+  connect(armoury_, &ArmouryDock::openRequested, this, &MainWindow::OpenAfterAsking);
+  connect(armoury_, &QDockWidget::visibilityChanged, armouryAction_, [this](bool visible) {
+    if (armoury_->isHidden() == armouryAction_->isChecked()) {
+      const QSignalBlocker blocker(armouryAction_);
+      armouryAction_->setChecked(visible || !armoury_->isHidden());
+    }
+  });
+  addDockWidget(Qt::BottomDockWidgetArea, armoury_);
+  armouryAction_->setChecked(true);
+  // The dock takes its room below the form, not out of it, where the
+  // screen has the room.
+  resize(width(), height() + armoury_->sizeHint().height());
+  FitOnScreen();
+  return armoury_;
 }
 
 void MainWindow::ExportStatblock() {
@@ -514,6 +571,7 @@ QString MainWindow::DisplayName() const {
 
 void MainWindow::UpdateTitle() {
   setWindowTitle(DisplayName() + QStringLiteral("[*] — ") + kProgramName);
+  if (armoury_) armoury_->Model().SetOpenFile(FilePath());
 }
 
 void MainWindow::ShowError(const QString& text) {

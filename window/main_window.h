@@ -18,6 +18,8 @@ class QMenu;
 
 namespace ferrovane {
 
+class ArmouryDock;
+
 // The style the application runs with, for QApplication::setStyle before the
 // first MainWindow: the application's style, with the menu bar built without
 // loading an icon it does not show.
@@ -31,7 +33,7 @@ class MainWindow : public QMainWindow {
   // window goes through it, so that tests can answer them.
   using MessagePresenter = std::function<QMessageBox::StandardButton(
       QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)>;
-  enum class FileDialog { Open, SaveAs, Export };
+  enum class FileDialog { Open, SaveAs, Export, Folder };
   // Asks for a file name; empty when the user cancels. `selectedFilter`
   // holds the filter to start with and receives the one chosen.
   using FileChooser = std::function<QString(FileDialog dialog, const QString& start,
@@ -68,6 +70,11 @@ class MainWindow : public QMainWindow {
   void OpenAfterAsking(const QString& path);
   // The whole memo to the clipboard and, where there is one, the selection.
   void CopyStatblock();
+  // File > Open Folder: the folder's designs in the armoury.
+  void ChooseFolder();
+  void OpenFolder(const QString& folder);
+  // The armoury dock, made on first use.
+  ArmouryDock* Armoury();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,6 +114,8 @@ class MainWindow : public QMainWindow {
   TForm1* form_;
   QMenu* recentMenu_ = nullptr;
   QAction* exportAction_ = nullptr;
+  QAction* armouryAction_ = nullptr;
+  ArmouryDock* armoury_ = nullptr;
   MessagePresenter presenter_;
   FileChooser chooser_;
   // The frame's thickness when the window last fitted itself on its screen.

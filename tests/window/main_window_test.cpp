@@ -154,7 +154,7 @@ void MainWindowTest::everyMenuAndItemHasAMnemonic() {
       QVERIFY2(item->text().contains(u'&'), qPrintable(item->text()));
     }
   }
-  QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Design", "&Help"}));
+  QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Design", "&Help"}));
 }
 
 void MainWindowTest::theTitleNamesTheFileAndItsChanges() {

@@ -1,10 +1,11 @@
-#include "cli/table.h"
+#include "formats/text_table.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "formats/markdown_text.h"
 
-namespace ferrovane::cli {
+namespace ferrovane {
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<std::string_view> Views(const std::vector<std::string>& cells) {
 }
 
 template <typename Row>
-void ForEachRow(const Table& table, Row row) {
+void ForEachRow(const TextTable& table, Row row) {
   row(Views(table.header));
   for (const std::vector<std::string>& cells : table.rows) row(Views(cells));
 }
@@ -75,7 +76,7 @@ void AppendCsvRow(std::span<const std::string_view> cells, std::string& out) {
   out += "\r\n";
 }
 
-std::string AlignedText(const Table& table) {
+std::string AlignedText(const TextTable& table) {
   std::vector<std::size_t> widths(table.header.size(), 0);
   ForEachRow(table, [&widths](const std::vector<std::string_view>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -89,7 +90,7 @@ std::string AlignedText(const Table& table) {
   return out;
 }
 
-std::string MarkdownTable(const Table& table) {
+std::string MarkdownTable(const TextTable& table) {
   std::string out;
   AppendMarkdownRow(Views(table.header), out);
   AppendMarkdownRule(table.header.size(), out);
@@ -97,11 +98,20 @@ std::string MarkdownTable(const Table& table) {
   return out;
 }
 
-std::string Csv(const Table& table) {
+std::string Csv(const TextTable& table) {
   std::string out;
   ForEachRow(table,
              [&out](const std::vector<std::string_view>& cells) { AppendCsvRow(cells, out); });
   return out;
 }
 
-}  // namespace ferrovane::cli
+std::string JsonTable(const TextTable& table) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (const std::vector<std::string>& cells : table.rows) {
+    nlohmann::ordered_json& row = rows.emplace_back(nlohmann::ordered_json::object());
+    for (std::size_t i = 0; i < cells.size(); ++i) row[table.header[i]] = cells[i];
+  }
+  return rows.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+}  // namespace ferrovane

@@ -1,6 +1,6 @@
 #pragma once
 
-// A table of text cells written as aligned text, Markdown or CSV: row by row,
+// A table of text cells written as aligned text, Markdown, CSV or JSON: row by row,
 // so that a long table streams, or whole.
 
 #include <cstddef>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ferrovane::cli {
+namespace ferrovane {
 
-struct Table {
+struct TextTable {
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;  // each as long as the header
 };
@@ -34,8 +34,10 @@ void AppendMarkdownRule(std::size_t columns, std::string& out);
 void AppendCsvRow(std::span<const std::string_view> cells, std::string& out);
 
 // The whole table: columns padded to their widest cell.
-std::string AlignedText(const Table& table);
-std::string MarkdownTable(const Table& table);
-std::string Csv(const Table& table);
+std::string AlignedText(const TextTable& table);
+std::string MarkdownTable(const TextTable& table);
+std::string Csv(const TextTable& table);
+// An array with an object a row, its cells keyed by the header in order.
+std::string JsonTable(const TextTable& table);
 
-}  // namespace ferrovane::cli
+}  // namespace ferrovane

@@ -1,19 +1,21 @@
-#include "cli/table.h"
+#include "formats/text_table.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "formats/markdown_text.h"
 
-namespace ferrovane::cli {
+namespace ferrovane {
 namespace {
 
-const Table kTable = {{"Name", "ST", "Note"},
-                      {{"Zap", "6\xE2\x80\xA0", "a, \"quoted\" one"},
-                       {"Pipe|gun", "10", ""},
-                       {"Two\nlines", "", "x"}}};
+const TextTable kTable = {{"Name", "ST", "Note"},
+                          {{"Zap", "6\xE2\x80\xA0", "a, \"quoted\" one"},
+                           {"Pipe|gun", "10", ""},
+                           {"Two\nlines", "", "x"}}};
 
 TEST(TableTest, AlignedTextCountsCharactersNotBytes) {
-  Table table = kTable;
+  TextTable table = kTable;
   table.rows.pop_back();
   EXPECT_EQ(AlignedText(table),
             "Name      ST  Note\n"
@@ -55,5 +57,12 @@ TEST(TableTest, MarkdownEscapesAsTheStatblockExportDoes) {
   }
 }
 
+TEST(TableTest, JsonKeysEveryCellByItsHeaderInOrder) {
+  const nlohmann::ordered_json rows = nlohmann::ordered_json::parse(JsonTable(kTable));
+  ASSERT_EQ(rows.size(), kTable.rows.size());
+  EXPECT_EQ(rows[0].dump(), R"({"Name":"Zap","ST":"6†","Note":"a, \"quoted\" one"})");
+  EXPECT_EQ(rows[2]["Name"], "Two\nlines");
+}
+
 }  // namespace
-}  // namespace ferrovane::cli
+}  // namespace ferrovane

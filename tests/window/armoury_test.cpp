@@ -1,0 +1,264 @@
+// The armoury: a folder's design files as a table that sorts by the run's
+// numbers, filters, follows the folder and opens a row in the form.
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "window/armoury_view.h"
+#include "window/main_window.h"
+#include "window_test_fixture.h"
+
+namespace ferrovane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(text);
+}
+
+// The golden designs copied into `folder`, with the text of each one's
+// statblock: the oracle of what the table must show.
+std::map<QString, QStringList> CopyGoldenDesigns(const QString& folder) {
+  std::map<QString, QStringList> expected;
+  for (const auto& entry : fs::directory_iterator(FERROVANE_GOLDEN_DIR)) {
+    if (entry.path().extension() != ".design") continue;
+    const QString name = QString::fromStdString(entry.path().filename().string());
+    QFile::copy(QString::fromStdString(entry.path().string()), folder + '/' + name);
+    fs::path statblock = entry.path();
+    statblock.replace_extension(".expected");
+    expected[name] = QString::fromStdString(ReadText(statblock)).split('\n');
+  }
+  return expected;
+}
+
+// The text after "Label: " or "Label " on the statblock line it begins.
+QString LineValue(const QStringList& lines, const QString& label) {
+  for (const QString& line : lines) {
+    for (const QString& prefix : {label + ": ", label + ' '}) {
+      if (line.startsWith(prefix)) return line.mid(prefix.size());
+    }
+  }
+  return {};
+}
+
+int Column(ArmouryColumn column) {
+  return static_cast<int>(column);
+}
+
+}  // namespace
+
+class ArmouryTest : public WindowTestFixture {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void init() {
+    QSettings().clear();
+    QVERIFY(folder_.isValid());
+    QDir(folder_.path()).removeRecursively();
+    QDir().mkpath(folder_.path());
+  }
+
+  void ModelKeepsQtsRulesWhileAFolderLoadsAndChanges();
+  void CellsAreTheStatblocksTextsAndBadFilesTheirMessage();
+  void SortsByTheRunsNumbersAndFiltersByNameOrFile();
+  void FollowsFilesAddedChangedAndRemoved();
+  void SubfoldersOnlyWhenAsked();
+  void EnterOpensTheRowInTheFormAndMarksIt();
+  void HiddenColumnsAreRemembered();
+
+ private:
+  QTemporaryDir folder_;
+};
+
+void ArmouryTest::ModelKeepsQtsRulesWhileAFolderLoadsAndChanges() {
+  CopyGoldenDesigns(folder_.path());
+  ArmouryModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QSignalSpy loaded(&model, &ArmouryModel::loaded);
+  model.SetFolder(folder_.path(), false);
+  QVERIFY(loaded.wait(5000) || !model.Loading());
+  WriteText(folder_.path() + "/added.design", "NameEdit=Added\nDamEdit=2\n");
+  QFile::remove(folder_.path() + "/laser_pistol.design");
+  model.Refresh();
+  QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
+}
+
+void ArmouryTest::CellsAreTheStatblocksTextsAndBadFilesTheirMessage() {
+  const auto expected = CopyGoldenDesigns(folder_.path());
+  WriteText(folder_.path() + "/unknown.design", "NameEdit=X\nBogusControl=1\n");
+  WriteText(folder_.path() + "/latin1.design", "NameEdit=Caf\xe9\n");
+  ArmouryModel model;
+  model.SetFolder(folder_.path(), false);
+  QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
+  QCOMPARE(model.rowCount(), static_cast<int>(expected.size()) + 2);
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const ArmouryRow& shown = model.Row(row);
+    const auto want = expected.find(shown.file);
+    if (want == expected.end()) {
+      QVERIFY2(shown.cells[Column(ArmouryColumn::Error)].contains("line"), qPrintable(shown.file));
+      QVERIFY(shown.cells[Column(ArmouryColumn::Damage)].isEmpty());
+      continue;
+    }
+    const QStringList& lines = want->second;
+    for (int column = Column(ArmouryColumn::Damage); column <= Column(ArmouryColumn::LC);
+         ++column) {
+      QCOMPARE(shown.cells[static_cast<std::size_t>(column)],
+               LineValue(lines, ArmouryModel::ColumnTitle(column)));
+    }
+    QVERIFY(lines.front().startsWith(shown.cells[Column(ArmouryColumn::Name)] + " (TL" +
+                                     shown.cells[Column(ArmouryColumn::TL)] + ")"));
+  }
+}
+
+void ArmouryTest::SortsByTheRunsNumbersAndFiltersByNameOrFile() {
+  // Weights and costs whose text order is not their number order: 102.4 lb
+  // before 27.8 lb, $14075 before $2890.
+  const QByteArray rifle =
+      "NameEdit=Rifle\nConfigurationBox=4\nBeamTypeBox=0\nFocalArrayBox=3\nGeneratorBox=3\n"
+      "CellTypeBox=2\nDamEdit=";
+  for (const char* damage : {"2", "5", "9", "14"}) {
+    WriteText(folder_.path() + QStringLiteral("/d%1.design").arg(damage), rifle + damage + "\n");
+  }
+  WriteText(folder_.path() + "/stopped.design", rifle + "q\n");
+  ArmouryDock dock;
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading(), 5000);
+  QTableView* view = dock.View();
+  for (const ArmouryColumn column :
+       {ArmouryColumn::Weight, ArmouryColumn::Cost, ArmouryColumn::Damage}) {
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+      view->sortByColumn(Column(column), order);
+      std::vector<double> numbers;
+      for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QVariant number =
+            view->model()->index(row, Column(column)).data(ArmouryModel::kSortRole);
+        if (!number.isValid()) {
+          QVERIFY2(row == view->model()->rowCount() - 1,  // the stopped run, last
+                   qPrintable(ArmouryModel::ColumnTitle(Column(column)) +
+                              (order == Qt::AscendingOrder ? " ascending" : " descending")));
+          continue;
+        }
+        numbers.push_back(number.toDouble());
+      }
+      QCOMPARE(numbers.size(), std::size_t{4});
+      if (order == Qt::DescendingOrder) std::ranges::reverse(numbers);
+      QVERIFY(std::ranges::is_sorted(numbers));
+      QVERIFY(numbers.front() < numbers.back());
+    }
+  }
+  auto* filter = dock.findChild<QLineEdit*>("ArmouryFilter");
+  QTest::keyClicks(filter, "D1");
+  QCOMPARE(view->model()->rowCount(), 1);
+  QCOMPARE(view->model()->index(0, Column(ArmouryColumn::File)).data().toString(),
+           QString("d14.design"));
+  filter->clear();
+  QTest::keyClicks(filter, "rifle");
+  QCOMPARE(view->model()->rowCount(), 5);
+}
+
+void ArmouryTest::FollowsFilesAddedChangedAndRemoved() {
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nDamEdit=3\n");
+  ArmouryModel model;
+  model.SetFolder(folder_.path(), false);
+  QTRY_VERIFY_WITH_TIMEOUT(!model.Loading() && model.rowCount() == 1, 5000);
+  const auto name = [&model](int row) { return model.Row(row).cells[Column(ArmouryColumn::Name)]; };
+  // Another program writes, rewrites and removes files: each shows within
+  // a second.
+  WriteText(folder_.path() + "/b.design", "NameEdit=Beta\nDamEdit=4\n");
+  QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() == 2 && name(1) == "Beta", 1000);
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha Two\nDamEdit=3\n");
+  QTRY_COMPARE_WITH_TIMEOUT(name(0), QString("Alpha Two"), 1000);
+  QVERIFY(QFile::rename(folder_.path() + "/b.design", folder_.path() + "/c.design"));
+  QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() == 2 && model.Row(1).file == "c.design", 1000);
+  QFile::remove(folder_.path() + "/a.design");
+  QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 1, 1000);
+  QCOMPARE(name(0), QString("Beta"));
+}
+
+void ArmouryTest::SubfoldersOnlyWhenAsked() {
+  QDir(folder_.path()).mkpath("inner");
+  WriteText(folder_.path() + "/top.design", "NameEdit=Top\n");
+  WriteText(folder_.path() + "/inner/deep.design", "NameEdit=Deep\n");
+  WriteText(folder_.path() + "/notes.txt", "not a design\n");
+  ArmouryModel model;
+  model.SetFolder(folder_.path(), false);
+  QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
+  QCOMPARE(model.rowCount(), 1);
+  model.SetFolder(folder_.path(), true);
+  QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
+  QCOMPARE(model.rowCount(), 2);
+  QCOMPARE(model.Row(0).file, QString("inner/deep.design"));
+  WriteText(folder_.path() + "/inner/later.design", "NameEdit=Later\n");
+  QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 3, 1000);
+}
+
+void ArmouryTest::EnterOpensTheRowInTheFormAndMarksIt() {
+  WriteText(folder_.path() + "/first.design", "NameEdit=First\nDamEdit=3\n");
+  WriteText(folder_.path() + "/second.design", "NameEdit=Second\nDamEdit=4\n");
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.OpenFolder(folder_.path());
+  ArmouryDock* dock = window.Armoury();
+  QTRY_VERIFY_WITH_TIMEOUT(!dock->Model().Loading() && dock->Model().rowCount() == 2, 5000);
+  QTableView* view = dock->View();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(1, 0));
+  QTest::keyClick(view, Qt::Key_Return);
+  const QString second = QDir(folder_.path()).absoluteFilePath("second.design");
+  QCOMPARE(window.FilePath(), second);
+  QVERIFY(window.windowTitle().startsWith("second.design"));
+  QCOMPARE(QString::fromStdString(window.Form().Model().Inputs().NameEdit), QString("Second"));
+  QVERIFY(view->model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+  QVERIFY(!view->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+  // Saved from the form, the row follows.
+  window.Form().Model().SetText(ControlId::NameEdit, "Second Mark II");
+  QVERIFY(window.Save());
+  QTRY_COMPARE_WITH_TIMEOUT(view->model()->index(1, Column(ArmouryColumn::Name)).data().toString(),
+                            QString("Second Mark II"), 1000);
+}
+
+void ArmouryTest::HiddenColumnsAreRemembered() {
+  QSettings().setValue("armoury/hiddenColumns", QStringList{"Rcl", "Malf"});
+  ArmouryDock dock;
+  QHeaderView* header = dock.View()->horizontalHeader();
+  QVERIFY(header->isSectionHidden(Column(ArmouryColumn::Rcl)));
+  QVERIFY(header->isSectionHidden(Column(ArmouryColumn::Malf)));
+  QVERIFY(!header->isSectionHidden(Column(ArmouryColumn::Cost)));
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nBeamTypeBox=0\nDamEdit=3\n");
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading(), 5000);
+  dock.View()->selectAll();
+  const QString markdown = dock.SelectionMarkdown();
+  QVERIFY(markdown.startsWith("| Name | File | TL | Damage |"));
+  QVERIFY(!markdown.contains("Rcl"));
+  QVERIFY(markdown.contains("| Alpha | a.design | 10 | 3d (2) burn |"));
+}
+
+}  // namespace ferrovane
+
+QTEST_MAIN(ferrovane::ArmouryTest)
+#include "armoury_test.moc"

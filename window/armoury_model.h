@@ -1,0 +1,125 @@
+#pragma once
+
+// The armoury: the design files of a folder as one table, a row a file and a
+// column a stat. The rows are run in the background on every core and come
+// in as they are done; the model follows the folder as other programs add,
+// change, rename or remove files in it.
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "design/statblock.h"
+
+namespace ferrovane {
+
+// The table's columns, in order.
+enum class ArmouryColumn {
+  Name,
+  File,
+  TL,
+  Damage,
+  Acc,
+  Range,
+  Weight,
+  RoF,
+  Shots,
+  ST,
+  Bulk,
+  Rcl,
+  Malf,
+  Cost,
+  LC,
+  Error,
+};
+inline constexpr int kArmouryColumnCount = static_cast<int>(ArmouryColumn::Error) + 1;
+
+// One file of the folder: what the table shows of it, and the numbers it
+// sorts by.
+struct ArmouryRow {
+  QString path;  // absolute
+  QString file;  // relative to the folder
+  QDateTime modified;
+  qint64 size = -1;
+  bool loaded = false;
+  std::array<QString, kArmouryColumnCount> cells;
+  std::array<std::optional<double>, kArmouryColumnCount> numbers;
+};
+
+// The row of the design file at `path`: its name, TL and stat texts as its
+// statblock shows them, the run's numbers, and the loader's or the run's
+// message where there is one. Safe to call on any thread.
+ArmouryRow ReadArmouryRow(const QString& path, const QString& file);
+
+class ArmouryModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // The number a cell sorts by (a double), where its column has one.
+  static constexpr int kSortRole = Qt::UserRole + 1;
+  // The file's absolute path, on every cell.
+  static constexpr int kPathRole = Qt::UserRole + 2;
+
+  explicit ArmouryModel(QObject* parent = nullptr);
+  ~ArmouryModel() override;
+
+  // Lists the folder's design files (with those of its subfolders where
+  // `recursive`) and starts running them; the rows appear as they are done.
+  void SetFolder(const QString& folder, bool recursive);
+  const QString& Folder() const { return folder_; }
+  bool Recursive() const { return recursive_; }
+
+  // Marks the row of the file open in the form (none for an empty path).
+  void SetOpenFile(const QString& path);
+  // Lists the folder again now and runs the files changed since, as after
+  // the window saved one.
+  void Refresh();
+
+  // True while rows are still being run.
+  bool Loading() const { return pending_ > 0; }
+  const ArmouryRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  static QString ColumnTitle(int column);
+
+ signals:
+  // Rows still to be run, of the folder's total.
+  void progress(int done, int total);
+  // Every row of the folder has been run.
+  void loaded();
+
+ private:
+  class Loader;
+
+  // Lists the folder again and runs what is new or changed.
+  void Rescan();
+  void Run(std::vector<ArmouryRow> rows);
+  void Receive(quint64 generation, std::vector<ArmouryRow> rows);
+  void WatchFolders(const QStringList& folders);
+  int RowOf(const QString& path) const;
+
+  QString folder_;
+  bool recursive_ = false;
+  QString openFile_;
+  std::vector<ArmouryRow> rows_;
+  QFileSystemWatcher watcher_;
+  QTimer rescanTimer_;
+  // Each run of rows belongs to a generation: rows of a folder left behind
+  // are dropped when they arrive.
+  quint64 generation_ = 0;
+  int pending_ = 0;
+  int total_ = 0;
+  std::vector<std::unique_ptr<Loader>> loaders_;
+};
+
+}  // namespace ferrovane

@@ -1,0 +1,314 @@
+#include "window/armoury_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+#include "formats/statblock_formats.h"
+#include "formats/text_table.h"
+
+namespace ferrovane {
+
+namespace {
+
+constexpr auto kHiddenColumnsKey = "armoury/hiddenColumns";
+constexpr auto kRecursiveKey = "armoury/recursive";
+
+// The selection's export types: a format of the catalogue and the writer of
+// a table of cells in it.
+struct TableType {
+  StatblockFormat format;
+  std::string (*write)(const TextTable&);
+};
+
+constexpr TableType kTableTypes[] = {
+    {StatblockFormat::Csv, Csv},
+    {StatblockFormat::Markdown, MarkdownTable},
+    {StatblockFormat::Json, JsonTable},
+};
+
+QString Filter(const TableType& type) {
+  const std::string_view filter = FormatRow(type.format).filter;
+  return QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+}
+
+std::string ToStd(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+
+}  // namespace
+
+bool ArmouryProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  const QVariant a = left.data(ArmouryModel::kSortRole);
+  const QVariant b = right.data(ArmouryModel::kSortRole);
+  const bool numbered = a.isValid() || b.isValid();
+  if (numbered) {
+    // Rows without a number (a stopped run, a file that is no design) come
+    // after the others whichever way the column is sorted.
+    if (!a.isValid() || !b.isValid()) {
+      return (sortOrder() == Qt::AscendingOrder) == a.isValid();
+    }
+    if (a.toDouble() != b.toDouble()) return a.toDouble() < b.toDouble();
+  } else {
+    const int order = QString::localeAwareCompare(left.data().toString(), right.data().toString());
+    if (order != 0) return order < 0;
+  }
+  // Ties keep the order of the files.
+  return left.row() < right.row();
+}
+
+void ArmouryProxyModel::SetFilterText(const QString& text) {
+  filterText_ = text;
+  invalidateFilter();
+}
+
+bool ArmouryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+  if (filterText_.isEmpty()) return true;
+  for (const ArmouryColumn column : {ArmouryColumn::Name, ArmouryColumn::File}) {
+    const QModelIndex index =
+        sourceModel()->index(sourceRow, static_cast<int>(column), sourceParent);
+    if (index.data().toString().contains(filterText_, Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
+ArmouryDock::ArmouryDock(QWidget* parent)
+    : QDockWidget("Armoury", parent),
+      folderLabel_(new QLabel),
+      recursive_(new QCheckBox("&Subfolders")),
+      filter_(new QLineEdit),
+      progress_(new QProgressBar),
+      view_(new QTableView) {
+  setObjectName("ArmouryDock");
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  auto* bar = new QHBoxLayout;
+  folderLabel_->setObjectName("ArmouryFolder");
+  folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  recursive_->setObjectName("ArmouryRecursive");
+  recursive_->setChecked(QSettings().value(kRecursiveKey, false).toBool());
+  filter_->setObjectName("ArmouryFilter");
+  filter_->setPlaceholderText("Filter by name or file");
+  filter_->setClearButtonEnabled(true);
+  filter_->setAccessibleName("Filter");
+  bar->addWidget(folderLabel_, 1);
+  bar->addWidget(recursive_);
+  bar->addWidget(filter_, 1);
+  layout->addLayout(bar);
+  progress_->setObjectName("ArmouryProgress");
+  progress_->setVisible(false);
+  layout->addWidget(progress_);
+  view_->setObjectName("ArmouryView");
+  view_->setAccessibleName("Armoury");
+  layout->addWidget(view_);
+  setWidget(body);
+
+  proxy_.setSourceModel(&model_);
+  proxy_.setSortRole(Qt::DisplayRole);
+  proxy_.setDynamicSortFilter(true);
+  view_->setModel(&proxy_);
+  view_->setSortingEnabled(true);
+  view_->sortByColumn(static_cast<int>(ArmouryColumn::File), Qt::AscendingOrder);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setWordWrap(false);
+  view_->verticalHeader()->hide();
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  RestoreHiddenColumns();
+
+  connect(filter_, &QLineEdit::textChanged, &proxy_, &ArmouryProxyModel::SetFilterText);
+  connect(recursive_, &QCheckBox::toggled, this, [this](bool on) {
+    QSettings().setValue(kRecursiveKey, on);
+    if (!model_.Folder().isEmpty()) model_.SetFolder(model_.Folder(), on);
+  });
+  connect(view_, &QTableView::activated, this, [this] { OpenCurrent(); });
+  connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+          &ArmouryDock::ShowColumnMenu);
+  connect(&model_, &ArmouryModel::progress, this, [this](int done, int total) {
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    progress_->setVisible(done < total);
+  });
+  connect(&model_, &ArmouryModel::loaded, this, [this] {
+    progress_->hide();
+    // A new folder's columns fit its cells; later the user's widths stay.
+    if (std::exchange(fitColumns_, false)) view_->resizeColumnsToContents();
+  });
+
+  const auto add = [this](const char* name, const QString& text, const QKeySequence& keys,
+                          void (ArmouryDock::*command)()) {
+    auto* action = new QAction(text, view_);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, command);
+    view_->addAction(action);
+  };
+  add("ArmouryOpenAction", "&Open in the Form", QKeySequence(Qt::Key_Return),
+      &ArmouryDock::OpenCurrent);
+  add("ArmouryCopyAction", "&Copy as Markdown Table", QKeySequence::Copy,
+      &ArmouryDock::CopySelection);
+  add("ArmouryExportAction", "&Export Selection…", {}, &ArmouryDock::ExportSelection);
+  add("ArmouryTrashAction", "Move to &Trash…", QKeySequence::Delete, &ArmouryDock::TrashSelection);
+}
+
+void ArmouryDock::OpenFolder(const QString& folder) {
+  folderLabel_->setText(QFileInfo(folder).absoluteFilePath());
+  fitColumns_ = true;
+  model_.SetFolder(folder, recursive_->isChecked());
+  show();
+  raise();
+}
+
+void ArmouryDock::OpenCurrent() {
+  const QModelIndex current = view_->currentIndex();
+  if (current.isValid()) emit openRequested(current.data(ArmouryModel::kPathRole).toString());
+}
+
+std::vector<int> ArmouryDock::SelectedSourceRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : view_->selectionModel()->selectedRows()) {
+    rows.push_back(index.row());
+  }
+  std::ranges::sort(rows);
+  for (int& row : rows) row = proxy_.mapToSource(proxy_.index(row, 0)).row();
+  return rows;
+}
+
+std::vector<int> ArmouryDock::VisibleColumns() const {
+  std::vector<int> columns;
+  const QHeaderView* header = view_->horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int column = header->logicalIndex(visual);
+    if (!header->isSectionHidden(column)) columns.push_back(column);
+  }
+  return columns;
+}
+
+QStringList ArmouryDock::SelectedFiles() const {
+  QStringList files;
+  for (const int row : SelectedSourceRows()) files.append(model_.Row(row).path);
+  return files;
+}
+
+namespace {
+
+TextTable SelectionTable(const ArmouryModel& model, const std::vector<int>& rows,
+                         const std::vector<int>& columns) {
+  TextTable table;
+  for (const int column : columns) table.header.push_back(ToStd(ArmouryModel::ColumnTitle(column)));
+  for (const int row : rows) {
+    std::vector<std::string>& cells = table.rows.emplace_back();
+    for (const int column : columns) {
+      cells.push_back(ToStd(model.Row(row).cells[static_cast<std::size_t>(column)]));
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+QString ArmouryDock::SelectionMarkdown() const {
+  return QString::fromStdString(
+      MarkdownTable(SelectionTable(model_, SelectedSourceRows(), VisibleColumns())));
+}
+
+void ArmouryDock::CopySelection() {
+  if (view_->selectionModel()->selectedRows().isEmpty()) return;
+  QApplication::clipboard()->setText(SelectionMarkdown());
+}
+
+void ArmouryDock::ExportSelection() {
+  const std::vector<int> rows = SelectedSourceRows();
+  if (rows.empty() || !chooseExport_) return;
+  QStringList filters;
+  for (const TableType& type : kTableTypes) filters.append(Filter(type));
+  QString filter = filters.front();
+  QString path = chooseExport_(filters.join(";;"), filter);
+  if (path.isEmpty()) return;
+  const auto chosen = std::ranges::find_if(
+      kTableTypes, [&filter](const TableType& type) { return filter == Filter(type); });
+  const TableType& type = chosen == std::end(kTableTypes) ? kTableTypes[0] : *chosen;
+  if (QFileInfo(path).suffix().isEmpty()) {
+    const std::string_view suffix = FormatRow(type.format).suffix;
+    path += u'.' + QLatin1String(suffix.data(), static_cast<qsizetype>(suffix.size()));
+  }
+  const std::string content = type.write(SelectionTable(model_, rows, VisibleColumns()));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(content.data(), static_cast<qint64>(content.size())) !=
+          static_cast<qint64>(content.size()) ||
+      !file.flush() || !file.commit()) {
+    if (showError_) {
+      showError_(QStringLiteral("Cannot export to %1:\n%2")
+                     .arg(QFileInfo(path).fileName(), file.errorString()));
+    }
+  }
+}
+
+void ArmouryDock::TrashSelection() {
+  const QStringList files = SelectedFiles();
+  if (files.isEmpty()) return;
+  const QString question =
+      files.size() == 1
+          ? QStringLiteral("Move %1 to the trash?").arg(QFileInfo(files.front()).fileName())
+          : QStringLiteral("Move these %1 design files to the trash?").arg(files.size());
+  if (!confirm_ || !confirm_(question)) return;
+  for (const QString& path : files) QFile::moveToTrash(path);
+  model_.Refresh();
+}
+
+void ArmouryDock::ShowColumnMenu(const QPoint& at) {
+  QMenu menu(this);
+  QHeaderView* header = view_->horizontalHeader();
+  for (int column = 0; column < kArmouryColumnCount; ++column) {
+    QAction* action = menu.addAction(ArmouryModel::ColumnTitle(column));
+    action->setCheckable(true);
+    action->setChecked(!header->isSectionHidden(column));
+    connect(action, &QAction::toggled, this, [this, header, column](bool shown) {
+      header->setSectionHidden(column, !shown);
+      RememberHiddenColumns();
+    });
+  }
+  menu.exec(header->mapToGlobal(at));
+}
+
+void ArmouryDock::RememberHiddenColumns() const {
+  QStringList hidden;
+  for (int column = 0; column < kArmouryColumnCount; ++column) {
+    if (view_->horizontalHeader()->isSectionHidden(column)) {
+      hidden.append(ArmouryModel::ColumnTitle(column));
+    }
+  }
+  QSettings().setValue(kHiddenColumnsKey, hidden);
+}
+
+void ArmouryDock::RestoreHiddenColumns() {
+  const QStringList hidden = QSettings().value(kHiddenColumnsKey).toStringList();
+  for (int column = 0; column < kArmouryColumnCount; ++column) {
+    view_->horizontalHeader()->setSectionHidden(column,
+                                                hidden.contains(ArmouryModel::ColumnTitle(column)));
+  }
+}
+
+}  // namespace ferrovane

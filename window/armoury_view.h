@@ -1,0 +1,94 @@
+#pragma once
+
+// The armoury as a dock of the main window: a folder's design files as a
+// table to sort, filter and act on.
+
+#include <QDockWidget>
+#include <QSortFilterProxyModel>
+#include <functional>
+
+#include "window/armoury_model.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTableView;
+
+namespace ferrovane {
+
+// Sorts numbers as numbers (the run's, where the column has them; a row
+// without one after those with one) and texts as a user reads them, and
+// keeps the rows whose name or file holds the filter text.
+class ArmouryProxyModel : public QSortFilterProxyModel {
+  Q_OBJECT
+
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  void SetFilterText(const QString& text);
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+  bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+ private:
+  QString filterText_;
+};
+
+class ArmouryDock : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  // Asks before files are moved to the trash: true to go on.
+  using Confirm = std::function<bool(const QString& question)>;
+  // Tells of an export that failed.
+  using ErrorPresenter = std::function<void(const QString& message)>;
+  // Asks for the file an export goes to; empty when the user cancels.
+  using ExportChooser = std::function<QString(const QString& filters, QString& selectedFilter)>;
+
+  explicit ArmouryDock(QWidget* parent = nullptr);
+
+  void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
+  void SetExportChooser(ExportChooser chooser) { chooseExport_ = std::move(chooser); }
+  void SetErrorPresenter(ErrorPresenter presenter) { showError_ = std::move(presenter); }
+
+  void OpenFolder(const QString& folder);
+  ArmouryModel& Model() { return model_; }
+  QTableView* View() const { return view_; }
+
+  // The selected rows' files, in the table's order.
+  QStringList SelectedFiles() const;
+  // The selected rows as a Markdown table of the visible columns.
+  QString SelectionMarkdown() const;
+
+  void CopySelection();
+  void ExportSelection();
+  void TrashSelection();
+
+ signals:
+  // The user asked to open the design file in the form.
+  void openRequested(const QString& path);
+
+ private:
+  void OpenCurrent();
+  void ShowColumnMenu(const QPoint& at);
+  void RememberHiddenColumns() const;
+  void RestoreHiddenColumns();
+  std::vector<int> SelectedSourceRows() const;
+  std::vector<int> VisibleColumns() const;
+
+  ArmouryModel model_;
+  ArmouryProxyModel proxy_;
+  QLabel* folderLabel_;
+  QCheckBox* recursive_;
+  QLineEdit* filter_;
+  QProgressBar* progress_;
+  QTableView* view_;
+  Confirm confirm_;
+  ExportChooser chooseExport_;
+  ErrorPresenter showError_;
+  bool fitColumns_ = true;
+};
+
+}  // namespace ferrovane
