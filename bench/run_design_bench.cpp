@@ -12,9 +12,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/run_floor.h"
 #include "design/run_design.h"
 #include "form/design_form.h"
 #include "formats/design_file.h"
@@ -61,6 +64,68 @@ void BM_RunDesign(benchmark::State& state, const char* design) {
   for (auto _ : state) {
     Statblock statblock = RunDesign(inputs);
     benchmark::DoNotOptimize(statblock);
+  }
+  SetLineCounter(state, RunDesign(inputs));
+}
+
+// The statblock text as the floor writes it: the lines, then the error.
+std::string RunText(const Statblock& statblock) {
+  std::string text(statblock.lines.Text());
+  if (statblock.error) text += "error: " + *statblock.error + "\n";
+  return text;
+}
+
+// The design with its flags, choices and number edits drawn at random, its
+// beam and configuration kept: the cases the floor is checked on.
+DesignInputs Variant(const DesignInputs& base, std::mt19937_64& random) {
+  static constexpr const char* kNumbers[] = {"0", "1", "2", "3", "4", "6", "9", "10", "11", "12"};
+  DesignInputs in = base;
+  for (const ControlSpec& spec : kControls) {
+    if (spec.id == ControlId::BeamTypeBox || spec.id == ControlId::ConfigurationBox) continue;
+    VisitField(
+        spec, in,
+        Overloaded{[&](std::string& text) {
+                     if (random() % 2 == 0) text = kNumbers[random() % std::size(kNumbers)];
+                   },
+                   [&](bool& flag) { flag = random() % 2 == 0; },
+                   [&](int& choice) { choice = static_cast<int>(random() % spec.items.size()); }});
+  }
+  in.NameEdit = base.NameEdit;
+  return in;
+}
+
+// Where the floor and the run differ on the design or on one of its
+// variants: the first such statblock as each writes it; empty when none do.
+std::string FloorDifference(const DesignInputs& base) {
+  std::mt19937_64 random(27);
+  std::string floor(kFloorCapacity, '\0');
+  for (int i = 0; i <= 20000; ++i) {
+    const DesignInputs in = i == 0 ? base : Variant(base, random);
+    if (!FloorCovers(in)) continue;
+    const std::string run = RunText(RunDesign(in));
+    floor.resize(FloorRun(in, floor.data()));
+    if (floor != run) return "run:\n" + run + "floor:\n" + floor;
+    floor.resize(kFloorCapacity);
+  }
+  return "";
+}
+
+// The floor of RunDesign on the same design, checked byte for byte first.
+void BM_RunFloor(benchmark::State& state, const char* design) {
+  const DesignInputs inputs = ReadInputs(design);
+  if (!FloorCovers(inputs)) {
+    state.SkipWithError("the floor does not cover the design");
+    return;
+  }
+  if (const std::string difference = FloorDifference(inputs); !difference.empty()) {
+    std::fprintf(stderr, "%s", difference.c_str());
+    state.SkipWithError("the floor differs from the run");
+    return;
+  }
+  std::unique_ptr<char[]> out(new char[kFloorCapacity]);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FloorRun(inputs, out.get()));
+    benchmark::ClobberMemory();
   }
   SetLineCounter(state, RunDesign(inputs));
 }
@@ -133,6 +198,7 @@ BENCHMARK_CAPTURE(BM_RunDesign, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_DesignFileText, laser_pistol, "laser_pistol");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_RunDesign, plasma_gun_every_field, "plasma_gun_every_field");
+BENCHMARK_CAPTURE(BM_RunFloor, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", StatblockFormat::Text);
 BENCHMARK(BM_RandomRoadJson);
