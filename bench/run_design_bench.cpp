@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -130,6 +132,49 @@ void BM_RunFloor(benchmark::State& state, const char* design) {
   SetLineCounter(state, RunDesign(inputs));
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// RunDesign and its floor in turns, a batch of each an iteration, so that
+// both see the machine of the same moment: the medians of the batches' times
+// a run, and of their ratios.
+void BM_RunBesideFloor(benchmark::State& state, const char* design) {
+  constexpr int kBatch = 200;
+  using Clock = std::chrono::steady_clock;
+  const DesignInputs inputs = ReadInputs(design);
+  if (!FloorCovers(inputs) || !FloorDifference(inputs).empty()) {
+    state.SkipWithError("the floor does not cover the design or differs from the run");
+    return;
+  }
+  std::unique_ptr<char[]> out(new char[kFloorCapacity]);
+  std::vector<double> runs;
+  std::vector<double> floors;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      Statblock statblock = RunDesign(inputs);
+      benchmark::DoNotOptimize(statblock);
+    }
+    const Clock::time_point middle = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      benchmark::DoNotOptimize(FloorRun(inputs, out.get()));
+      benchmark::ClobberMemory();
+    }
+    const Clock::time_point end = Clock::now();
+    const double run = std::chrono::duration<double, std::nano>(middle - start).count() / kBatch;
+    const double floor = std::chrono::duration<double, std::nano>(end - middle).count() / kBatch;
+    runs.push_back(run);
+    floors.push_back(floor);
+    ratios.push_back(run / floor);
+  }
+  state.counters["run_ns"] = Median(runs);
+  state.counters["floor_ns"] = Median(floors);
+  state.counters["ratio"] = Median(ratios);
+}
+
 // ReadDesignFile + RunDesign from the text of the file.
 void BM_DesignFileText(benchmark::State& state, const char* design) {
   const std::string text = ReadDesignText(design);
@@ -199,6 +244,7 @@ BENCHMARK_CAPTURE(BM_DesignFileText, laser_pistol, "laser_pistol");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_RunDesign, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_RunFloor, plasma_gun_full, "plasma_gun_full");
+BENCHMARK_CAPTURE(BM_RunBesideFloor, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", StatblockFormat::Text);
 BENCHMARK(BM_RandomRoadJson);

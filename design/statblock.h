@@ -174,7 +174,7 @@ class StatblockLines {
 
   // Room for the longest statblocks, so that a run appends without regrowing.
   void Reserve(std::size_t lines, std::size_t characters) {
-    ends_.reserve(lines);
+    ends_.Reserve(lines);
     text_.Reserve(characters);
   }
 
@@ -269,11 +269,12 @@ class StatblockLines {
  private:
   static constexpr std::string_view kTLOpen = " (TL";
 
+  // Written whole by Append, so left uninitialized until then.
   struct Entry {
-    std::uint32_t end = 0;    // the offset just past the line's end
-    std::uint16_t split = 0;  // where a main or variant line's value starts
-    LineKind kind = LineKind::Note;
-    Stat stat = Stat::None;
+    std::uint32_t end;    // the offset just past the line's end
+    std::uint16_t split;  // where a main or variant line's value starts
+    LineKind kind;
+    Stat stat;
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
@@ -283,14 +284,14 @@ class StatblockLines {
   void Append(LineKind kind, Stat stat, std::size_t split, const Pieces&... pieces) {
     (Put(text_, pieces), ...);
     text_.Push('\n');
-    ends_.push_back(
+    ends_.Push(
         {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(split), kind, stat});
   }
 
   bool HasHeader() const { return !empty() && ends_[0].kind == LineKind::Header; }
 
   TextBuffer text_;
-  std::vector<Entry> ends_;
+  PlainBuffer<Entry> ends_;
   std::uint32_t nameEnd_ = 0;  // the end of the header's name
 };
 

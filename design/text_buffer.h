@@ -4,89 +4,110 @@
 // literals copied with their size known at compile time, numbers formatted
 // straight into the buffer, without a string for any piece.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "design/numeric.h"
 
 namespace ferrovane {
 
-class TextBuffer {
+// A growing array of trivially copyable elements, written in place: Room
+// gives where the next elements go, Commit takes the end of those written.
+// Growing is kept out of the way of the writes.
+template <typename T>
+class PlainBuffer {
+  static_assert(std::is_trivially_copyable_v<T>);
+
  public:
-  TextBuffer() = default;
-  TextBuffer(const TextBuffer& other) { Append(other.View()); }
-  TextBuffer(TextBuffer&& other) noexcept
+  PlainBuffer() = default;
+  PlainBuffer(const PlainBuffer& other) { Append(other.data(), other.size()); }
+  PlainBuffer(PlainBuffer&& other) noexcept
       : data_(std::move(other.data_)),
         size_(std::exchange(other.size_, 0)),
         capacity_(std::exchange(other.capacity_, 0)) {}
-  TextBuffer& operator=(const TextBuffer& other) {
+  PlainBuffer& operator=(const PlainBuffer& other) {
     if (this != &other) {
       size_ = 0;
-      Append(other.View());
+      Append(other.data(), other.size());
     }
     return *this;
   }
-  TextBuffer& operator=(TextBuffer&& other) noexcept {
+  PlainBuffer& operator=(PlainBuffer&& other) noexcept {
     data_ = std::move(other.data_);
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
     return *this;
   }
 
-  void Reserve(std::size_t characters) {
-    if (characters > capacity_) Regrow(characters);
+  void Reserve(std::size_t n) {
+    if (n > capacity_) Regrow(n);
   }
 
-  // Where the next n characters go; Commit takes the end of what was
-  // written there.
-  char* Room(std::size_t n) {
+  T* Room(std::size_t n) {
     if (capacity_ - size_ < n) [[unlikely]] {
       Grow(n);
     }
     return data_.get() + size_;
   }
-  void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+  void Commit(const T* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
 
-  void Append(std::string_view text) {
-    char* at = Room(text.size());
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    size_ += text.size();
+  void Append(const T* items, std::size_t n) {
+    T* at = Room(n);
+    if (n != 0) std::memcpy(at, items, n * sizeof(T));
+    size_ += n;
   }
-  template <std::size_t N>
-  void AppendLiteral(const char (&text)[N]) {
-    std::memcpy(Room(N - 1), text, N - 1);
-    size_ += N - 1;
-  }
-  void Push(char c) {
-    *Room(1) = c;
+  void Push(const T& item) {
+    *Room(1) = item;
     ++size_;
   }
 
   std::size_t size() const { return size_; }
-  std::string_view View() const { return {data_.get(), size_}; }
+  bool empty() const { return size_ == 0; }
+  const T* data() const { return data_.get(); }
+  const T& operator[](std::size_t i) const { return data_[i]; }
 
-  friend bool operator==(const TextBuffer& a, const TextBuffer& b) { return a.View() == b.View(); }
+  friend bool operator==(const PlainBuffer& a, const PlainBuffer& b) {
+    return std::equal(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+  }
 
  private:
-  void Grow(std::size_t n) {
+  [[gnu::noinline, gnu::cold]] void Grow(std::size_t n) {
     const std::size_t doubled = capacity_ * 2;
     Regrow(doubled > size_ + n ? doubled : size_ + n);
   }
   void Regrow(std::size_t capacity) {
-    std::unique_ptr<char[]> data(new char[capacity]);
-    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+    std::unique_ptr<T[]> data(new T[capacity]);
+    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_ * sizeof(T));
     data_ = std::move(data);
     capacity_ = capacity;
   }
 
-  std::unique_ptr<char[]> data_;
+  std::unique_ptr<T[]> data_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+};
+
+// A run of characters that the pieces of text are written into.
+class TextBuffer : public PlainBuffer<char> {
+ public:
+  using PlainBuffer<char>::Append;
+  void Append(std::string_view text) { Append(text.data(), text.size()); }
+  template <std::size_t N>
+  void AppendLiteral(const char (&text)[N]) {
+    std::memcpy(Room(N - 1), text, N - 1);
+    Commit(Room(0) + N - 1);
+  }
+
+  std::string_view View() const { return {data(), size()}; }
+
+  friend bool operator==(const TextBuffer& a, const TextBuffer& b) { return a.View() == b.View(); }
 };
 
 // A real number in the general format, with the decimal separator to write.
