@@ -43,6 +43,13 @@ std::uint64_t WholeOption(std::string_view name, std::string_view text, std::str
   return *value;
 }
 
+unsigned JobsOption(std::string_view text) {
+  constexpr std::uint64_t kMostJobs = 1024;
+  const std::uint64_t jobs = WholeOption("--jobs", text, kJobsNeeds, 1);
+  if (jobs > kMostJobs) throw UsageError{"--jobs needs " + std::string(kJobsNeeds)};
+  return static_cast<unsigned>(jobs);
+}
+
 StatblockFormat FormatOption(std::string_view text, FormatSet set) {
   const std::vector<const StatblockFormatRow*> formats = FormatsOf(set);
   const auto found = std::ranges::find(formats, text, &StatblockFormatRow::name);

@@ -53,12 +53,16 @@ struct ValueOption {
 
 inline constexpr std::string_view kSeedNeeds = "a whole number from 0 to 18446744073709551615";
 inline constexpr std::string_view kCountNeeds = "a whole number from 1 to 18446744073709551615";
+inline constexpr std::string_view kJobsNeeds = "a whole number from 1 to 1024";
 inline constexpr std::string_view kFormatNeeds = "a format name";
 
 // The option's text as a whole number of at least `least`, or a UsageError
 // saying what it needs.
 std::uint64_t WholeOption(std::string_view name, std::string_view text, std::string_view needs,
                           std::uint64_t least);
+
+// The threads --jobs asks for, or a UsageError saying what it needs.
+unsigned JobsOption(std::string_view text);
 
 // The formats of a statblock (design, randomize) and of a table (sweep), as
 // the catalogue of formats offers them.

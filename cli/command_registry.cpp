@@ -12,16 +12,16 @@ namespace ferrovane::cli {
 // program's usage, --help and the dispatch all read this table.
 extern const Command kDesignCommand;
 extern const Command kSweepCommand;
+extern const Command kSearchCommand;
+extern const Command kTableCommand;
 extern const Command kRandomizeCommand;
 extern const Command kFieldsCommand;
 
 namespace {
 
 constexpr std::array kCommands = {
-    &kDesignCommand,
-    &kSweepCommand,
-    &kRandomizeCommand,
-    &kFieldsCommand,
+    &kDesignCommand, &kSweepCommand,     &kSearchCommand,
+    &kTableCommand,  &kRandomizeCommand, &kFieldsCommand,
 };
 
 }  // namespace

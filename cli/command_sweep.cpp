@@ -63,9 +63,6 @@ constexpr std::string_view kHelp =
 
 constexpr std::size_t kDefaultMaxVariants = 1'000'000;
 
-constexpr std::string_view kJobsNeeds = "a whole number from 1 to 1024";
-constexpr std::uint64_t kMostJobs = 1024;
-
 struct SweepOptions {
   std::string file;
   std::vector<std::string> axes;     // NAME=FROM..TO[:STEP] or NAME=LIST
@@ -110,32 +107,11 @@ std::vector<Stat> Columns(const SweepOptions& options) {
 }
 
 std::vector<batch::VariantAxis> Axes(const SweepOptions& options) {
-  std::vector<AxisPlan> plans;
-  long double variants = 1;
-  for (const std::string& argument : options.axes) {
-    std::string problem;
-    std::optional<AxisPlan> plan = PlanAxis(argument, problem);
-    if (!plan) throw SweepError{problem};
-    for (const AxisPlan& earlier : plans) {
-      if (earlier.spec == plan->spec) {
-        throw SweepError{"'" + argument + "': " + std::string(plan->spec->name) +
-                         " is varied twice"};
-      }
-    }
-    variants *= plan->count;
-    plans.push_back(std::move(*plan));
-  }
-  if (variants > static_cast<long double>(options.max)) {
-    throw SweepError{"the sweep has " + FormatReal(static_cast<double>(variants), '.') +
-                     " variants, more than --max " + std::to_string(options.max) +
-                     ": raise --max to run it"};
-  }
-  std::vector<batch::VariantAxis> axes;
-  for (const AxisPlan& plan : plans) {
-    SweepAxis axis = MakeAxis(plan);
-    axes.push_back({axis.spec, std::move(axis.values)});
-  }
-  return axes;
+  std::string problem;
+  std::optional<std::vector<batch::VariantAxis>> axes =
+      PlanAxes(options.axes, options.max, "sweep", problem);
+  if (!axes) throw SweepError{problem};
+  return std::move(*axes);
 }
 
 // The rows of a sweep: the varied values, the columns' stats, and an Error
@@ -317,12 +293,6 @@ int Sweep(const SweepOptions& options) {
     ReportError("ferrovane-cli sweep: " + error.problem);
     return 2;
   }
-}
-
-unsigned JobsOption(std::string_view text) {
-  const std::uint64_t jobs = WholeOption("--jobs", text, kJobsNeeds, 1);
-  if (jobs > kMostJobs) throw UsageError{"--jobs needs " + std::string(kJobsNeeds)};
-  return static_cast<unsigned>(jobs);
 }
 
 CommandBody Declare(CLI::App& app) {

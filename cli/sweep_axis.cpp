@@ -208,6 +208,34 @@ SweepAxis MakeAxis(const AxisPlan& plan) {
   return axis;
 }
 
+std::optional<std::vector<SweepAxis>> PlanAxes(const std::vector<std::string>& arguments,
+                                               std::size_t max, std::string_view noun,
+                                               std::string& problem) {
+  std::vector<AxisPlan> plans;
+  long double variants = 1;
+  for (const std::string& argument : arguments) {
+    std::optional<AxisPlan> plan = PlanAxis(argument, problem);
+    if (!plan) return std::nullopt;
+    for (const AxisPlan& earlier : plans) {
+      if (earlier.spec == plan->spec) {
+        problem = Quoted(argument) + ": " + std::string(plan->spec->name) + " is varied twice";
+        return std::nullopt;
+      }
+    }
+    variants *= plan->count;
+    plans.push_back(std::move(*plan));
+  }
+  if (variants > static_cast<long double>(max)) {
+    problem = "the " + std::string(noun) + " has " +
+              FormatReal(static_cast<double>(variants), kSeparator) +
+              " variants, more than --max " + std::to_string(max) + ": raise --max to run it";
+    return std::nullopt;
+  }
+  std::vector<SweepAxis> axes;
+  for (const AxisPlan& plan : plans) axes.push_back(MakeAxis(plan));
+  return axes;
+}
+
 std::string ShownValue(const FieldValue& field) {
   return VisitMember(*field.spec,
                      Overloaded{[&](TextMember) { return field.text; },

@@ -9,16 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/variant_space.h"
 #include "formats/design_file.h"
 
 namespace ferrovane::cli {
 
-// One varied control and its values, each an assignment as a design file
-// line gives it.
-struct SweepAxis {
-  const ControlSpec* spec = nullptr;
-  std::vector<FieldValue> values;
-};
+using SweepAxis = batch::VariantAxis;
 
 // A varied control before its values are made: the argument it came from and
 // how many values it has, so that the size of a sweep is known first.
@@ -39,6 +35,13 @@ std::optional<AxisPlan> PlanAxis(std::string_view argument, std::string& problem
 
 // The values of a plan, count of them.
 SweepAxis MakeAxis(const AxisPlan& plan);
+
+// The axes of the arguments: each planned, no control varied twice, and at
+// most max variants in all; or nullopt with the problem in `problem` (the
+// variants counted as "the NOUN has N variants").
+std::optional<std::vector<SweepAxis>> PlanAxes(const std::vector<std::string>& arguments,
+                                               std::size_t max, std::string_view noun,
+                                               std::string& problem);
 
 // The value of a field as a design file writes it.
 std::string ShownValue(const FieldValue& field);

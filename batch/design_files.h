@@ -1,0 +1,54 @@
+#pragma once
+
+// Many design files at once: the files of a folder, and each file read and
+// run on every core, the results handed on in the order of the files.
+//
+//   std::vector<std::string> paths = FilesInFolder(folder, recursive, error);
+//   RunFiles<Row>(paths, make, consume, options);
+//
+// make(index, file, out) fills the result of one file on a worker thread
+// (several at once: it must only read shared state; it may move from file,
+// which is its own); consume(index, out) receives the results in file
+// order on the calling thread, as RunOrdered does (batch/batch_engine.h).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "batch/batch_engine.h"
+#include "design/run_design.h"
+#include "formats/design_file.h"
+
+namespace ferrovane::batch {
+
+// A design file read and, when it could be read, run.
+struct RunFile {
+  const std::string* path = nullptr;
+  DesignFile file;      // file.error set: not read, and not run
+  Statblock statblock;  // the run of file.inputs
+};
+
+// The files of a folder that are not hidden (no leading '.'), whatever they
+// are but folders (a link that leads nowhere, a FIFO: the reader says why it
+// is no design file), in name order (the byte order of their paths); with
+// recursive, those of its subfolders too (not hidden ones).
+// Empty with error set when the folder cannot be listed.
+std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
+                                       std::error_code& error);
+
+template <typename Result, typename Make, typename Consume>
+bool RunFiles(const std::vector<std::string>& paths, Make make, Consume consume,
+              const BatchOptions& options = {}) {
+  const auto makeWorker = [&paths, &make] {
+    return [&paths, &make](std::size_t index, Result& out) {
+      RunFile run{&paths[index], LoadDesignFile(paths[index]), {}};
+      if (!run.file.error) run.statblock = RunDesign(run.file.inputs);
+      make(index, run, out);
+    };
+  };
+  return RunOrdered<Result>(paths.size(), makeWorker, consume, options);
+}
+
+}  // namespace ferrovane::batch

@@ -1,0 +1,294 @@
+// ferrovane-cli search: the best variants of a design that meet given figures.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+#include "batch/design_search.h"
+#include "batch/stat_columns.h"
+#include "cli/cli_io.h"
+#include "cli/command.h"
+#include "cli/statblock_writer.h"
+#include "cli/sweep_axis.h"
+#include "formats/design_file.h"
+#include "formats/json_writer.h"
+#include "formats/text_table.h"
+
+namespace ferrovane::cli {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: ferrovane-cli search [--minimize STAT] [--maximize STAT] [--top N]\n"
+    "                            [--max N] [--jobs N] [--format F]\n"
+    "                            FILE --vary NAME=VALUES... --where EXPR...\n"
+    "\n"
+    "Runs the design of FILE ('-' reads standard input) for each variant of the\n"
+    "controls varied, as sweep does, keeps the variants whose run completes with\n"
+    "every --where holding, and writes the best N of them, ordered by the\n"
+    "objective (ties, and a search without one, in the sweep's order): a row\n"
+    "each with the varied values, then Damage, Acc, Range, Weight, RoF, Shots,\n"
+    "ST, Bulk, Rcl, Malf, Cost and LC.\n"
+    "\n"
+    "EXPR compares a stat with a value: STAT<VALUE, STAT<=VALUE, STAT=VALUE,\n"
+    "STAT>=VALUE or STAT>VALUE, STAT one of Damage, Acc, Range, Weight, RoF,\n"
+    "Shots, ST, Bulk, Rcl, Malf, Cost, LC, HP, HT and DR. Damage compares dice\n"
+    "(6d, 6d+1, 6d-2), by their count, then their adds; the others a number:\n"
+    "Range its 1/2D in yards, Shots their count, Weight the loaded weight in\n"
+    "pounds, Cost in dollars.\n"
+    "\n"
+    "Options:\n"
+    "  --vary NAME=VALUES...  the controls varied, VALUES as for sweep\n"
+    "  --where EXPR...        the constraints every result meets (none: every\n"
+    "                         variant whose run completes)\n"
+    "  --minimize STAT        the smallest STAT first (--maximize: the largest)\n"
+    "  --top N                the number of results (10 unless given)\n"
+    "  --max N                the most variants a search may have (1000000 unless\n"
+    "                         given); a larger search runs nothing\n"
+    "  --jobs N               the designs run on N threads at once (every core\n"
+    "                         unless given)\n"
+    "  --format F             text (an aligned table, the default), markdown, csv,\n"
+    "                         json (an array of the design objects, each with\n"
+    "                         'varied', the best first), jsonl, or design (the\n"
+    "                         design file of each, a blank line between them)\n"
+    "\n"
+    "A search that runs longer than a second shows its progress on standard error\n"
+    "when that is a terminal.\n"
+    "\n"
+    "Exit codes: 0 designs found; 1 no variant meets every --where; 2 the design\n"
+    "file, a value, a constraint or the command line is wrong.\n"
+    "\n"
+    "Example:\n"
+    "  ferrovane-cli search rifle.design --vary DamEdit=1..10 GeneratorBox=all\n"
+    "      --where 'Damage>=4d' 'Shots>=20' --minimize Weight --top 5\n";
+
+constexpr std::size_t kDefaultMaxVariants = 1'000'000;
+constexpr std::size_t kDefaultTop = 10;
+
+constexpr std::array<Stat, 12> kColumns = {Stat::Damage, Stat::Acc,   Stat::Range, Stat::Weight,
+                                           Stat::RoF,    Stat::Shots, Stat::ST,    Stat::Bulk,
+                                           Stat::Rcl,    Stat::Malf,  Stat::Cost,  Stat::LC};
+
+constexpr std::string_view kFormatsNeeded =
+    "--format needs text, markdown, csv, json, jsonl or design";
+
+struct SearchOptions {
+  std::string file;
+  std::vector<std::string> axes;
+  std::vector<std::string> constraints;
+  std::optional<batch::Objective> objective;
+  std::size_t top = kDefaultTop;
+  std::size_t max = kDefaultMaxVariants;
+  unsigned jobs = 0;
+  StatblockFormat format = StatblockFormat::Text;
+  bool designFiles = false;  // --format design
+};
+
+struct SearchError {
+  std::string problem;
+};
+
+std::vector<batch::Constraint> Constraints(const SearchOptions& options) {
+  std::vector<batch::Constraint> constraints;
+  for (const std::string& text : options.constraints) {
+    std::string problem;
+    const std::optional<batch::Constraint> constraint = batch::ParseConstraint(text, problem);
+    if (!constraint) throw SearchError{"--where '" + text + "': " + problem};
+    constraints.push_back(*constraint);
+  }
+  return constraints;
+}
+
+batch::Objective ObjectiveOption(std::string_view option, std::string_view label, bool maximize) {
+  const std::optional<Stat> stat = batch::SearchableStat(label);
+  if (!stat) {
+    throw UsageError{std::string(option) + ": no stat is named '" + std::string(label) +
+                     "' (Damage, Acc, Range, Weight, RoF, Shots, ST, Bulk, Rcl, Malf, Cost, LC, "
+                     "HP, HT or DR)"};
+  }
+  return {*stat, maximize};
+}
+
+// "search: 120000 of 1000000 variants" on a terminal's standard error, kept
+// to one line, from the first second on.
+class ProgressLine {
+ public:
+  ProgressLine() : shown_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() {
+    if (written_) std::cerr << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+  }
+
+  void Update(std::size_t done, std::size_t total) {
+    if (!shown_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(100)) {
+      return;
+    }
+    last_ = now;
+    const std::string line =
+        "search: " + std::to_string(done) + " of " + std::to_string(total) + " variants";
+    width_ = std::max(width_, line.size());
+    std::cerr << '\r' << line << std::flush;
+    written_ = true;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool shown_;
+  bool written_ = false;
+  std::size_t width_ = 0;
+  Clock::time_point start_;
+  Clock::time_point last_{};
+};
+
+TextTable ResultTable(const batch::VariantSpace& space, const std::vector<batch::FoundDesign>& best) {
+  TextTable table;
+  for (const batch::VariantAxis& axis : space.Axes()) table.header.emplace_back(axis.spec->name);
+  for (Stat stat : kColumns) table.header.emplace_back(FormatOf(stat).label);
+  for (const batch::FoundDesign& found : best) {
+    std::vector<std::string>& row = table.rows.emplace_back();
+    for (std::size_t a = 0; a < space.Axes().size(); ++a) {
+      row.push_back(ShownValue(space.Value(found.variant, a)));
+    }
+    const batch::StatTexts texts = batch::MainLineTexts(found.statblock.lines);
+    for (Stat stat : kColumns) row.emplace_back(texts[static_cast<std::size_t>(stat)]);
+  }
+  return table;
+}
+
+void WriteObjects(const batch::VariantSpace& space, const std::vector<batch::FoundDesign>& best,
+                  StatblockFormat format) {
+  StatblockWriter writer(std::cout, format, true);
+  for (const batch::FoundDesign& found : best) {
+    writer.WriteObjectText(writer.ObjectText(found.statblock, found.inputs, [&](JsonWriter& json) {
+      json.Key("varied");
+      json.BeginObject();
+      for (std::size_t a = 0; a < space.Axes().size(); ++a) {
+        const FieldValue& field = space.Value(found.variant, a);
+        json.Key(field.spec->name);
+        json.String(ShownValue(field));
+      }
+      json.EndObject();
+    }));
+  }
+  writer.Finish();
+}
+
+void WriteResults(const SearchOptions& options, const batch::VariantSpace& space,
+                  const std::vector<batch::FoundDesign>& best) {
+  if (options.designFiles) {
+    for (std::size_t i = 0; i < best.size(); ++i) {
+      if (i > 0) std::cout << '\n';
+      std::cout << WriteDesignFileWithHeader(best[i].inputs);
+    }
+    return;
+  }
+  switch (options.format) {
+    case StatblockFormat::Json:
+    case StatblockFormat::Jsonl:
+      WriteObjects(space, best, options.format);
+      return;
+    case StatblockFormat::Markdown:
+      std::cout << MarkdownTable(ResultTable(space, best));
+      return;
+    case StatblockFormat::Csv:
+      std::cout << Csv(ResultTable(space, best));
+      return;
+    case StatblockFormat::Text:
+    case StatblockFormat::SideBySideMarkdown:  // not a table's format
+    case StatblockFormat::Pdf:
+      std::cout << AlignedText(ResultTable(space, best));
+      return;
+  }
+}
+
+int RunSearch(const SearchOptions& options) {
+  const std::vector<batch::Constraint> constraints = Constraints(options);
+  std::string problem;
+  std::optional<std::vector<batch::VariantAxis>> axes =
+      PlanAxes(options.axes, options.max, "search", problem);
+  if (!axes) throw SearchError{problem};
+  const std::optional<DesignFile> file = LoadInput(options.file);
+  if (!file) return 2;
+  const batch::VariantSpace space(file->inputs, std::move(*axes));
+  ProgressLine progress;
+  const batch::SearchResult result = batch::SearchVariants(
+      space, {constraints, options.objective, options.top},
+      {.jobs = options.jobs, .progress = [&progress](std::size_t done, std::size_t total) {
+         progress.Update(done, total);
+       }});
+  if (result.best.empty()) {
+    ReportError("ferrovane-cli search: none of the " + std::to_string(space.size()) +
+                " variants meets every --where");
+    return 1;
+  }
+  WriteResults(options, space, result.best);
+  return 0;
+}
+
+CommandBody Declare(CLI::App& app) {
+  struct State {
+    SearchOptions options;
+    ValueOption format, top, max, jobs, minimize, maximize;
+  };
+  auto state = std::make_shared<State>();
+  state->format.Declare(app, "--format", kFormatNeeds);
+  state->top.Declare(app, "--top", kCountNeeds);
+  state->max.Declare(app, "--max", kCountNeeds);
+  state->jobs.Declare(app, "--jobs", kJobsNeeds);
+  state->minimize.Declare(app, "--minimize", "a stat");
+  state->maximize.Declare(app, "--maximize", "a stat");
+  app.add_option("--vary", state->options.axes);
+  app.add_option("--where", state->options.constraints);
+  app.add_option("file", state->options.file);
+  return [state] {
+    SearchOptions& options = state->options;
+    if (state->format.Given()) {
+      options.designFiles = state->format.text == "design";
+      if (!options.designFiles) {
+        try {
+          options.format = FormatOption(state->format.text, FormatSet::Table);
+        } catch (const UsageError&) {
+          throw UsageError{std::string(kFormatsNeeded)};
+        }
+      }
+    }
+    if (state->top.Given()) options.top = WholeOption("--top", state->top.text, kCountNeeds, 1);
+    if (state->max.Given()) options.max = WholeOption("--max", state->max.text, kCountNeeds, 1);
+    if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
+    if (state->minimize.Given() && state->maximize.Given()) {
+      throw UsageError{"--minimize and --maximize: give one objective"};
+    }
+    if (state->minimize.Given()) {
+      options.objective = ObjectiveOption("--minimize", state->minimize.text, false);
+    }
+    if (state->maximize.Given()) {
+      options.objective = ObjectiveOption("--maximize", state->maximize.text, true);
+    }
+    if (options.file.empty()) throw UsageError{"FILE is missing"};
+    if (options.axes.empty()) {
+      throw UsageError{"--vary NAME=VALUES is missing: the search has no variants to try"};
+    }
+    try {
+      return RunSearch(options);
+    } catch (const SearchError& error) {
+      ReportError("ferrovane-cli search: " + error.problem);
+      return 2;
+    }
+  };
+}
+
+}  // namespace
+
+extern const Command kSearchCommand{"search", "search FILE --vary ... --where ...",
+                                    "the best variants of a design that meet given figures", kHelp,
+                                    Declare};
+
+}  // namespace ferrovane::cli

@@ -1,0 +1,369 @@
+// ferrovane-cli table: design files and folders of them as one table.
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "batch/design_files.h"
+#include "batch/stat_columns.h"
+#include "cli/cli_io.h"
+#include "cli/command.h"
+#include "design/numeric.h"
+#include "formats/json_writer.h"
+#include "formats/text_table.h"
+
+namespace ferrovane::cli {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: ferrovane-cli table [--recursive] [--columns LIST] [--sort COLUMN]\n"
+    "                           [--jobs N] [--format F] FILE|DIR...\n"
+    "\n"
+    "Runs every design file named, and every file of every folder named (in name\n"
+    "order; with --recursive its subfolders' too; hidden files left out), and\n"
+    "writes one table, a row each: Name, File, TL, Damage, Acc, Range, Weight,\n"
+    "RoF, Shots, ST, Bulk, Rcl, Malf, Cost, LC and Error. A stat's cell is its\n"
+    "text in the statblock; Error holds the message of a run that stops, or why a\n"
+    "file could not be read. The files run on every core; the rows keep their\n"
+    "order.\n"
+    "\n"
+    "Options:\n"
+    "  --recursive     the files of the folders' subfolders too\n"
+    "  --columns LIST  the columns, comma-separated, from those above and HP, HT\n"
+    "                  and DR\n"
+    "  --sort COLUMN   the rows ordered by the column: a stat by its number (Weight\n"
+    "                  in pounds, Cost in dollars, Damage by its dice, Range by its\n"
+    "                  1/2D), rows without one last; Name, File and Error by their\n"
+    "                  text, TL by its number; ties in file order\n"
+    "  --jobs N        the designs run on N threads at once (every core unless\n"
+    "                  given)\n"
+    "  --format F      text (an aligned table, the default), markdown, csv, json\n"
+    "                  (an array of the rows, each an object of the columns) or\n"
+    "                  jsonl\n"
+    "\n"
+    "Exit codes: 0 every run is complete; 1 a run stopped; 2 a file could not be\n"
+    "read or is not a design file (its row says why), or the command line is\n"
+    "wrong.\n"
+    "\n"
+    "Examples:\n"
+    "  ferrovane-cli table armoury/\n"
+    "  ferrovane-cli table --recursive --sort Weight --format csv campaign/ > arms.csv\n"
+    "  ferrovane-cli table --columns Name,Damage,Cost pistol.design rifle.design\n";
+
+// A column: a stat's main line, or one of the row's own.
+enum class Own : std::uint8_t { None, Name, File, TL, Error };
+
+struct Column {
+  std::string_view label;
+  Own own = Own::None;
+  Stat stat = Stat::None;
+};
+
+constexpr std::array<Column, 16> kStandardColumns = {{
+    {"Name", Own::Name},
+    {"File", Own::File},
+    {"TL", Own::TL},
+    {"Damage", Own::None, Stat::Damage},
+    {"Acc", Own::None, Stat::Acc},
+    {"Range", Own::None, Stat::Range},
+    {"Weight", Own::None, Stat::Weight},
+    {"RoF", Own::None, Stat::RoF},
+    {"Shots", Own::None, Stat::Shots},
+    {"ST", Own::None, Stat::ST},
+    {"Bulk", Own::None, Stat::Bulk},
+    {"Rcl", Own::None, Stat::Rcl},
+    {"Malf", Own::None, Stat::Malf},
+    {"Cost", Own::None, Stat::Cost},
+    {"LC", Own::None, Stat::LC},
+    {"Error", Own::Error},
+}};
+
+constexpr std::array<Column, 3> kMoreColumns = {{
+    {"HP", Own::None, Stat::HP},
+    {"HT", Own::None, Stat::HT},
+    {"DR", Own::None, Stat::DR},
+}};
+
+std::optional<Column> ColumnNamed(std::string_view label) {
+  for (const auto& columns :
+       {std::span<const Column>(kStandardColumns), std::span<const Column>(kMoreColumns)}) {
+    for (const Column& column : columns) {
+      if (column.label == label) return column;
+    }
+  }
+  return std::nullopt;
+}
+
+struct TableOptions {
+  std::vector<std::string> operands;
+  bool recursive = false;
+  std::vector<Column> columns{kStandardColumns.begin(), kStandardColumns.end()};
+  std::optional<Column> sort;
+  unsigned jobs = 0;
+  StatblockFormat format = StatblockFormat::Text;
+};
+
+// The exit codes of a row, the highest of all rows being the command's.
+constexpr int kComplete = 0;
+constexpr int kStopped = 1;
+constexpr int kUnread = 2;
+
+// One file's row: its cells, the number or text it sorts by, its exit code.
+struct Row {
+  std::vector<std::string> cells;
+  std::optional<double> number;
+  std::string text;
+  int code = kComplete;
+};
+
+// Every file to run: the files named, and the files of each folder named in
+// their place. A folder that cannot be listed is a row of its own.
+struct Listing {
+  std::vector<std::string> paths;
+  std::vector<std::optional<std::string>> unlisted;  // by path: why its folder was not read
+};
+
+Listing ListFiles(const TableOptions& options) {
+  Listing listing;
+  for (const std::string& operand : options.operands) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(operand, error)) {
+      listing.paths.push_back(operand);
+      listing.unlisted.emplace_back();
+      continue;
+    }
+    std::vector<std::string> files = batch::FilesInFolder(operand, options.recursive, error);
+    if (error) {
+      listing.paths.push_back(operand);
+      listing.unlisted.emplace_back("cannot list the folder: " + error.message());
+      continue;
+    }
+    for (std::string& file : files) {
+      listing.paths.push_back(std::move(file));
+      listing.unlisted.emplace_back();
+    }
+  }
+  return listing;
+}
+
+std::string ErrorText(const batch::RunFile& run) {
+  if (run.file.error) return run.file.error->message;
+  if (run.statblock.error) return *run.statblock.error + ".";
+  return {};
+}
+
+std::string Cell(const Column& column, const batch::RunFile& run, const batch::StatTexts& texts) {
+  switch (column.own) {
+    case Own::Name:
+      return std::string(run.statblock.lines.Name());
+    case Own::File:
+      return *run.path;
+    case Own::TL:
+      return std::string(run.statblock.lines.TL());
+    case Own::Error:
+      return ErrorText(run);
+    case Own::None:
+      break;
+  }
+  return std::string(texts[static_cast<std::size_t>(column.stat)]);
+}
+
+void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
+  const batch::StatTexts texts = batch::MainLineTexts(run.statblock.lines);
+  row.cells.clear();
+  for (const Column& column : options.columns) row.cells.push_back(Cell(column, run, texts));
+  row.code = run.file.error ? kUnread : run.statblock.Completed() ? kComplete : kStopped;
+  row.number.reset();
+  row.text.clear();
+  if (!options.sort) return;
+  const Column& sort = *options.sort;
+  if (sort.own == Own::None) {
+    row.number = SortValue(run.statblock.values, sort.stat);
+  } else if (sort.own == Own::TL) {
+    double tl = 0;
+    if (TryParseReal(run.statblock.lines.TL(), '.', tl)) row.number = tl;
+  } else {
+    row.text = Cell(sort, run, texts);
+  }
+}
+
+// Rows with a number first, by it; then by text; ties as they came.
+bool SortsBefore(const Row& a, const Row& b) {
+  if (a.number.has_value() != b.number.has_value()) return a.number.has_value();
+  if (a.number && *a.number != *b.number) return *a.number < *b.number;
+  return a.text < b.text;
+}
+
+void AppendRowObject(const TableOptions& options, const Row& row, JsonWriter& json) {
+  json.BeginObject();
+  for (std::size_t i = 0; i < options.columns.size(); ++i) {
+    json.Key(options.columns[i].label);
+    json.String(row.cells[i]);
+  }
+  json.EndObject();
+}
+
+// Writes the rows of one format: each as it comes where the format allows,
+// the rest at the end.
+class RowsOut {
+ public:
+  explicit RowsOut(const TableOptions& options)
+      : options_(options),
+        streams_(!options.sort && (options.format == StatblockFormat::Csv ||
+                                   options.format == StatblockFormat::Markdown ||
+                                   options.format == StatblockFormat::Jsonl)) {
+    for (const Column& column : options.columns) header_.push_back(column.label);
+    if (options.format == StatblockFormat::Csv) {
+      AppendCsvRow(header_, line_);
+    } else if (options.format == StatblockFormat::Markdown) {
+      AppendMarkdownRow(header_, line_);
+      AppendMarkdownRule(header_.size(), line_);
+    }
+    Flush();
+  }
+
+  void Add(Row& row) {
+    if (!streams_) {
+      kept_.push_back(std::move(row));
+      return;
+    }
+    Write(row);
+    Flush();
+  }
+
+  void Finish() {
+    if (options_.sort) std::stable_sort(kept_.begin(), kept_.end(), SortsBefore);
+    switch (options_.format) {
+      case StatblockFormat::Text:
+      case StatblockFormat::SideBySideMarkdown:  // not a table's format
+      case StatblockFormat::Pdf:
+        WriteAligned();
+        break;
+      case StatblockFormat::Json: {
+        JsonWriter json(line_, JsonWriter::Layout::Indented);
+        json.BeginArray();
+        for (const Row& row : kept_) AppendRowObject(options_, row, json);
+        json.EndArray();
+        line_ += '\n';
+        break;
+      }
+      case StatblockFormat::Csv:
+      case StatblockFormat::Markdown:
+      case StatblockFormat::Jsonl:
+        for (const Row& row : kept_) Write(row);
+        break;
+    }
+    Flush();
+  }
+
+ private:
+  void Write(const Row& row) {
+    const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
+    if (options_.format == StatblockFormat::Csv) {
+      AppendCsvRow(cells, line_);
+    } else if (options_.format == StatblockFormat::Markdown) {
+      AppendMarkdownRow(cells, line_);
+    } else {
+      JsonWriter json(line_, JsonWriter::Layout::Compact);
+      AppendRowObject(options_, row, json);
+      line_ += '\n';
+    }
+  }
+
+  void WriteAligned() {
+    std::vector<std::size_t> widths;
+    for (std::string_view label : header_) widths.push_back(TextWidth(label));
+    for (const Row& row : kept_) {
+      for (std::size_t i = 0; i < widths.size(); ++i) {
+        widths[i] = std::max(widths[i], TextWidth(row.cells[i]));
+      }
+    }
+    AppendAlignedRow(header_, widths, line_);
+    for (const Row& row : kept_) {
+      const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
+      AppendAlignedRow(cells, widths, line_);
+      Flush();
+    }
+  }
+
+  void Flush() {
+    std::cout << line_;
+    line_.clear();
+  }
+
+  const TableOptions& options_;
+  bool streams_;
+  std::vector<std::string_view> header_;
+  std::vector<Row> kept_;
+  std::string line_;
+};
+
+int RunTable(const TableOptions& options) {
+  const Listing listing = ListFiles(options);
+  RowsOut out(options);
+  int code = kComplete;
+  batch::RunFiles<Row>(
+      listing.paths,
+      [&](std::size_t index, batch::RunFile& run, Row& row) {
+        if (listing.unlisted[index]) run.file.error = LoadError{*listing.unlisted[index], {}};
+        FillRow(options, run, row);
+      },
+      [&](std::size_t, Row& row) {
+        code = std::max(code, row.code);
+        out.Add(row);
+      },
+      {.jobs = options.jobs});
+  out.Finish();
+  return code;
+}
+
+std::vector<Column> ColumnsOption(std::string_view text) {
+  std::vector<Column> columns;
+  for (const std::string& label : SplitCommas(text)) {
+    const std::optional<Column> column = ColumnNamed(label);
+    if (!column) throw UsageError{"--columns: no column is named '" + label + "'"};
+    columns.push_back(*column);
+  }
+  return columns;
+}
+
+CommandBody Declare(CLI::App& app) {
+  struct State {
+    TableOptions options;
+    ValueOption format, columns, sort, jobs;
+  };
+  auto state = std::make_shared<State>();
+  state->format.Declare(app, "--format", kFormatNeeds);
+  state->columns.Declare(app, "--columns", "a comma-separated list");
+  state->sort.Declare(app, "--sort", "a column");
+  state->jobs.Declare(app, "--jobs", kJobsNeeds);
+  app.add_flag("--recursive", state->options.recursive);
+  app.add_option("files", state->options.operands);
+  return [state] {
+    TableOptions& options = state->options;
+    if (state->format.Given()) options.format = FormatOption(state->format.text, FormatSet::Table);
+    if (state->columns.Given()) options.columns = ColumnsOption(state->columns.text);
+    if (state->sort.Given()) {
+      options.sort = ColumnNamed(state->sort.text);
+      if (!options.sort) {
+        throw UsageError{"--sort: no column is named '" + state->sort.text + "'"};
+      }
+    }
+    if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
+    if (options.operands.empty()) throw UsageError{"FILE or DIR is missing"};
+    return RunTable(options);
+  };
+}
+
+}  // namespace
+
+extern const Command kTableCommand{"table", "table FILE|DIR...",
+                                   "design files and folders of them as one table", kHelp, Declare};
+
+}  // namespace ferrovane::cli

@@ -1,0 +1,92 @@
+#include "batch/design_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ferrovane::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesignFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("ferrovane-files-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "sub" / "deeper");
+    fs::create_directories(root_ / ".hidden-folder");
+    Write("b.design", "NameEdit=Bee\nDamEdit=2\n");
+    Write("a.design", "NameEdit=Ay\n");
+    Write("c.txt", "Bogus=1\n");
+    Write(".hidden.design", "NameEdit=Hidden\n");
+    Write("sub/d.design", "NameEdit=Dee\nBeamTypeBox=0\n");
+    Write("sub/deeper/e.design", "NameEdit=Ee\n");
+    Write(".hidden-folder/f.design", "NameEdit=Eff\n");
+    fs::create_symlink("nowhere", root_ / "broken.design");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / name) << text;
+  }
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+
+  fs::path root_;
+};
+
+TEST_F(DesignFolder, ListsEveryFileButHiddenOnesInNameOrder) {
+  std::error_code error;
+  EXPECT_EQ(FilesInFolder(root_.string(), false, error),
+            (std::vector<std::string>{Path("a.design"), Path("b.design"), Path("broken.design"),
+                                      Path("c.txt")}));
+  EXPECT_FALSE(error);
+  EXPECT_EQ(
+      FilesInFolder(root_.string(), true, error),
+      (std::vector<std::string>{Path("a.design"), Path("b.design"), Path("broken.design"),
+                                Path("c.txt"), Path("sub/d.design"), Path("sub/deeper/e.design")}));
+}
+
+TEST_F(DesignFolder, SaysWhyAFolderCannotBeListed) {
+  std::error_code error;
+  EXPECT_TRUE(FilesInFolder(Path("missing"), false, error).empty());
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+TEST_F(DesignFolder, RunsEveryFileInOrderOnAnyNumberOfThreads) {
+  std::error_code error;
+  const std::vector<std::string> paths = FilesInFolder(root_.string(), true, error);
+  for (const unsigned jobs : {1u, 4u}) {
+    std::vector<std::string> seen;
+    RunFiles<std::string>(
+        paths,
+        [](std::size_t, RunFile& run, std::string& out) {
+          out = *run.path + ": " +
+                (run.file.error
+                     ? "unread " + run.file.error->message
+                     : std::string(run.statblock.lines.Text()) + run.statblock.error.value_or(""));
+        },
+        [&](std::size_t, std::string& out) { seen.push_back(out); }, {.jobs = jobs});
+    ASSERT_EQ(seen.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const DesignFile file = LoadDesignFile(paths[i]);
+      std::string expected = paths[i] + ": ";
+      if (file.error) {
+        expected += "unread " + file.error->message;
+      } else {
+        const Statblock statblock = RunDesign(file.inputs);
+        expected += std::string(statblock.lines.Text()) + statblock.error.value_or("");
+      }
+      EXPECT_EQ(seen[i], expected) << jobs;
+    }
+    EXPECT_NE(seen[2].find("unread"), std::string::npos);  // the link to nowhere
+    EXPECT_NE(seen[3].find("unread design file line 1"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace ferrovane::batch
