@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,6 +28,7 @@
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
 #include "window/armoury_view.h"
+#include "window/edit_commands.h"
 #include "window/form_layout.h"
 #include "window/window_placement.h"
 
@@ -39,6 +43,10 @@ constexpr auto kRecentKey = "recentFiles";
 constexpr auto kGeometryKey = "windowGeometry";
 // How long after framing a window a window manager may move it into place.
 constexpr qint64 kPlacingMilliseconds = 1000;
+// How long the status bar shows what just happened.
+constexpr int kStatusMilliseconds = 5000;
+// The longest file name Save As makes of a weapon's name, in characters.
+constexpr qsizetype kSuggestedNameLength = 100;
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -65,9 +73,23 @@ std::optional<QString> WriteAtomically(const QString& path, const std::string& c
   return std::nullopt;
 }
 
+// The texts of the buttons whose standard texts have no mnemonic.
+struct ButtonText {
+  QMessageBox::StandardButton button;
+  const char* text;
+};
+
+constexpr ButtonText kButtonTexts[] = {
+    {QMessageBox::Save, "&Save"},
+    {QMessageBox::Discard, "&Discard"},
+};
+
 QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, kProgramName, text, buttons, parent);
+  for (const ButtonText& label : kButtonTexts) {
+    if (QAbstractButton* button = box.button(label.button)) button->setText(label.text);
+  }
   if (buttons.testFlag(QMessageBox::Save)) box.setDefaultButton(QMessageBox::Save);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -115,6 +137,27 @@ QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fall
 QString MenuText(const QString& text) {
   return QString(text).replace(u'&', QStringLiteral("&&"));
 }
+
+}  // namespace
+
+QString SuggestedFileName(const QString& weaponName) {
+  // Characters no file name may hold on some desktop, and control characters.
+  static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+  QString name = weaponName.left(kSuggestedNameLength);
+  for (QChar& c : name) {
+    if (kForbidden.contains(c) || c.category() == QChar::Other_Control) c = u'_';
+  }
+  // Blanks and dots at the ends: a hidden file, or one some desktops cannot open.
+  qsizetype begin = 0;
+  qsizetype end = name.size();
+  const auto trimmed = [](QChar c) { return c.isSpace() || c == u'.'; };
+  while (begin < end && trimmed(name[begin])) ++begin;
+  while (end > begin && trimmed(name[end - 1])) --end;
+  name = name.mid(begin, end - begin);
+  return (name.isEmpty() ? QStringLiteral("Untitled") : name) + QStringLiteral(".design");
+}
+
+namespace {
 
 QStringList RecentFiles() {
   return QSettings().value(kRecentKey).toStringList();
@@ -329,8 +372,18 @@ void MainWindow::CreateMenus() {
   adopt(edit, form_->UndoAction());
   adopt(edit, form_->RedoAction());
   edit->addSeparator();
-  on(add(edit, {"CopyStatblockAction", "&Copy Statblock", {QKeySequence("Ctrl+Shift+C")}}), this,
-     &MainWindow::CopyStatblock);
+  new EditCommands(this, edit);
+  edit->addSeparator();
+  QAction* copyStatblock =
+      add(edit, {"CopyStatblockAction", "Copy &Statblock", {QKeySequence("Ctrl+Shift+C")}});
+  on(copyStatblock, this, &MainWindow::CopyStatblock);
+  // Nothing to copy while the memo is empty.
+  const QPlainTextEdit* memo = form_->findChild<QPlainTextEdit*>("StatblockMemo");
+  const auto followMemo = [copyStatblock, memo] {
+    copyStatblock->setEnabled(!memo->document()->isEmpty());
+  };
+  connect(memo, &QPlainTextEdit::textChanged, copyStatblock, followMemo);
+  followMemo();
 
   QMenu* view = menuBar()->addMenu("&View");
   armouryAction_ = add(view, {"ArmouryAction", "&Armoury", {}});
@@ -349,6 +402,7 @@ void MainWindow::CreateMenus() {
   adopt(design, form_->PinAction());
 
   QMenu* help = menuBar()->addMenu("&Help");
+  on(add(help, {"AboutQtAction", "About &Qt", {}}), qApp, &QApplication::aboutQt);
   on(add(help, {"AboutAction", "&About Ferrovane", {}}), this, &MainWindow::ShowAbout);
 }
 
@@ -393,6 +447,7 @@ void MainWindow::NewDesign() {
   if (!MayDiscardChanges()) return;
   form_->Model().Reset();
   StartDocument();
+  Say(QStringLiteral("New design"));
 }
 
 void MainWindow::OpenDesign() {
@@ -417,6 +472,7 @@ bool MainWindow::OpenFile(const QString& path) {
   form_->Model().Open(design, QFileInfo(path).absoluteFilePath().toStdString());
   StartDocument();
   RememberRecent(path);
+  Say(QStringLiteral("Opened %1").arg(DisplayName()));
   return true;
 }
 
@@ -437,7 +493,9 @@ bool MainWindow::Save() {
 }
 
 bool MainWindow::SaveAs() {
-  const QString start = FilePath().isEmpty() ? QStringLiteral("Untitled.design") : FilePath();
+  // The weapon's name, in the design's folder.
+  const QString name = SuggestedFileName(QString::fromStdString(form_->Model().Inputs().NameEdit));
+  const QString start = QFileInfo(FilePath()).dir().filePath(name);
   QString filter;
   const QString path = chooser_(FileDialog::SaveAs, start, kDesignFilters, filter);
   if (path.isEmpty() || !WriteTo(path)) return false;
@@ -454,6 +512,7 @@ bool MainWindow::WriteTo(const QString& path) {
   }
   form_->Model().MarkSaved();
   if (armoury_) armoury_->Model().Refresh();
+  Say(QStringLiteral("Saved %1").arg(QFileInfo(path).fileName()));
   return true;
 }
 
@@ -538,7 +597,9 @@ void MainWindow::ExportStatblock() {
       lastDesign_->statblock, lastDesign_->inputs, (*type)->format, pinned ? &*pinned : nullptr);
   if (const auto failure = WriteAtomically(path, content)) {
     ShowError(QStringLiteral("Cannot export to %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
+    return;
   }
+  Say(QStringLiteral("Exported the statblock to %1").arg(QFileInfo(path).fileName()));
 }
 
 // The memo's lines, each ending in a line end as the headless tool prints
@@ -549,6 +610,7 @@ void MainWindow::CopyStatblock() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(text, QClipboard::Clipboard);
   if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
+  Say(QStringLiteral("Statblock copied"));
 }
 
 bool MainWindow::MayDiscardChanges() {
@@ -572,6 +634,10 @@ QString MainWindow::DisplayName() const {
 void MainWindow::UpdateTitle() {
   setWindowTitle(DisplayName() + QStringLiteral("[*] — ") + kProgramName);
   if (armoury_) armoury_->Model().SetOpenFile(FilePath());
+}
+
+void MainWindow::Say(const QString& text) {
+  statusBar()->showMessage(text, kStatusMilliseconds);
 }
 
 void MainWindow::ShowError(const QString& text) {

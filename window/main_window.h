@@ -25,6 +25,12 @@ class ArmouryDock;
 // loading an icon it does not show.
 QStyle* CreateApplicationStyle();
 
+// The file name Save As suggests for a weapon of that name: the name, its
+// ends trimmed of blanks and dots, without the characters a file name cannot
+// hold on some desktop, cut to 100 characters, with the design files'
+// suffix; "Untitled.design" where nothing is left.
+QString SuggestedFileName(const QString& weaponName);
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -110,6 +116,8 @@ class MainWindow : public QMainWindow {
   void UpdateTitle();
   QString DisplayName() const;
   void ShowError(const QString& text);
+  // Says in the status bar, for a few seconds, what has just been done.
+  void Say(const QString& text);
 
   TForm1* form_;
   QMenu* recentMenu_ = nullptr;

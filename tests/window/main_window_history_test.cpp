@@ -99,7 +99,9 @@ void MainWindowHistoryTest::theMenusHoldTheFormsActionsOnce() {
       menus[menu->text()].append(item->isSeparator() ? "-" : item->objectName());
     }
   }
-  QCOMPARE(menus["&Edit"], (QStringList{"UndoAction", "RedoAction", "-", "CopyStatblockAction"}));
+  QCOMPARE(menus["&Edit"],
+           (QStringList{"UndoAction", "RedoAction", "-", "CutAction", "CopyAction", "PasteAction",
+                        "SelectAllAction", "-", "CopyStatblockAction"}));
   QCOMPARE(menus["&Design"], (QStringList{"DesignAction", "RandomizeAction", "-",
                                           "DesignAsYouGoAction", "PinStatblockAction"}));
   QCOMPARE(Action("UndoAction"), Form().UndoAction());

@@ -1,0 +1,327 @@
+// The main window's manners on a desktop: the Edit menu's commands on the
+// focused edit, Copy Statblock only with a statblock, the status bar's word
+// on what just happened, the name Save As suggests, and the mnemonics of the
+// unsaved-changes box.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "tests/window/window_test_fixture.h"
+#include "window/main_window.h"
+
+namespace ferrovane {
+
+class DesktopMannersTest : public WindowTestFixture {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void theEditMenuActsOnTheFocusedEdit();
+  void theEditCommandsAreEnabledByWhatTheyCanDo();
+  void copyStatblockIsDisabledWhileTheMemoIsEmpty();
+  void theStatusBarSaysWhatJustHappened();
+  void aFailureSaysNothingInTheStatusBar();
+  void saveAsSuggestsTheWeaponsNameInTheDesignsFolder();
+  void aSuggestedNameIsAFileName_data();
+  void aSuggestedNameIsAFileName();
+  void theUnsavedChangesBoxAnswersToItsMnemonics_data();
+  void theUnsavedChangesBoxAnswersToItsMnemonics();
+  void noTwoItemsOfAMenuShareAMnemonic();
+
+ private:
+  // Builds the window; `ownBoxes` keeps the window's own message boxes.
+  void Build(bool ownBoxes);
+  QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
+  QLineEdit* Edit(const char* name) const { return window_->Form().findChild<QLineEdit*>(name); }
+  QPlainTextEdit* Memo() const {
+    return window_->Form().findChild<QPlainTextEdit*>("StatblockMemo");
+  }
+  QMenu* Menu(const QString& title) const {
+    for (QAction* menu : window_->menuBar()->actions()) {
+      if (menu->text() == title) return menu->menu();
+    }
+    return nullptr;
+  }
+  QString Status() const { return window_->statusBar()->currentMessage(); }
+  // Opens the Edit menu from the keyboard and picks the item of `mnemonic`.
+  void PickFromEditMenu(char mnemonic);
+
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  QStringList boxes_;
+  QString chosenFile_;
+  QString startOffered_;
+};
+
+void DesktopMannersTest::initTestCase() {
+  QStandardPaths::setTestModeEnabled(true);
+  QCoreApplication::setOrganizationName("ferrovane-test");
+  QCoreApplication::setApplicationName("desktop_manners_test");
+}
+
+void DesktopMannersTest::init() {
+  QSettings().clear();
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  boxes_.clear();
+  chosenFile_.clear();
+  startOffered_.clear();
+  Build(false);
+}
+
+void DesktopMannersTest::Build(bool ownBoxes) {
+  window_ = std::make_unique<MainWindow>();
+  if (!ownBoxes) {
+    window_->SetMessagePresenter(
+        [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+          boxes_.append(text);
+          return QMessageBox::Ok;
+        });
+  }
+  window_->SetFileChooser(
+      [this](MainWindow::FileDialog, const QString& start, const QString&, QString&) {
+        startOffered_ = start;
+        return chosenFile_;
+      });
+  window_->Form().SetErrorPresenter([](const QString&) {});
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void DesktopMannersTest::cleanup() {
+  window_.reset();
+  dir_.reset();
+}
+
+void DesktopMannersTest::PickFromEditMenu(char mnemonic) {
+  QTest::keyClick(window_.get(), Qt::Key_E, Qt::AltModifier);
+  QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+  QTest::keyClick(QApplication::activePopupWidget(), mnemonic);
+  QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void DesktopMannersTest::theEditMenuActsOnTheFocusedEdit() {
+  QLineEdit* name = Edit("NameEdit");
+  name->setFocus();
+  QTest::keyClicks(name, "Zap Pistol");
+  name->setSelection(0, 4);
+  // Through the menu, as a user picks it: the menu takes the focus from the
+  // edit on the way, and the command still reaches the edit.
+  PickFromEditMenu('t');
+  QCOMPARE(QGuiApplication::clipboard()->text(), "Zap ");
+  QCOMPARE(name->text(), "Pistol");
+  QCOMPARE(window_->Form().Model().Inputs().NameEdit, std::string("Pistol"));
+  name->setCursorPosition(name->text().size());
+  PickFromEditMenu('p');
+  QCOMPARE(name->text(), "PistolZap ");
+  QCOMPARE(window_->Form().Model().Inputs().NameEdit, std::string("PistolZap "));
+  PickFromEditMenu('a');
+  QCOMPARE(name->selectedText(), "PistolZap ");
+  // Copy on another edit: the memo.
+  window_->Form().DesignButtonClick();
+  Memo()->setFocus();
+  QTextCursor cursor = Memo()->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(6, QTextCursor::KeepAnchor);
+  Memo()->setTextCursor(cursor);
+  PickFromEditMenu('c');
+  QCOMPARE(QGuiApplication::clipboard()->text(), "Pistol");
+}
+
+void DesktopMannersTest::theEditCommandsAreEnabledByWhatTheyCanDo() {
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    QList<bool> enabled;  // Cut, Copy, Paste, Select All
+  };
+  const QList<Case> cases = {
+      {"an empty edit, an empty clipboard",
+       [this] {
+         QGuiApplication::clipboard()->clear();
+         Edit("NameEdit")->setFocus();
+       },
+       {false, false, false, false}},
+      {"an edit with text, nothing selected",
+       [this] {
+         QGuiApplication::clipboard()->setText("x");
+         Edit("DamEdit")->setFocus();
+         Edit("DamEdit")->setText("3");
+       },
+       {false, false, true, true}},
+      {"an edit with text selected",
+       [this] {
+         Edit("DamEdit")->setFocus();
+         Edit("DamEdit")->selectAll();
+       },
+       {true, true, true, true}},
+      {"a check box",
+       [this] { window_->Form().findChild<QWidget*>("GatlingBox")->setFocus(); },
+       {false, false, false, false}},
+  };
+  const char* const names[] = {"CutAction", "CopyAction", "PasteAction", "SelectAllAction"};
+  QMenu* edit = Menu("&Edit");
+  for (const Case& c : cases) {
+    c.setUp();
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    emit edit->aboutToShow();
+    QList<bool> enabled;
+    for (const char* name : names) enabled.append(Action(name)->isEnabled());
+    QVERIFY2(enabled == c.enabled, c.what);
+  }
+}
+
+void DesktopMannersTest::copyStatblockIsDisabledWhileTheMemoIsEmpty() {
+  QAction* copy = Action("CopyStatblockAction");
+  QVERIFY(!copy->isEnabled());
+  window_->Form().DesignButtonClick();
+  QVERIFY(copy->isEnabled());
+  window_->NewDesign();
+  QVERIFY(Memo()->document()->isEmpty());
+  QVERIFY(!copy->isEnabled());
+  // The shortcut does nothing then: the clipboard keeps what it held.
+  QGuiApplication::clipboard()->setText("kept");
+  QTest::keyClick(window_.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "kept");
+}
+
+void DesktopMannersTest::theStatusBarSaysWhatJustHappened() {
+  const QString path = dir_->filePath("rifle.design");
+  chosenFile_ = path;
+  window_->Form().Model().SetText(ControlId::NameEdit, "Zap");
+  QVERIFY(window_->Save());
+  QCOMPARE(Status(), "Saved rifle.design");
+  window_->NewDesign();
+  QCOMPARE(Status(), "New design");
+  QVERIFY(window_->OpenFile(path));
+  QCOMPARE(Status(), "Opened rifle.design");
+  window_->Form().DesignButtonClick();
+  window_->CopyStatblock();
+  QCOMPARE(Status(), "Statblock copied");
+  chosenFile_ = dir_->filePath("rifle.txt");
+  window_->ExportStatblock();
+  QCOMPARE(Status(), "Exported the statblock to rifle.txt");
+  QVERIFY(boxes_.isEmpty());
+}
+
+void DesktopMannersTest::aFailureSaysNothingInTheStatusBar() {
+  chosenFile_ = dir_->filePath("no such folder/rifle.design");
+  QVERIFY(!window_->SaveAs());
+  QVERIFY(!window_->OpenFile(dir_->filePath("missing.design")));
+  window_->Form().DesignButtonClick();
+  window_->ExportStatblock();
+  QCOMPARE(boxes_.size(), 3);
+  QCOMPARE(Status(), "");
+}
+
+void DesktopMannersTest::saveAsSuggestsTheWeaponsNameInTheDesignsFolder() {
+  window_->Form().Model().SetText(ControlId::NameEdit, "Zap Pistol");
+  QVERIFY(!window_->SaveAs());
+  QCOMPARE(QFileInfo(startOffered_).fileName(), "Zap Pistol.design");
+  const QString path = dir_->filePath("first.design");
+  chosenFile_ = path;
+  QVERIFY(window_->SaveAs());
+  window_->Form().Model().SetText(ControlId::NameEdit, "Heavy Blaster");
+  chosenFile_.clear();
+  QVERIFY(!window_->SaveAs());
+  QCOMPARE(startOffered_, dir_->filePath("Heavy Blaster.design"));
+}
+
+void DesktopMannersTest::aSuggestedNameIsAFileName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("file");
+  QTest::newRow("a name") << "Zap Pistol"
+                          << "Zap Pistol.design";
+  QTest::newRow("none") << ""
+                        << "Untitled.design";
+  QTest::newRow("blanks") << "   "
+                          << "Untitled.design";
+  QTest::newRow("a folder's separators") << "../../etc/passwd"
+                                         << "_.._etc_passwd.design";
+  QTest::newRow("what some desktops forbid") << "A\\B: \"C\"? <D>|*"
+                                             << "A_B_ _C__ _D___.design";
+  QTest::newRow("a control character") << "Tab\there"
+                                       << "Tab_here.design";
+  QTest::newRow("dots and blanks at the ends") << " .Zap. "
+                                               << "Zap.design";
+  QTest::newRow("long") << QString(300, u'x') << QString(100, u'x') + ".design";
+}
+
+void DesktopMannersTest::aSuggestedNameIsAFileName() {
+  QFETCH(QString, name);
+  QFETCH(QString, file);
+  QCOMPARE(SuggestedFileName(name), file);
+}
+
+void DesktopMannersTest::theUnsavedChangesBoxAnswersToItsMnemonics_data() {
+  QTest::addColumn<char>("key");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("Alt+S saves") << 's' << "&Save" << true;
+  QTest::newRow("Alt+D discards") << 'd' << "&Discard" << false;
+}
+
+void DesktopMannersTest::theUnsavedChangesBoxAnswersToItsMnemonics() {
+  QFETCH(char, key);
+  QFETCH(QString, button);
+  QFETCH(bool, saved);
+  Build(true);
+  const QString path = dir_->filePath("zap.design");
+  chosenFile_ = path;
+  window_->Form().Model().SetText(ControlId::NameEdit, "Zap");
+  const ExpectedModalBoxes expected;
+  QStringList buttons;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    for (QAbstractButton* b : box->buttons()) buttons.append(b->text());
+    // The keys go to the box once it is the active window.
+    box->activateWindow();
+    if (QTest::qWaitFor([box] { return QApplication::activeWindow() == box; })) {
+      QTest::keyClick(box, key, Qt::AltModifier);
+    }
+    // The button clicks itself a moment later; not answered, Cancel, so
+    // that the test goes on and fails.
+    if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 2000)) box->reject();
+  });
+  window_->NewDesign();
+  QVERIFY2(buttons.contains(button), qPrintable(buttons.join(", ")));
+  QCOMPARE(QFileInfo::exists(path), saved);
+  // Either way the box let New go on.
+  QCOMPARE(window_->Form().Model().Inputs().NameEdit, std::string());
+}
+
+void DesktopMannersTest::noTwoItemsOfAMenuShareAMnemonic() {
+  const auto mnemonic = [](const QString& text) {
+    const qsizetype at = text.indexOf(QRegularExpression("&[^&]"));
+    return at < 0 ? QChar() : text[at + 1].toLower();
+  };
+  for (QAction* menu : window_->menuBar()->actions()) {
+    emit menu->menu()->aboutToShow();
+    QSet<QChar> seen;
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      const QChar key = mnemonic(item->text());
+      QVERIFY2(!key.isNull() && !seen.contains(key), qPrintable(item->text()));
+      seen.insert(key);
+    }
+  }
+}
+
+}  // namespace ferrovane
+
+QTEST_MAIN(ferrovane::DesktopMannersTest)
+#include "desktop_manners_test.moc"
