@@ -4,6 +4,12 @@
 // start state on, and where the form stands in it. Every step belongs to a
 // document: the design as it is kept in one file. Open and New start a new
 // one, so that undoing them brings back the document they replaced.
+//
+// Not a QUndoStack: the form model links no toolkit, so that the CLI, the
+// batch engine and the model's tests use it without Qt. It keeps whole
+// states rather than commands: a step is whatever a change and the control
+// rules it set off left behind, and restoring a state needs no inverse of
+// each rule. The window's Undo and Redo actions only call it.
 
 #include <array>
 #include <cstddef>
