@@ -86,36 +86,6 @@ constexpr NoteTest MalfFromTo(std::int32_t low, std::int32_t high) {
 constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 constexpr NoteTest kPulseBeams = ForBeams({kLaser, kXRayLaser, kGraser});
 
-// The test of a row, taken apart at compile time: only the parts it names
-// are tested, each against the row's constants.
-template <const NoteTest& test>
-bool Holds(const RunContext& run) {
-  if constexpr (test.beams != 0) {
-    const int beam = run.Beam();
-    if (beam < 0 || beam >= kBeamTypeCount || (test.beams >> beam & 1) == 0) return false;
-  }
-  if constexpr (test.flags[0].flag != nullptr) {
-    if (run.in.*test.flags[0].flag != test.flags[0].set) return false;
-  }
-  if constexpr (test.flags[1].flag != nullptr) {
-    if (run.in.*test.flags[1].flag != test.flags[1].set) return false;
-  }
-  if constexpr (test.choice != nullptr) {
-    if (run.in.*test.choice != test.item) return false;
-  }
-  if constexpr (test.lowMalf != std::numeric_limits<std::int32_t>::min()) {
-    if (run.MalfValue < test.lowMalf) return false;
-  }
-  if constexpr (test.highMalf != std::numeric_limits<std::int32_t>::max()) {
-    if (run.MalfValue > test.highMalf) return false;
-  }
-  if constexpr (test.testsTL) {
-    const std::int32_t tl = run.TL();
-    return tl >= test.lowTL && tl <= test.highTL;
-  }
-  return true;
-}
-
 // Backblast damage as a fraction of the dice, by tech level: 0 to 9, 10, 11
 // and 12 (nearest doubles). Some beams use one factor at every tech level.
 struct BackblastFactors {
@@ -305,6 +275,37 @@ consteval bool RowsInOrderAndNestedUnderEarlierRows() {
 }
 static_assert(kNoteCount == 81 && RowsInOrderAndNestedUnderEarlierRows());
 
+// The test of kNotes[i], taken apart at compile time: only the parts it
+// names are tested, each against the row's constants.
+template <std::size_t i>
+bool Holds(const RunContext& run) {
+  static constexpr const NoteTest& test = kNotes[i].test;
+  if constexpr (test.beams != 0) {
+    const int beam = run.Beam();
+    if (beam < 0 || beam >= kBeamTypeCount || (test.beams >> beam & 1) == 0) return false;
+  }
+  if constexpr (test.flags[0].flag != nullptr) {
+    if (run.in.*test.flags[0].flag != test.flags[0].set) return false;
+  }
+  if constexpr (test.flags[1].flag != nullptr) {
+    if (run.in.*test.flags[1].flag != test.flags[1].set) return false;
+  }
+  if constexpr (test.choice != nullptr) {
+    if (run.in.*test.choice != test.item) return false;
+  }
+  if constexpr (test.lowMalf != std::numeric_limits<std::int32_t>::min()) {
+    if (run.MalfValue < test.lowMalf) return false;
+  }
+  if constexpr (test.highMalf != std::numeric_limits<std::int32_t>::max()) {
+    if (run.MalfValue > test.highMalf) return false;
+  }
+  if constexpr (test.testsTL) {
+    const std::int32_t tl = run.TL();
+    return tl >= test.lowTL && tl <= test.highTL;
+  }
+  return true;
+}
+
 // Which rows were written, for the rows nested under them.
 using WrittenRows = std::array<bool, kNoteCount + 1>;
 
@@ -315,7 +316,7 @@ void AppendNoteRow(RunContext& run, WrittenRows& written) {
   if constexpr (note.under != 0) {
     if (!written[note.under]) return;
   }
-  if (!Holds<note.test>(run)) return;
+  if (!Holds<i>(run)) return;
   if constexpr (note.append != nullptr) {
     note.append(run);
   } else {

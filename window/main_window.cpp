@@ -335,7 +335,7 @@ void MainWindow::CreateMenus() {
     addAction(action);
     return action;
   };
-  const auto on = [this](QAction* action, auto receiver, auto command) {
+  const auto on = [](QAction* action, auto receiver, auto command) {
     connect(action, &QAction::triggered, receiver, command);
   };
 

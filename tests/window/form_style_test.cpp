@@ -224,14 +224,15 @@ void FormStyleTest::everyTextOfTheFormAsTheBaseDrawsIt() {
     if (!label.wordWrap) texts.emplace_back(label.text, label.pointSize);
   for (const auto& [text, pointSize] : texts) {
     const QString caption = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    const auto [form, base] = DrawnByBoth([&](const QStyle& style, QPainter& painter) {
-      QFont font = form_->font();
-      font.setPointSize(pointSize);
-      painter.setFont(font);
-      style.drawItemText(&painter, QRect(2, 4, kPicture.width() - 4, 30),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, form_->palette(),
-                         true, caption, QPalette::WindowText);
-    });
+    const auto [form, base] =
+        DrawnByBoth([&, pointSize = pointSize](const QStyle& style, QPainter& painter) {
+          QFont font = form_->font();
+          font.setPointSize(pointSize);
+          painter.setFont(font);
+          style.drawItemText(&painter, QRect(2, 4, kPicture.width() - 4, 30),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                             form_->palette(), true, caption, QPalette::WindowText);
+        });
     QVERIFY2(LargestDifference(form, base) == 0, qPrintable(caption));
   }
 }
