@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "form/decimal_separator.h"
+
 namespace ferrovane {
 
 namespace {
@@ -47,8 +49,24 @@ void DesignForm::SetValueFrom(ControlId id, const DesignInputs& values) {
                         [&](int index) { SetChoice(id, index); }});
 }
 
+namespace {
+
+void SetInFileOrder(const NamedControls& named, const DesignInputs& values, DesignForm& form) {
+  for (const ControlId id : named) form.SetValueFrom(id, values);
+}
+
+}  // namespace
+
 void ApplyAsUserChanges(const DesignFile& file, DesignForm& form) {
-  for (const ControlId id : file.named) form.SetValueFrom(id, file.inputs);
+  SetInFileOrder(file.named, form.FromFile(file.inputs), form);
+}
+
+DesignInputs DesignForm::FromFile(DesignInputs inputs) const {
+  return WithDecimalSeparator(std::move(inputs), '.', decimalSeparator_);
+}
+
+DesignInputs DesignForm::ForFile() const {
+  return WithDecimalSeparator(state_.inputs, decimalSeparator_, '.');
 }
 
 void DesignForm::TypeText(ControlId id, std::string text) {
@@ -63,11 +81,15 @@ void DesignForm::Reset() {
   Restore(StartState());
 }
 
-void DesignForm::Open(const DesignFile& design, std::string file) {
+std::vector<ControlId> DesignForm::Open(const DesignFile& design, std::string file) {
+  DesignInputs values = design.inputs;
+  std::vector<ControlId> commas = ReadDecimalCommas(values);
   const Step step(*this);
   newDocument_ = std::move(file);
+  newDocumentSaved_ = commas.empty();
   Restore(StartState());
-  ApplyAsUserChanges(design, *this);
+  SetInFileOrder(design.named, FromFile(std::move(values)), *this);
+  return commas;
 }
 
 void DesignForm::SetEnabled(ControlId id, bool enabled) {
@@ -101,7 +123,8 @@ void DesignForm::BeginStep() {
 void DesignForm::EndStep() {
   if (--stepDepth_ > 0) return;
   if (newDocument_) {
-    history_.AddDocument(state_, *std::exchange(newDocument_, std::nullopt));
+    history_.AddDocument(state_, *std::exchange(newDocument_, std::nullopt),
+                         std::exchange(newDocumentSaved_, true));
   } else if (stepChanged_) {
     history_.Add(state_, typedInto_);
   } else {

@@ -72,12 +72,20 @@ class DesignForm {
   void Reset();
   // The Open command: the start state, then the fields of the design file
   // in file order as a user sets them, as one step that starts a new
-  // document of `file`.
-  void Open(const DesignFile& design, std::string file = {});
+  // document of `file`. Numbers written with a decimal comma, as windows in
+  // some languages once saved them, are read as the numbers meant (see
+  // ReadDecimalCommas); the edits so read are returned, and the document
+  // then starts modified, so that saving writes them as a design file does.
+  std::vector<ControlId> Open(const DesignFile& design, std::string file = {});
 
-  // The decimal separator of the user's locale, for the damage the Randomize
-  // command writes and reads back; "." unless set.
+  // The decimal separator of the user's locale, which the real-number edits
+  // hold and the Randomize command writes and reads back; "." unless set.
   void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+  // A design file's inputs as the form holds them, and the form's inputs as
+  // a design file holds them: the real-number edits with the form's decimal
+  // separator, and with '.'.
+  DesignInputs FromFile(DesignInputs inputs) const;
+  DesignInputs ForFile() const;
 
   // Seeds the random generator from the high-resolution clock; returns the
   // seed, with which Randomize(seed) draws the same weapon again.
@@ -149,8 +157,10 @@ class DesignForm {
   bool stepChanged_ = false;
   // The edit the open step types into, if it is typing.
   std::optional<ControlId> typedInto_;
-  // The file of the document the open step starts, if it starts one.
+  // The file of the document the open step starts, if it starts one, and
+  // whether that document starts saved.
   std::optional<std::string> newDocument_;
+  bool newDocumentSaved_ = true;
   std::vector<Listener> listeners_;
   std::vector<std::function<void()>> historyListeners_;
   std::mt19937_64 random_;
@@ -158,7 +168,8 @@ class DesignForm {
 };
 
 // The fields of a design file in file order, each set the way a user sets
-// it, so that the control rules run.
+// it, so that the control rules run; real numbers with the form's decimal
+// separator.
 void ApplyAsUserChanges(const DesignFile& file, DesignForm& form);
 
 }  // namespace ferrovane

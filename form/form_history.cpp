@@ -30,11 +30,11 @@ void FormHistory::Add(const FormState& state, std::optional<ControlId> typedInto
   typing_ = typedInto;
 }
 
-void FormHistory::AddDocument(const FormState& state, std::string file) {
+void FormHistory::AddDocument(const FormState& state, std::string file, bool saved) {
   EndTyping();
-  if (steps_[current_].state == state && File() == file && IsAtSavedState()) return;
+  if (saved && steps_[current_].state == state && File() == file && IsAtSavedState()) return;
   Push(state, std::make_shared<Document>(Document{std::move(file), std::nullopt}));
-  MarkSaved();
+  if (saved) MarkSaved();
 }
 
 void FormHistory::Push(const FormState& state, std::shared_ptr<Document> document) {

@@ -49,11 +49,11 @@ class FormHistory {
   // EndTyping; `typedInto` is that edit. Typing that ends where it began
   // leaves no step, nor does a step that ends where the form stood.
   void Add(const FormState& state, std::optional<ControlId> typedInto);
-  // A step that starts a new document kept in `file` (empty for none), saved
-  // as it stands: Open and New. It is a step even where the values stay as
-  // they were, unless the document it replaces is unmodified and of the same
-  // file, so that nothing would change.
-  void AddDocument(const FormState& state, std::string file);
+  // A step that starts a new document kept in `file` (empty for none): Open
+  // and New, `saved` as it stands unless the file needs writing again. It is
+  // a step even where the values stay as they were, unless the document it
+  // replaces is unmodified and of the same file, so that nothing would change.
+  void AddDocument(const FormState& state, std::string file, bool saved = true);
   void EndTyping() { typing_.reset(); }
 
   bool CanUndo() const { return current_ > 0; }

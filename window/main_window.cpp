@@ -249,7 +249,7 @@ MainWindow::MainWindow(QWidget* parent)
     UpdateTitle();
   });
   connect(form_, &TForm1::designed, this, [this](const Statblock& statblock) {
-    lastDesign_ = LastDesign{statblock, form_->Model().Inputs()};
+    lastDesign_ = LastDesign{statblock, form_->Model().ForFile()};
     exportAction_->setEnabled(true);
   });
   setAcceptDrops(true);
@@ -469,11 +469,27 @@ bool MainWindow::OpenFile(const QString& path) {
                   .arg(QFileInfo(path).fileName(), ToQString(design.error->message)));
     return false;
   }
-  form_->Model().Open(design, QFileInfo(path).absoluteFilePath().toStdString());
+  const std::vector<ControlId> commas =
+      form_->Model().Open(design, QFileInfo(path).absoluteFilePath().toStdString());
   StartDocument();
+  if (!commas.empty()) TellOfDecimalCommas(QFileInfo(path).fileName(), design.inputs, commas);
   RememberRecent(path);
   Say(QStringLiteral("Opened %1").arg(DisplayName()));
   return true;
+}
+
+void MainWindow::TellOfDecimalCommas(const QString& name, const DesignInputs& read,
+                                     const std::vector<ControlId>& commas) {
+  QStringList fields;
+  for (const ControlId id : commas) {
+    fields.append(ToQString(Spec(id).name) + u'=' + ToQString(read.*Spec(id).text));
+  }
+  presenter_(QMessageBox::Information,
+             QStringLiteral("%1 writes numbers with a decimal comma (%2). They are read as the "
+                            "numbers meant; save the design to write them with a decimal point, "
+                            "as design files do in every language.")
+                 .arg(name, fields.join(QStringLiteral(", "))),
+             QMessageBox::Ok);
 }
 
 void MainWindow::StartDocument() {
@@ -505,7 +521,7 @@ bool MainWindow::SaveAs() {
 }
 
 bool MainWindow::WriteTo(const QString& path) {
-  const auto failure = WriteAtomically(path, WriteDesignFileWithHeader(form_->Model().Inputs()));
+  const auto failure = WriteAtomically(path, WriteDesignFileWithHeader(form_->Model().ForFile()));
   if (failure) {
     ShowError(QStringLiteral("Cannot save %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
     return false;

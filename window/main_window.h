@@ -111,6 +111,9 @@ class MainWindow : public QMainWindow {
   bool WriteTo(const QString& path);
   // After New and Open: the memo starts afresh.
   void StartDocument();
+  // An opened file's numbers were written with a decimal comma: says so.
+  void TellOfDecimalCommas(const QString& name, const DesignInputs& read,
+                           const std::vector<ControlId>& commas);
   // Clears the memo and with it what Export would write.
   void ForgetStatblock();
   void UpdateTitle();
