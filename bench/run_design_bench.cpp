@@ -186,6 +186,55 @@ void BM_DesignFileText(benchmark::State& state, const char* design) {
   SetLineCounter(state, RunDesign(ReadDesignFile(text).inputs));
 }
 
+// ReadDesignFile alone: the reader's share of the road.
+void BM_ReadDesignFile(benchmark::State& state, const char* design) {
+  const std::string text = ReadDesignText(design);
+  for (auto _ : state) {
+    DesignFile file = ReadDesignFile(text);
+    benchmark::DoNotOptimize(file);
+  }
+}
+
+// The design-file road beside its floor, RunDesign of the same inputs, in
+// alternating rounds of the same run, so that a busy machine slows both
+// alike: the median of each and of the rounds' ratios as counters.
+void BM_RoadBesideRun(benchmark::State& state, const char* design) {
+  constexpr int kRound = 200;
+  const std::string text = ReadDesignText(design);
+  const DesignInputs inputs = ReadInputs(design);
+  std::vector<double> runs;
+  std::vector<double> roads;
+  std::vector<double> ratios;
+  const auto time = [](const auto& work) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRound; ++i) work();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+               .count() /
+           kRound;
+  };
+  for (auto _ : state) {
+    const double run = time([&] {
+      Statblock statblock = RunDesign(inputs);
+      benchmark::DoNotOptimize(statblock);
+    });
+    const double road = time([&] {
+      const DesignFile file = ReadDesignFile(text);
+      Statblock statblock = RunDesign(file.inputs);
+      benchmark::DoNotOptimize(statblock);
+    });
+    runs.push_back(run);
+    roads.push_back(road);
+    ratios.push_back(road / run);
+  }
+  const auto median = [](std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["run_ns"] = median(runs);
+  state.counters["road_ns"] = median(roads);
+  state.counters["ratio"] = median(ratios);
+}
+
 // ReadDesignFile + RunDesign + ExportStatblock: one design of a
 // batch, in process.
 void BM_DesignRoad(benchmark::State& state, const char* design, StatblockFormat format) {
@@ -246,6 +295,8 @@ BENCHMARK_CAPTURE(BM_RunDesign, plasma_gun_every_field, "plasma_gun_every_field"
 BENCHMARK_CAPTURE(BM_RunFloor, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_RunBesideFloor, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_every_field, "plasma_gun_every_field");
+BENCHMARK_CAPTURE(BM_ReadDesignFile, plasma_gun_every_field, "plasma_gun_every_field");
+BENCHMARK_CAPTURE(BM_RoadBesideRun, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", StatblockFormat::Text);
 BENCHMARK(BM_RandomRoadJson);
 BENCHMARK_CAPTURE(BM_Cli, design_plasma_gun_full, {"design", DesignPath("plasma_gun_full")}, 1)

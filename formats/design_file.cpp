@@ -1,8 +1,9 @@
 #include "formats/design_file.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "design/numeric.h"
 #include "formats/utf8.h"
@@ -23,11 +24,6 @@ std::uint32_t Word32(const char* at) {
   std::uint32_t word = 0;
   std::memcpy(&word, at, sizeof word);
   return word;
-}
-
-// The number of the line holding the byte at `offset`.
-std::size_t LineOf(std::string_view content, std::size_t offset) {
-  return 1 + static_cast<std::size_t>(std::count(content.begin(), content.begin() + offset, '\n'));
 }
 
 // The text's length as the window's edits count it: UTF-16 code units.
@@ -153,16 +149,152 @@ DesignFile Refused(std::size_t line, const std::string& problem) {
   return file;
 }
 
-// Reads the lines of `content` into `file`; the first bad line refuses it.
+// Reads the line at `at` when it is one of the control at index I as
+// WriteDesignFile writes it, "Name=value\n" with the value in its plainest
+// form (a flag 0 or 1, a choice of one or two digits or -1, a text without
+// a carriage return): the length of the line with its end, or 0 when it is
+// any other line, which ReadLines then reads in full.
+template <std::size_t I>
+std::size_t ReadPlainLine(const char* at, const char* last, DesignInputs& inputs) {
+  constexpr const ControlSpec& spec = kControls[I];
+  constexpr std::size_t name = spec.name.size();
+  const auto left = static_cast<std::size_t>(last - at);
+  if (left < name + 2 || std::memcmp(at, spec.name.data(), name) != 0 || at[name] != '=') return 0;
+  const char* const value = at + name + 1;
+  if constexpr (spec.kind == ControlKind::Flag) {
+    if (value[0] != '0' && value[0] != '1') return 0;
+    if (left < name + 3 || value[1] != '\n') return 0;
+    inputs.*spec.flag = value[0] == '1';
+    return name + 3;
+  } else if constexpr (spec.kind == ControlKind::Choice) {
+    constexpr int items = static_cast<int>(spec.items.size());
+    if (left >= name + 3 && IsDigit(value[0]) && value[1] == '\n') {
+      if (value[0] - '0' >= items) return 0;
+      inputs.*spec.choice = value[0] - '0';
+      return name + 3;
+    }
+    if (left < name + 4 || value[2] != '\n') return 0;
+    if (value[0] == '-' && value[1] == '1') {
+      inputs.*spec.choice = -1;
+      return name + 4;
+    }
+    if (!IsDigit(value[0]) || !IsDigit(value[1]) || value[0] == '0') return 0;
+    const int index = (value[0] - '0') * 10 + (value[1] - '0');
+    if (index >= items) return 0;
+    inputs.*spec.choice = index;
+    return name + 4;
+  } else {
+    // Values are short: a plain scan for the line's end, in place of calls,
+    // gathering the high bits of the bytes on the way.
+    const std::size_t size = std::min(left - name - 1, kMaxTextLength + 1);
+    std::size_t length = 0;
+    unsigned char high = 0;
+    for (; length < size; ++length) {
+      const char c = value[length];
+      if (c == '\n' || c == '\r' || c == '\0') break;
+      high |= static_cast<unsigned char>(c);
+    }
+    if (length == size || value[length] != '\n') return 0;
+    const std::string_view text(value, length);
+    if ((high & 0x80) != 0 && FirstNonUtf8(text, false) != std::string_view::npos) return 0;
+    (inputs.*spec.text).assign(text);
+    return name + 2 + length;
+  }
+}
+
+// Where a run of plain lines stopped: at the line not read as one, which
+// would be the control of that index's.
+struct PlainRunEnd {
+  const char* at;
+  std::size_t next;
+};
+
+// Reads plain lines of the controls from index I on, one after the other,
+// while the lines are the controls' in table order, up to `limit` (the next
+// control already named, whose line is then a bad one). Each control's step
+// is a function of its own ending in a jump to the next one's, the place in
+// the text passed on in a register: a file written by WriteDesignFile is
+// read by straight code, with no branch it cannot predict.
+template <std::size_t I>
+[[gnu::noinline]] PlainRunEnd ReadPlainRun(const char* at, const char* last, std::size_t limit,
+                                           DesignInputs& inputs) {
+  if constexpr (I < kControlCount) {
+    if (I < limit && at != last) {
+      if (const std::size_t length = ReadPlainLine<I>(at, last, inputs)) {
+        return ReadPlainRun<I + 1>(at + length, last, limit, inputs);
+      }
+    }
+  }
+  return {at, I};
+}
+
+using PlainRunReader = PlainRunEnd (*)(const char*, const char*, std::size_t, DesignInputs&);
+
+template <std::size_t... I>
+constexpr std::array<PlainRunReader, sizeof...(I)> PlainRunReaders(std::index_sequence<I...>) {
+  return {&ReadPlainRun<I>...};
+}
+
+// The run of plain lines from each control on, by the control's index.
+constexpr auto kPlainRunReaders = PlainRunReaders(std::make_index_sequence<kControlCount>{});
+
+// The controls named so far, by index, and past the last of them.
+class Seen {
+ public:
+  bool operator[](std::size_t i) const { return (words_[i / 64] >> (i % 64) & 1) != 0; }
+  void Add(std::size_t i) {
+    words_[i / 64] |= std::uint64_t{1} << (i % 64);
+    end_ = std::max(end_, i + 1);
+  }
+  // Adds `count` controls from `from` on.
+  void AddRun(std::size_t from, std::size_t count) {
+    for (std::size_t w = 0; w < kWords; ++w) {
+      const std::size_t low = std::clamp(from, 64 * w, 64 * w + 64) - 64 * w;
+      const std::size_t high = std::clamp(from + count, 64 * w, 64 * w + 64) - 64 * w;
+      if (high > low) words_[w] |= (~std::uint64_t{0} >> (64 - (high - low))) << low;
+    }
+    if (count > 0) end_ = std::max(end_, from + count);
+  }
+  // The first control from `from` on already named, or the count.
+  std::size_t Next(std::size_t from) const {
+    if (from >= end_) return kControlCount;
+    while (from < kControlCount && !(*this)[from]) ++from;
+    return from;
+  }
+
+ private:
+  static constexpr std::size_t kWords = (kControlCount + 63) / 64;
+  std::array<std::uint64_t, kWords> words_{};
+  std::size_t end_ = 0;
+};
+
+// Reads the lines of `content` into `file`; the first bad line refuses it,
+// a line that is not UTF-8 text (or holds a NUL byte) among them. A plain
+// line is text by what it is read as (a name, a digit, a text whose bytes
+// are looked at); any other line is looked at whole.
 void ReadLines(std::string_view content, DesignFile& file) {
-  std::bitset<kControlCount> seen;
+  Seen seen;
   std::size_t lineNumber = 0;
   std::size_t expected = 0;
   while (!content.empty()) {
+    // The controls after the last one read are tried first, as a file
+    // written by WriteDesignFile names them in table order.
+    if (expected < kControlCount && !seen[expected]) {
+      const char* const last = content.data() + content.size();
+      const PlainRunEnd run =
+          kPlainRunReaders[expected](content.data(), last, seen.Next(expected), file.inputs);
+      if (run.next > expected) {
+        file.named.AddRun(static_cast<ControlId>(expected), run.next - expected);
+        seen.AddRun(expected, run.next - expected);
+        lineNumber += run.next - expected;
+        expected = run.next;
+        content = {run.at, static_cast<std::size_t>(last - run.at)};
+        continue;
+      }
+    }
     ++lineNumber;
-    // The control after the last one read is tried first, as a file written
-    // by WriteDesignFile names the controls in table order; the end of the
-    // line is then looked for from its value on.
+    // Any other line; the end of the line is looked for from the value on
+    // where the line names the control expected.
     const ControlSpec* spec = nullptr;
     std::size_t valueAt = 0;
     if (expected < kControlCount && AssignsTo(content, kControls[expected].name)) {
@@ -170,13 +302,19 @@ void ReadLines(std::string_view content, DesignFile& file) {
       valueAt = spec->name.size() + 1;
     }
     const char* const last = content.data() + content.size();
-    const char* const end = std::find(content.data() + valueAt, last, '\n');
+    const auto* found = static_cast<const char*>(
+        std::memchr(content.data() + valueAt, '\n', content.size() - valueAt));
+    const char* const end = found == nullptr ? last : found;
     std::string_view line(content.data(), static_cast<std::size_t>(end - content.data()));
     content = end == last ? std::string_view{}
                           : std::string_view(end + 1, static_cast<std::size_t>(last - end - 1));
     // The line ending, \n or \r\n; a text never ends in a carriage return, so
     // that every text read writes back the same.
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (const std::size_t nonText = FirstNonUtf8(line, false); nonText != std::string_view::npos) {
+      file = Refused(lineNumber, line[nonText] == '\0' ? "a NUL byte, not text" : "not UTF-8 text");
+      return;
+    }
     if (line.empty() || line.front() == '#') continue;
     std::optional<std::string> problem;
     if (spec == nullptr) problem = FindNamed(line, spec, valueAt);
@@ -189,7 +327,7 @@ void ReadLines(std::string_view content, DesignFile& file) {
       return;
     }
     expected = static_cast<std::size_t>(spec->id) + 1;
-    seen[expected - 1] = true;
+    seen.Add(expected - 1);
     file.named.Add(spec->id);
   }
 }
@@ -201,18 +339,8 @@ DesignFile ReadDesignFile(std::string_view content) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
   DesignFile file;
-  const std::size_t nonText = FirstNonUtf8(content, false);
-  if (nonText == std::string_view::npos) {
-    ReadLines(content, file);
-    return file;
-  }
-  // The lines before the first one that is not text are read first, so that
-  // the first bad line is the one reported.
-  const std::size_t lineStart = content.rfind('\n', nonText) + 1;
-  ReadLines(content.substr(0, lineStart), file);
-  if (file.error) return file;
-  return Refused(LineOf(content, nonText),
-                 content[nonText] == '\0' ? "a NUL byte, not text" : "not UTF-8 text");
+  ReadLines(content, file);
+  return file;
 }
 
 void ApplyField(const FieldValue& field, DesignInputs& inputs) {

@@ -62,6 +62,13 @@ class NamedControls {
   };
 
   void Add(ControlId id) { ids_[count_++] = static_cast<std::uint8_t>(id); }
+  // Adds `count` controls in table order from `first` on.
+  void AddRun(ControlId first, std::size_t count) {
+    const auto from = static_cast<std::size_t>(first);
+    std::uint8_t* const out = ids_.data() + count_;
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(from + i);
+    count_ += count;
+  }
   void Clear() { count_ = 0; }
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }

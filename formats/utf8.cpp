@@ -36,7 +36,33 @@ std::size_t Utf8CharacterLength(const unsigned char* at, const unsigned char* en
   return length;
 }
 
+namespace {
+
+// Whether every byte is ASCII, and none NUL unless allowed: one pass of
+// whole words without a branch on the bytes, which the compiler vectorises.
+bool AllPlainAscii(std::string_view text, bool nulIsText) {
+  const char* const data = text.data();
+  const std::size_t words = text.size() / 8;
+  std::uint64_t high = 0;
+  std::uint64_t zero = 0;
+  for (std::size_t i = 0; i < words; ++i) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data + 8 * i, sizeof word);
+    high |= word;
+    zero |= (word - EveryByte(1)) & ~word;
+  }
+  for (std::size_t i = 8 * words; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(data[i]);
+    high |= byte;
+    if (byte == 0) zero |= 0x80;
+  }
+  return ((high | (nulIsText ? 0 : zero)) & EveryByte(0x80)) == 0;
+}
+
+}  // namespace
+
 std::size_t FirstNonUtf8(std::string_view text, bool nulIsText) {
+  if (AllPlainAscii(text, nulIsText)) return std::string_view::npos;
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = begin + text.size();
   const auto* at = begin;

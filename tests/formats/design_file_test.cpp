@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "design/numeric.h"
+#include "formats/utf8.h"
 
 namespace ferrovane {
 namespace {
@@ -217,5 +222,169 @@ TEST(DesignFile, ReadsTheSameInputsInAnyOrderOfLines) {
   }
 }
 
+namespace oracle {
+
+// The design file read the plainest way, line by line, as the reader's rules
+// say: the reader, with its ways of going fast, must agree with it.
+struct Reading {
+  DesignInputs inputs;
+  std::vector<ControlId> named;
+  std::string error;
+};
+
+std::optional<std::string> ValueProblem(const ControlSpec& spec, std::string_view value,
+                                        DesignInputs& inputs) {
+  const std::string name(spec.name);
+  if (spec.kind == ControlKind::Text) {
+    std::size_t units = 0;
+    for (const char c : value) {
+      const auto byte = static_cast<unsigned char>(c);
+      units += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+    }
+    if (units > kMaxTextLength) {
+      return name + " is longer than the 32767 characters a text may hold";
+    }
+    std::string text(value);
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    inputs.*spec.text = text;
+  } else if (spec.kind == ControlKind::Flag) {
+    if (value != "0" && value != "1" && value != "true" && value != "false") {
+      return "bad flag value '" + std::string(value) + "' for " + name +
+             " (expected 0, 1, false or true)";
+    }
+    inputs.*spec.flag = value == "1" || value == "true";
+  } else {
+    std::int32_t index = 0;
+    if (!TryParseInt(value, index) || value.empty() || value.front() == ' ' || index < -1 ||
+        index >= static_cast<std::int32_t>(spec.items.size())) {
+      return "bad choice '" + std::string(value) + "' for " + name + " (expected -1 to " +
+             std::to_string(spec.items.size() - 1) + ")";
+    }
+    inputs.*spec.choice = index;
+  }
+  return std::nullopt;
+}
+
+Reading Read(std::string_view content) {
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  Reading reading;
+  std::size_t number = 0;
+  while (!content.empty()) {
+    ++number;
+    const std::size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::optional<std::string> problem;
+    if (const std::size_t bad = FirstNonUtf8(line, false); bad != std::string_view::npos) {
+      problem = line[bad] == '\0' ? "a NUL byte, not text" : "not UTF-8 text";
+    } else if (line.empty() || line.front() == '#') {
+      continue;
+    } else if (line.find('=') == std::string_view::npos) {
+      problem = "expected Name=value";
+    } else {
+      const std::string_view name = line.substr(0, line.find('='));
+      const ControlSpec* spec = FindControl(name);
+      if (spec == nullptr) {
+        problem = "unknown field '" + std::string(name) + "'";
+      } else if (std::ranges::find(reading.named, spec->id) != reading.named.end()) {
+        problem = std::string(spec->name) + " is given twice";
+      } else {
+        problem = ValueProblem(*spec, line.substr(name.size() + 1), reading.inputs);
+        reading.named.push_back(spec->id);
+      }
+    }
+    if (problem) return {{}, {}, "design file line " + std::to_string(number) + ": " + *problem};
+  }
+  return reading;
+}
+
+}  // namespace oracle
+
+// Files as WriteDesignFile writes them, then changed as people and programs
+// change them: lines moved, dropped, doubled, commented, given other values,
+// other line ends, bytes that are not text.
+TEST(DesignFile, ReadsEveryFileAsThePlainestReaderDoes) {
+  const std::vector<std::string> values = {"",
+                                           "0",
+                                           "1",
+                                           "true",
+                                           "false",
+                                           "2",
+                                           "3",
+                                           "4",
+                                           "5",
+                                           "6",
+                                           "7",
+                                           "9",
+                                           "10",
+                                           "20",
+                                           "21",
+                                           "-1",
+                                           "-2",
+                                           "07",
+                                           "+3",
+                                           " 1",
+                                           "x",
+                                           "1.5",
+                                           "01",
+                                           "\xE9",
+                                           std::string("a\0b", 3),
+                                           "Zap\rGun",
+                                           "\xC3\xA9t\xC3\xA9"};
+  std::mt19937_64 random(27);
+  const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int round = 0; round < 20000; ++round) {
+    DesignInputs start;
+    start.NameEdit = round % 2 == 0 ? "Sunforge Plasma Rifle" : "Z";
+    start.BeamTypeBox = static_cast<int>(pick(21));
+    std::vector<std::string> lines;
+    const std::string written = WriteDesignFile(start);
+    for (std::size_t at = 0; at < written.size();) {
+      const std::size_t end = written.find('\n', at);
+      lines.push_back(written.substr(at, end - at));
+      at = end + 1;
+    }
+    for (std::size_t changes = pick(4); changes > 0; --changes) {
+      const std::size_t i = pick(lines.size());
+      switch (pick(8)) {
+        case 0:
+          std::swap(lines[i], lines[pick(lines.size())]);
+          break;
+        case 1:
+          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+          break;
+        case 2:
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), lines[pick(lines.size())]);
+          break;
+        case 3:
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), pick(2) ? "# note" : "");
+          break;
+        case 4:
+          lines[i] = lines[i].substr(0, lines[i].find('=') + 1) + values[pick(values.size())];
+          break;
+        case 5:
+          lines[i] += "\r";
+          break;
+        case 6:
+          lines[i].erase(pick(lines[i].size() + 1) % (lines[i].size() + 1), 1);
+          break;
+        default:
+          lines[i].insert(pick(lines[i].size() + 1), values[pick(values.size())]);
+          break;
+      }
+      if (lines.empty()) lines.emplace_back();
+    }
+    std::string content = pick(10) == 0 ? "\xEF\xBB\xBF" : "";
+    for (const std::string& line : lines) content += line + "\n";
+    if (pick(4) == 0) content.pop_back();
+    const DesignFile file = ReadDesignFile(content);
+    const oracle::Reading want = oracle::Read(content);
+    ASSERT_EQ(ErrorOf(file), want.error) << content;
+    if (!want.error.empty()) continue;
+    ASSERT_EQ(file.inputs, want.inputs) << content;
+    ASSERT_EQ(Named(file), want.named) << content;
+  }
+}
 }  // namespace
 }  // namespace ferrovane
