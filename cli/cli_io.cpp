@@ -51,7 +51,8 @@ class DescriptorOutput : public std::streambuf {
     return error_ == 0;
   }
 
-  std::array<char, kOutputBufferSize> buffer_{};
+  // Left unfilled: a page of it is touched only once output reaches it.
+  std::array<char, kOutputBufferSize> buffer_;
   int fd_;
   int error_ = 0;
 };

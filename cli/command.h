@@ -5,7 +5,6 @@
 // its own file cli/command_NAME.cpp and is listed by one row of the table in
 // cli/command_registry.cpp.
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,12 +13,19 @@
 
 #include "cli/statblock_writer.h"
 
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
 namespace ferrovane::cli {
 
 // The body of a command, run once its options are parsed: the exit code,
 // 0 success, 1 a design run stopped on an error, 2 a usage or input problem.
 // Output goes to std::cout, messages to std::cerr.
 using CommandBody = std::function<int()>;
+
+class CommandOptions;
 
 struct Command {
   std::string_view name;
@@ -28,9 +34,8 @@ struct Command {
   std::string_view summary;
   // The text of 'COMMAND --help', ending with examples.
   std::string_view help;
-  // Declares the options and operands on the command's parser; the body
-  // reads what was parsed.
-  CommandBody (*declare)(CLI::App&);
+  // Declares the options and operands; the body reads what was parsed.
+  CommandBody (*declare)(CommandOptions&);
 };
 
 // A problem with the command line, said after the command's name with the
@@ -39,16 +44,33 @@ struct UsageError {
   std::string problem;
 };
 
-// A value option: the text given, and whether it was given at all. What it
-// needs ("a whole number from 1 to 1024") is said when its value is missing.
+// An option or operand taking a value: the text given, and whether it was
+// given at all.
 struct ValueOption {
   std::string text;
-  CLI::Option* option = nullptr;
+  const CLI::Option* option = nullptr;
 
-  void Declare(CLI::App& app, const std::string& name, std::string_view needs) {
-    option = app.add_option(name, text, std::string(needs));
-  }
-  bool Given() const { return option->count() > 0; }
+  bool Given() const;
+};
+
+// The options and operands of one command, declared on the parser of its
+// command line. The parser (CLI11) is known only to the command line's own
+// file, so that its set-up runs once in a process, not once a command.
+class CommandOptions {
+ public:
+  explicit CommandOptions(CLI::App& app) : app_(app) {}
+
+  // An option ("--seed") or an operand ("file") of one value; what it needs
+  // ("a whole number from 1 to 1024") is said when its value is missing.
+  void Value(ValueOption& into, const std::string& name, std::string_view needs = {});
+  // An option that may be given many times ("--vary"), or the operand that
+  // takes every word still free ("files"): each value, in order.
+  void List(std::vector<std::string>& into, const std::string& name);
+  // An option without a value ("--recursive").
+  void Flag(bool& into, const std::string& name);
+
+ private:
+  CLI::App& app_;
 };
 
 inline constexpr std::string_view kSeedNeeds = "a whole number from 0 to 18446744073709551615";

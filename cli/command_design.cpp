@@ -75,14 +75,14 @@ int Design(const DesignOptions& options) {
   return code;
 }
 
-CommandBody Declare(CLI::App& app) {
+CommandBody Declare(CommandOptions& app) {
   struct State {
     DesignOptions options;
     ValueOption format;
   };
   auto state = std::make_shared<State>();
-  state->format.Declare(app, "--format", kFormatNeeds);
-  app.add_option("files", state->options.files);
+  app.Value(state->format, "--format", kFormatNeeds);
+  app.List(state->options.files, "files");
   return [state] {
     if (state->format.Given()) {
       state->options.format = FormatOption(state->format.text, FormatSet::Statblock);

@@ -41,7 +41,7 @@ int Fields() {
   return 0;
 }
 
-CommandBody Declare(CLI::App&) {
+CommandBody Declare(CommandOptions&) {
   return [] { return Fields(); };
 }
 

@@ -18,6 +18,22 @@
 
 namespace ferrovane::cli {
 
+bool ValueOption::Given() const {
+  return option->count() > 0;
+}
+
+void CommandOptions::Value(ValueOption& into, const std::string& name, std::string_view needs) {
+  into.option = app_.add_option(name, into.text, std::string(needs));
+}
+
+void CommandOptions::List(std::vector<std::string>& into, const std::string& name) {
+  app_.add_option(name, into);
+}
+
+void CommandOptions::Flag(bool& into, const std::string& name) {
+  app_.add_flag(name, into);
+}
+
 namespace {
 
 constexpr std::string_view kVersion = "ferrovane-cli " FERROVANE_VERSION "\n";
@@ -120,7 +136,8 @@ int RunCommand(const Command& command, Arguments args) {
   app.set_help_flag();
   app.allow_extras();
   const CLI::Option* const version = app.add_flag("--version");
-  const CommandBody body = command.declare(app);
+  CommandOptions options(app);
+  const CommandBody body = command.declare(options);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   try {
     try {

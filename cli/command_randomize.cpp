@@ -109,16 +109,16 @@ int Randomize(const RandomizeOptions& options) {
   return 0;
 }
 
-CommandBody Declare(CLI::App& app) {
+CommandBody Declare(CommandOptions& app) {
   struct State {
     RandomizeOptions options;
     ValueOption seed, count, format, file;
   };
   auto state = std::make_shared<State>();
-  state->seed.Declare(app, "--seed", kSeedNeeds);
-  state->count.Declare(app, "--count", kCountNeeds);
-  state->format.Declare(app, "--format", kFormatNeeds);
-  state->file.Declare(app, "file", {});
+  app.Value(state->seed, "--seed", kSeedNeeds);
+  app.Value(state->count, "--count", kCountNeeds);
+  app.Value(state->format, "--format", kFormatNeeds);
+  app.Value(state->file, "file");
   return [state] {
     RandomizeOptions& options = state->options;
     if (state->seed.Given()) {

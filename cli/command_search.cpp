@@ -148,7 +148,8 @@ class ProgressLine {
   Clock::time_point last_{};
 };
 
-TextTable ResultTable(const batch::VariantSpace& space, const std::vector<batch::FoundDesign>& best) {
+TextTable ResultTable(const batch::VariantSpace& space,
+                      const std::vector<batch::FoundDesign>& best) {
   TextTable table;
   for (const batch::VariantAxis& axis : space.Axes()) table.header.emplace_back(axis.spec->name);
   for (Stat stat : kColumns) table.header.emplace_back(FormatOf(stat).label);
@@ -233,21 +234,21 @@ int RunSearch(const SearchOptions& options) {
   return 0;
 }
 
-CommandBody Declare(CLI::App& app) {
+CommandBody Declare(CommandOptions& app) {
   struct State {
     SearchOptions options;
-    ValueOption format, top, max, jobs, minimize, maximize;
+    ValueOption format, top, max, jobs, minimize, maximize, file;
   };
   auto state = std::make_shared<State>();
-  state->format.Declare(app, "--format", kFormatNeeds);
-  state->top.Declare(app, "--top", kCountNeeds);
-  state->max.Declare(app, "--max", kCountNeeds);
-  state->jobs.Declare(app, "--jobs", kJobsNeeds);
-  state->minimize.Declare(app, "--minimize", "a stat");
-  state->maximize.Declare(app, "--maximize", "a stat");
-  app.add_option("--vary", state->options.axes);
-  app.add_option("--where", state->options.constraints);
-  app.add_option("file", state->options.file);
+  app.Value(state->format, "--format", kFormatNeeds);
+  app.Value(state->top, "--top", kCountNeeds);
+  app.Value(state->max, "--max", kCountNeeds);
+  app.Value(state->jobs, "--jobs", kJobsNeeds);
+  app.Value(state->minimize, "--minimize", "a stat");
+  app.Value(state->maximize, "--maximize", "a stat");
+  app.List(state->options.axes, "--vary");
+  app.List(state->options.constraints, "--where");
+  app.Value(state->file, "file");
   return [state] {
     SearchOptions& options = state->options;
     if (state->format.Given()) {
@@ -272,6 +273,7 @@ CommandBody Declare(CLI::App& app) {
     if (state->maximize.Given()) {
       options.objective = ObjectiveOption("--maximize", state->maximize.text, true);
     }
+    options.file = state->file.text;
     if (options.file.empty()) throw UsageError{"FILE is missing"};
     if (options.axes.empty()) {
       throw UsageError{"--vary NAME=VALUES is missing: the search has no variants to try"};

@@ -295,24 +295,25 @@ int Sweep(const SweepOptions& options) {
   }
 }
 
-CommandBody Declare(CLI::App& app) {
+CommandBody Declare(CommandOptions& app) {
   struct State {
     SweepOptions options;
-    ValueOption format, columns, max, jobs;
+    ValueOption format, columns, max, jobs, file;
   };
   auto state = std::make_shared<State>();
-  state->format.Declare(app, "--format", kFormatNeeds);
-  state->columns.Declare(app, "--columns", "a comma-separated list");
-  state->max.Declare(app, "--max", kCountNeeds);
-  state->jobs.Declare(app, "--jobs", kJobsNeeds);
-  app.add_option("file", state->options.file);
-  app.add_option("values", state->options.axes);
+  app.Value(state->format, "--format", kFormatNeeds);
+  app.Value(state->columns, "--columns", "a comma-separated list");
+  app.Value(state->max, "--max", kCountNeeds);
+  app.Value(state->jobs, "--jobs", kJobsNeeds);
+  app.Value(state->file, "file");
+  app.List(state->options.axes, "values");
   return [state] {
     SweepOptions& options = state->options;
     if (state->format.Given()) options.format = FormatOption(state->format.text, FormatSet::Table);
     if (state->columns.Given()) options.columns = SplitCommas(state->columns.text);
     if (state->max.Given()) options.max = WholeOption("--max", state->max.text, kCountNeeds, 1);
     if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
+    options.file = state->file.text;
     if (options.file.empty()) throw UsageError{"FILE is missing"};
     if (options.axes.empty()) throw UsageError{"NAME=VALUES is missing"};
     return Sweep(options);

@@ -333,18 +333,18 @@ std::vector<Column> ColumnsOption(std::string_view text) {
   return columns;
 }
 
-CommandBody Declare(CLI::App& app) {
+CommandBody Declare(CommandOptions& app) {
   struct State {
     TableOptions options;
     ValueOption format, columns, sort, jobs;
   };
   auto state = std::make_shared<State>();
-  state->format.Declare(app, "--format", kFormatNeeds);
-  state->columns.Declare(app, "--columns", "a comma-separated list");
-  state->sort.Declare(app, "--sort", "a column");
-  state->jobs.Declare(app, "--jobs", kJobsNeeds);
-  app.add_flag("--recursive", state->options.recursive);
-  app.add_option("files", state->options.operands);
+  app.Value(state->format, "--format", kFormatNeeds);
+  app.Value(state->columns, "--columns", "a comma-separated list");
+  app.Value(state->sort, "--sort", "a column");
+  app.Value(state->jobs, "--jobs", kJobsNeeds);
+  app.Flag(state->options.recursive, "--recursive");
+  app.List(state->options.operands, "files");
   return [state] {
     TableOptions& options = state->options;
     if (state->format.Given()) options.format = FormatOption(state->format.text, FormatSet::Table);

@@ -1,0 +1,167 @@
+// ferrovane-cli as a user runs it, from spawn to exit, beside its floor in the
+// same run: one design against a trivial C++ program linked the same way, a
+// thousand design files and a hundred thousand random weapons as JSON against
+// the same work in process.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "design/run_design.h"
+#include "form/design_form.h"
+#include "formats/design_file.h"
+#include "formats/statblock_formats.h"
+
+extern char** environ;
+
+namespace ferrovane {
+namespace {
+
+constexpr std::size_t kFiles = 1000;
+constexpr std::uint64_t kRandomWeapons = 100000;
+// What the CLI's output buffer holds before it writes.
+constexpr std::size_t kOutputChunk = std::size_t{1} << 16;
+
+std::string DesignPath(const char* design) {
+  return std::string(FERROVANE_DESIGNS_DIR) + "/" + design + ".design";
+}
+
+// The program with `arguments`, from spawn to exit, its output to /dev/null.
+void Spawn(benchmark::State& state, const std::string& program,
+           std::vector<std::string> arguments) {
+  std::string path = program;
+  std::vector<char*> argv{path.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+      state.SkipWithError("the program did not run");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+// A thousand design files of random weapons, written once for the run.
+const std::vector<std::string>& DesignFiles() {
+  static const std::vector<std::string> files = [] {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("ferrovane-cli-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < kFiles; ++k) {
+      DesignForm form;
+      form.Randomize(k + 1);
+      paths.push_back((folder / ("weapon" + std::to_string(k) + ".design")).string());
+      std::ofstream(paths.back(), std::ios::binary) << WriteDesignFile(form.Inputs());
+    }
+    std::atexit([] {
+      std::filesystem::remove_all(std::filesystem::path(DesignFiles().front()).parent_path());
+    });
+    return paths;
+  }();
+  return files;
+}
+
+// Standard output as the CLI has it: text gathered into a buffer and written
+// whenever the buffer is full.
+class Output {
+ public:
+  Output() : fd_(::open("/dev/null", O_WRONLY)) { text_.reserve(2 * kOutputChunk); }
+  ~Output() { ::close(fd_); }
+  std::string& Text() { return text_; }
+  void Drain(bool all) {
+    if (text_.size() < kOutputChunk && !all) return;
+    if (::write(fd_, text_.data(), text_.size()) < 0) std::abort();
+    text_.clear();
+  }
+
+ private:
+  int fd_;
+  std::string text_;
+};
+
+void BM_Trivial(benchmark::State& state) {
+  Spawn(state, FERROVANE_TRIVIAL, {});
+}
+
+void BM_CliDesign(benchmark::State& state) {
+  Spawn(state, FERROVANE_CLI, {"design", DesignPath("plasma_gun_full")});
+}
+
+void BM_CliDesignFiles(benchmark::State& state) {
+  std::vector<std::string> arguments{"design"};
+  arguments.insert(arguments.end(), DesignFiles().begin(), DesignFiles().end());
+  Spawn(state, FERROVANE_CLI, arguments);
+}
+
+// What `design FILE...` does in process: each file loaded, run, and its
+// statblock written headed by its name.
+void BM_DesignFilesInProcess(benchmark::State& state) {
+  const std::vector<std::string>& files = DesignFiles();
+  Output out;
+  for (auto _ : state) {
+    for (const std::string& path : files) {
+      const DesignFile file = LoadDesignFile(path);
+      const Statblock statblock = RunDesign(file.inputs);
+      out.Text().append("# ").append(path).append("\n").append(statblock.lines.Text()).append("\n");
+      out.Drain(false);
+    }
+    out.Drain(true);
+  }
+}
+
+void BM_CliRandomizeJson(benchmark::State& state) {
+  Spawn(
+      state, FERROVANE_CLI,
+      {"randomize", "--count", std::to_string(kRandomWeapons), "--seed", "1", "--format", "json"});
+}
+
+// What `randomize --count N --format json` does in process: the start form
+// randomized with each seed, run, and its statblock written as an element of
+// the JSON array.
+void BM_RandomizeJsonInProcess(benchmark::State& state) {
+  const DesignForm start;
+  const StatblockFormatRow& json = FormatRow(StatblockFormat::Json);
+  Output out;
+  for (auto _ : state) {
+    out.Text() += "[\n";
+    for (std::uint64_t k = 0; k < kRandomWeapons; ++k) {
+      DesignForm form = start;
+      form.Randomize(1 + k);
+      const Statblock statblock = RunDesign(form.Inputs());
+      if (k > 0) out.Text() += ",\n";
+      out.Text() += "  ";
+      json.write(out.Text(), {statblock, form.Inputs()}, 1);
+      out.Drain(false);
+    }
+    out.Text() += "\n]\n";
+    out.Drain(true);
+  }
+}
+
+BENCHMARK(BM_Trivial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliDesignFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesignFilesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliRandomizeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RandomizeJsonInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace ferrovane
