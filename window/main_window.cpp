@@ -30,6 +30,7 @@
 #include "window/armoury_view.h"
 #include "window/edit_commands.h"
 #include "window/form_layout.h"
+#include "window/help_browser.h"
 #include "window/window_placement.h"
 
 namespace ferrovane {
@@ -402,6 +403,9 @@ void MainWindow::CreateMenus() {
   adopt(design, form_->PinAction());
 
   QMenu* help = menuBar()->addMenu("&Help");
+  on(add(help, {"HelpAction", "Ferrovane &Help", StandardKeys(QKeySequence::HelpContents, "F1")}),
+     this, &MainWindow::ShowHelp);
+  help->addSeparator();
   on(add(help, {"AboutQtAction", "About &Qt", {}}), qApp, &QApplication::aboutQt);
   on(add(help, {"AboutAction", "&About Ferrovane", {}}), this, &MainWindow::ShowAbout);
 }
@@ -432,6 +436,14 @@ void MainWindow::RememberRecent(const QString& path) {
   files.removeAll(absolute);
   files.prepend(absolute);
   QSettings().setValue(kRecentKey, files.mid(0, kRecentCount));
+}
+
+void MainWindow::ShowHelp() {
+  // Made on first use: the manual costs the start-up nothing.
+  if (!help_) help_ = new HelpBrowser(this);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 void MainWindow::ShowAbout() {

@@ -103,6 +103,7 @@ class MainWindow : public QMainWindow {
                      const QKeySequence& shortcut, void (MainWindow::*command)());
   void ShowRecentFiles();
   void RememberRecent(const QString& path);
+  void ShowHelp();
   void ShowAbout();
 
   // True when there are no unsaved changes or the user has saved or
@@ -125,6 +126,7 @@ class MainWindow : public QMainWindow {
   TForm1* form_;
   QMenu* recentMenu_ = nullptr;
   QAction* exportAction_ = nullptr;
+  QDialog* help_ = nullptr;
   QAction* armouryAction_ = nullptr;
   ArmouryDock* armoury_ = nullptr;
   MessagePresenter presenter_;

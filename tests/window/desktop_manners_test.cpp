@@ -1,7 +1,7 @@
 // The main window's manners on a desktop: the Edit menu's commands on the
 // focused edit, Copy Statblock only with a statblock, the status bar's word
 // on what just happened, the name Save As suggests, and the mnemonics of the
-// unsaved-changes box.
+// unsaved-changes box, the manual on F1.
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,11 +13,13 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 #include "tests/window/window_test_fixture.h"
+#include "window/help_browser.h"
 #include "window/main_window.h"
 
 namespace ferrovane {
@@ -41,6 +43,8 @@ class DesktopMannersTest : public WindowTestFixture {
   void theUnsavedChangesBoxAnswersToItsMnemonics_data();
   void theUnsavedChangesBoxAnswersToItsMnemonics();
   void noTwoItemsOfAMenuShareAMnemonic();
+  void f1ShowsTheManualMadeOnFirstUse();
+  void theManualNamesEveryMenuCommandAndItsKeys();
 
  private:
   // Builds the window; `ownBoxes` keeps the window's own message boxes.
@@ -319,6 +323,41 @@ void DesktopMannersTest::noTwoItemsOfAMenuShareAMnemonic() {
       seen.insert(key);
     }
   }
+}
+
+void DesktopMannersTest::f1ShowsTheManualMadeOnFirstUse() {
+  QVERIFY(!window_->findChild<HelpBrowser*>());
+  Edit("DamEdit")->setFocus();
+  QTest::keyClick(Edit("DamEdit"), Qt::Key_F1);
+  auto* help = window_->findChild<HelpBrowser*>();
+  QVERIFY(help);
+  QTRY_VERIFY(help->isVisible());
+  // Beside the window, not in its way.
+  QVERIFY(!help->isModal());
+  const QString shown = help->findChild<QTextBrowser*>("ManualBrowser")->toPlainText();
+  QVERIFY(shown.startsWith("Ferrovane Help"));
+  // Markdown, shown as such.
+  QVERIFY(shown.contains("The keys") && !shown.contains("## "));
+  help->close();
+  QTest::keyClick(Edit("DamEdit"), Qt::Key_F1);
+  QTRY_VERIFY(help->isVisible());
+  QCOMPARE(window_->findChildren<HelpBrowser*>().size(), 1);
+}
+
+void DesktopMannersTest::theManualNamesEveryMenuCommandAndItsKeys() {
+  const QString manual = HelpBrowser::Manual();
+  QVERIFY(manual.contains("# Ferrovane Help"));
+  QStringList missing;
+  for (QAction* menu : window_->menuBar()->actions()) {
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      const QString name = QString(item->text()).remove(u'&').remove(u'…');
+      if (!manual.contains(name)) missing.append(name);
+      const QString keys = item->shortcut().toString(QKeySequence::PortableText);
+      if (!keys.isEmpty() && !manual.contains(keys)) missing.append(keys);
+    }
+  }
+  QVERIFY2(missing.isEmpty(), qPrintable("docs/manual.md does not name: " + missing.join(", ")));
 }
 
 }  // namespace ferrovane
