@@ -94,11 +94,14 @@ Phrase WithDice(std::string_view head, DiceValue dice, std::string_view tail) {
   return {head, Phrase::Figure::Dice, 0, dice, tail};
 }
 
-void Put(TextBuffer& out, const Phrase& phrase) {
-  out.Append(phrase.head);
-  if (phrase.figure == Phrase::Figure::Number) Put(out, phrase.number);
-  if (phrase.figure == Phrase::Figure::Dice) Put(out, phrase.dice);
-  out.Append(phrase.tail);
+std::size_t PieceSize(const Phrase& phrase) {
+  return phrase.head.size() + ferrovane::PieceSize(phrase.dice) + phrase.tail.size();
+}
+char* WritePiece(char* at, const Phrase& phrase) {
+  at = ferrovane::WritePiece(at, phrase.head);
+  if (phrase.figure == Phrase::Figure::Number) at = ferrovane::WritePiece(at, phrase.number);
+  if (phrase.figure == Phrase::Figure::Dice) at = ferrovane::WritePiece(at, phrase.dice);
+  return ferrovane::WritePiece(at, phrase.tail);
 }
 
 // The Damage line's value: its dice (none where an affliction takes their

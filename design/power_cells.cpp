@@ -59,33 +59,42 @@ struct CellDesignation {
   std::string_view tl;
 };
 
-void Put(TextBuffer& out, const CellDesignation& cell) {
+// The longest kind: " (chemical pack; $" and the price, then ")".
+constexpr std::size_t kCellKindSize = 19 + kIntTextSize;
+
+std::size_t PieceSize(const CellDesignation& cell) {
+  return cell.count.size() + cell.name.size() + kCellKindSize + ferrovane::PieceSize(" (TL") +
+         cell.tl.size() + 1;
+}
+
+char* WritePiece(char* at, const CellDesignation& cell) {
   using Kind = CellDesignation::Kind;
-  out.Append(cell.count);
-  out.Append(cell.name);
+  at = ferrovane::WritePiece(at, cell.count);
+  at = ferrovane::WritePiece(at, cell.name);
   switch (cell.kind) {
     case Kind::Ordinary:
       break;
     case Kind::Paper:
-      Put(out, " (paper)");
+      at = ferrovane::WritePiece(at, " (paper)");
       break;
     case Kind::ChemicalPack:
-      Put(out, " (chemical pack; $");
-      Put(out, cell.price);
-      Put(out, ")");
+      at = ferrovane::WritePiece(at, " (chemical pack; $");
+      at = ferrovane::WritePiece(at, cell.price);
+      at = ferrovane::WritePiece(at, ")");
       break;
     case Kind::Plasma:
-      Put(out, " (plasma)");
+      at = ferrovane::WritePiece(at, " (plasma)");
       break;
     case Kind::Cryo:
-      Put(out, " (cryo)");
+      at = ferrovane::WritePiece(at, " (cryo)");
       break;
   }
   if (cell.showsTL) {
-    Put(out, " (TL");
-    out.Append(cell.tl);
-    Put(out, ")");
+    at = ferrovane::WritePiece(at, " (TL");
+    at = ferrovane::WritePiece(at, cell.tl);
+    at = ferrovane::WritePiece(at, ")");
   }
+  return at;
 }
 
 CellDesignation Designation(const RunContext& run, const CellType& cell, double cellWeight) {

@@ -188,10 +188,15 @@ struct ReloadMarks {
   bool superscience;
 };
 
-void Put(TextBuffer& out, const ReloadMarks& marks) {
-  out.Append(marks.reload);
-  if (marks.nonrechargeable) Put(out, "(non-rechargeable)");
-  if (marks.superscience) Put(out, "(superscience)");
+std::size_t PieceSize(const ReloadMarks& marks) {
+  return marks.reload.size() + ferrovane::PieceSize("(non-rechargeable)") +
+         ferrovane::PieceSize("(superscience)");
+}
+char* WritePiece(char* at, const ReloadMarks& marks) {
+  at = ferrovane::WritePiece(at, marks.reload);
+  if (marks.nonrechargeable) at = ferrovane::WritePiece(at, "(non-rechargeable)");
+  if (marks.superscience) at = ferrovane::WritePiece(at, "(superscience)");
+  return at;
 }
 
 ReloadMarks Reload(const RunContext& run) {

@@ -101,19 +101,25 @@ struct RangeValue {
 };
 
 // Dice notation: "1d-5", "3d", "3d+1".
-inline void Put(TextBuffer& out, DiceValue dice) {
-  char* at = WriteInt(out.Room(2 * kIntTextSize + 2), dice.count);
+constexpr std::size_t PieceSize(DiceValue) {
+  return 2 * kIntTextSize + 2;
+}
+inline char* WritePiece(char* at, DiceValue dice) {
+  at = WriteInt(at, dice.count);
   *at++ = 'd';
   if (dice.adds > 0) *at++ = '+';
   if (dice.adds != 0) at = WriteInt(at, dice.adds);
-  out.Commit(at);
+  return at;
 }
 
 // The range figures as "1/2D/Max".
-inline void Put(TextBuffer& out, RangeValue range) {
-  char* at = WriteInt(out.Room(2 * kIntTextSize + 1), range.half);
+constexpr std::size_t PieceSize(RangeValue) {
+  return 2 * kIntTextSize + 1;
+}
+inline char* WritePiece(char* at, RangeValue range) {
+  at = WriteInt(at, range.half);
   *at++ = '/';
-  out.Commit(WriteInt(at, range.max));
+  return WriteInt(at, range.max);
 }
 
 // A line taken apart by what the run recorded for it.
@@ -180,7 +186,7 @@ class StatblockLines {
 
   // The pieces of a line are texts (literals, views, a list of views), whole
   // numbers, reals (RealText), dice (DiceValue) and ranges (RangeValue), or
-  // any type with a Put(TextBuffer&, piece) of its own; each is written in
+  // any type with a PieceSize and a WritePiece of its own; each is written in
   // place, in order.
 
   // The header line: name + " (TL" + tl + ")".
@@ -282,8 +288,10 @@ class StatblockLines {
   // length of a prefix of constant text, far below 2^16.
   template <typename... Pieces>
   void Append(LineKind kind, Stat stat, std::size_t split, const Pieces&... pieces) {
-    (Put(text_, pieces), ...);
-    text_.Push('\n');
+    char* at = text_.Room((std::size_t{1} + ... + PieceSize(pieces)));
+    ((at = WritePiece(at, pieces)), ...);
+    *at++ = '\n';
+    text_.Commit(at);
     ends_.Push(
         {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(split), kind, stat});
   }

@@ -97,14 +97,6 @@ class PlainBuffer {
 // A run of characters that the pieces of text are written into.
 class TextBuffer : public PlainBuffer<char> {
  public:
-  using PlainBuffer<char>::Append;
-  void Append(std::string_view text) { Append(text.data(), text.size()); }
-  template <std::size_t N>
-  void AppendLiteral(const char (&text)[N]) {
-    std::memcpy(Room(N - 1), text, N - 1);
-    Commit(Room(0) + N - 1);
-  }
-
   std::string_view View() const { return {data(), size()}; }
 
   friend bool operator==(const TextBuffer& a, const TextBuffer& b) { return a.View() == b.View(); }
@@ -116,26 +108,54 @@ struct RealText {
   char separator;
 };
 
-// The pieces of text a line is made of.
-template <std::size_t N>
-void Put(TextBuffer& out, const char (&literal)[N]) {
-  out.AppendLiteral(literal);
-}
-inline void Put(TextBuffer& out, std::string_view text) {
-  out.Append(text);
-}
 // Texts given as a list, one after another.
 struct TextPieces {
   std::initializer_list<std::string_view> pieces;
 };
-inline void Put(TextBuffer& out, TextPieces texts) {
-  for (std::string_view piece : texts.pieces) out.Append(piece);
+
+// The pieces of text a line is made of: for each kind, the most characters
+// it can take (PieceSize) and its writer (WritePiece, which returns the end
+// of what it wrote), so that a line takes its room in the buffer once.
+template <std::size_t N>
+constexpr std::size_t PieceSize(const char (&)[N]) {
+  return N - 1;
 }
-inline void Put(TextBuffer& out, std::int64_t n) {
-  out.Commit(WriteInt(out.Room(kIntTextSize), n));
+template <std::size_t N>
+char* WritePiece(char* at, const char (&literal)[N]) {
+  std::memcpy(at, literal, N - 1);
+  return at + (N - 1);
 }
-inline void Put(TextBuffer& out, RealText real) {
-  out.Commit(WriteReal(out.Room(kRealTextSize), real.x, real.separator));
+
+constexpr std::size_t PieceSize(std::string_view text) {
+  return text.size();
+}
+inline char* WritePiece(char* at, std::string_view text) {
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+constexpr std::size_t PieceSize(std::int64_t) {
+  return kIntTextSize;
+}
+inline char* WritePiece(char* at, std::int64_t n) {
+  return WriteInt(at, n);
+}
+
+constexpr std::size_t PieceSize(RealText) {
+  return kRealTextSize;
+}
+inline char* WritePiece(char* at, RealText real) {
+  return WriteReal(at, real.x, real.separator);
+}
+
+inline std::size_t PieceSize(TextPieces texts) {
+  std::size_t size = 0;
+  for (std::string_view piece : texts.pieces) size += piece.size();
+  return size;
+}
+inline char* WritePiece(char* at, TextPieces texts) {
+  for (std::string_view piece : texts.pieces) at = WritePiece(at, piece);
+  return at;
 }
 
 }  // namespace ferrovane
