@@ -1,12 +1,12 @@
 #include "window/armoury_model.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <filesystem>
 #include <stop_token>
 #include <thread>
 
@@ -18,14 +18,19 @@ namespace ferrovane {
 
 namespace {
 
-constexpr auto kDesignPattern = "*.design";
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDesignSuffix = ".design";
 // Rows handed to the window at a time while a folder loads.
 constexpr std::size_t kRowsPerDelivery = 256;
 // Changes come in bursts (a program writing several files): the folder is
 // listed again once they have settled.
 constexpr int kRescanDelayMs = 100;
-// Files watched one by one for changes in place, beyond their folders.
-constexpr int kMaxWatchedFiles = 20000;
+// A folder's files are watched one by one for changes in place, beyond the
+// folder itself, up to this many (the watcher's cost grows with the square
+// of its paths); a larger folder is listed again every kPollMs instead.
+constexpr qsizetype kMaxWatchedFiles = 2000;
+constexpr int kPollMs = 1000;
 
 constexpr const char* kColumnTitles[kArmouryColumnCount] = {
     "Name",  "File", "TL",   "Damage", "Acc",  "Range", "Weight", "RoF",
@@ -68,28 +73,38 @@ void FillFromStatblock(const Statblock& statblock, ArmouryRow& row) {
   if (number) row.numbers[static_cast<std::size_t>(ArmouryColumn::TL)] = tl;
 }
 
-// The design files of the folder, in the order of their paths below it.
+QString FromPath(const fs::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+// The design files of the folder, in the order of their paths below it, and
+// the folders they are in.
 std::vector<ArmouryRow> ListFolder(const QString& folder, bool recursive, QStringList& folders) {
+  const fs::path root(QFile::encodeName(folder).toStdString());
   std::vector<ArmouryRow> rows;
-  const QDir root(folder);
   folders = {folder};
-  QDirIterator it(folder, {kDesignPattern}, QDir::Files | QDir::Hidden,
-                  recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-  while (it.hasNext()) {
-    it.next();
-    const QFileInfo info = it.fileInfo();
+  const auto add = [&](const fs::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_directory(error)) {
+      if (recursive) folders.append(FromPath(entry.path()));
+      return;
+    }
+    if (entry.path().extension() != kDesignSuffix || !entry.is_regular_file(error)) return;
     ArmouryRow row;
-    row.path = info.absoluteFilePath();
-    row.file = root.relativeFilePath(row.path);
-    row.modified = info.lastModified();
-    row.size = info.size();
+    row.path = FromPath(entry.path());
+    row.file = FromPath(entry.path().lexically_relative(root));
+    row.stamp = {entry.last_write_time(error).time_since_epoch().count(), entry.file_size(error)};
     Cell(row, ArmouryColumn::File) = row.file;
     rows.push_back(std::move(row));
-  }
+  };
+  std::error_code error;
   if (recursive) {
-    QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                      QDirIterator::Subdirectories);
-    while (dirs.hasNext()) folders.append(dirs.next());
+    for (const auto& entry : fs::recursive_directory_iterator(
+             root, fs::directory_options::skip_permission_denied, error)) {
+      add(entry);
+    }
+  } else {
+    for (const auto& entry : fs::directory_iterator(root, error)) add(entry);
   }
   std::ranges::sort(rows, {}, &ArmouryRow::file);
   return rows;
@@ -101,9 +116,6 @@ ArmouryRow ReadArmouryRow(const QString& path, const QString& file) {
   ArmouryRow row;
   row.path = path;
   row.file = file;
-  const QFileInfo info(path);
-  row.modified = info.lastModified();
-  row.size = info.size();
   row.loaded = true;
   Cell(row, ArmouryColumn::File) = file;
   const DesignFile design = LoadDesignFile(QFile::encodeName(path).toStdString());
@@ -115,43 +127,11 @@ ArmouryRow ReadArmouryRow(const QString& path, const QString& file) {
   return row;
 }
 
-// Runs rows on every core on a thread of its own and hands them to the
-// model's thread in deliveries, in order. Destroying it stops the run and
-// waits for the thread.
-class ArmouryModel::Loader {
- public:
-  Loader(ArmouryModel* model, quint64 generation, std::vector<ArmouryRow> rows)
-      : thread_([model, generation, rows = std::move(rows)](std::stop_token stop) {
-          std::vector<ArmouryRow> delivery;
-          const auto deliver = [&] {
-            QMetaObject::invokeMethod(
-                model,
-                [model, generation, done = std::move(delivery)]() mutable {
-                  model->Receive(generation, std::move(done));
-                },
-                Qt::QueuedConnection);
-            delivery = {};
-          };
-          batch::BatchOptions options;
-          options.stop = stop;
-          batch::RunOrdered<ArmouryRow>(
-              rows.size(),
-              [&rows] {
-                return [&rows](std::size_t i, ArmouryRow& out) {
-                  out = ReadArmouryRow(rows[i].path, rows[i].file);
-                };
-              },
-              [&](std::size_t, ArmouryRow& out) {
-                delivery.push_back(std::move(out));
-                if (delivery.size() >= kRowsPerDelivery) deliver();
-              },
-              options);
-          if (!delivery.empty() && !stop.stop_requested()) deliver();
-        }) {}
-
- private:
-  std::jthread thread_;
-};
+// Hands `what` to the model on its own thread, unless the model is gone.
+template <typename Call>
+void Post(ArmouryModel* model, Call what) {
+  QMetaObject::invokeMethod(model, std::move(what), Qt::QueuedConnection);
+}
 
 ArmouryModel::ArmouryModel(QObject* parent) : QAbstractTableModel(parent) {
   rescanTimer_.setSingleShot(true);
@@ -160,6 +140,8 @@ ArmouryModel::ArmouryModel(QObject* parent) : QAbstractTableModel(parent) {
   const auto later = [this] { rescanTimer_.start(); };
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, later);
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, later);
+  pollTimer_.setInterval(kPollMs);
+  connect(&pollTimer_, &QTimer::timeout, this, &ArmouryModel::Rescan);
 }
 
 ArmouryModel::~ArmouryModel() = default;
@@ -167,7 +149,9 @@ ArmouryModel::~ArmouryModel() = default;
 void ArmouryModel::SetFolder(const QString& folder, bool recursive) {
   folder_ = QFileInfo(folder).absoluteFilePath();
   recursive_ = recursive;
-  loaders_.clear();
+  runner_ = {};
+  ++generation_;
+  pending_ = 0;
   beginResetModel();
   rows_.clear();
   endResetModel();
@@ -176,39 +160,24 @@ void ArmouryModel::SetFolder(const QString& folder, bool recursive) {
 
 void ArmouryModel::Rescan() {
   if (folder_.isEmpty()) return;
-  QStringList folders;
-  std::vector<ArmouryRow> listed = ListFolder(folder_, recursive_, folders);
-  // Merge the listing into the rows in place, so that a view keeps its
-  // selection: rows gone are removed, new ones inserted, and those whose
-  // file changed run again.
-  std::size_t at = 0;
-  std::size_t next = 0;
-  while (at < rows_.size() || next < listed.size()) {
-    const bool gone =
-        next == listed.size() || (at < rows_.size() && rows_[at].file < listed[next].file);
-    const bool added =
-        at == rows_.size() || (next < listed.size() && listed[next].file < rows_[at].file);
-    const int row = static_cast<int>(at);
-    if (gone) {
-      beginRemoveRows({}, row, row);
-      rows_.erase(rows_.begin() + row);
-      endRemoveRows();
-    } else if (added) {
-      beginInsertRows({}, row, row);
-      rows_.insert(rows_.begin() + row, std::move(listed[next++]));
-      endInsertRows();
-      ++at;
-    } else {
-      ArmouryRow& kept = rows_[at];
-      if (kept.modified != listed[next].modified || kept.size != listed[next].size) {
-        kept.loaded = false;
-        kept.modified = listed[next].modified;
-        kept.size = listed[next].size;
-      }
-      ++at;
-      ++next;
-    }
-  }
+  listing_ = true;
+  const quint64 generation = ++listGeneration_;
+  // Listing a large folder takes a while: it is done beside the window's
+  // thread, which merges the listing once it comes.
+  lister_ = std::jthread([this, generation, folder = folder_, recursive = recursive_] {
+    QStringList folders;
+    std::vector<ArmouryRow> listed = ListFolder(folder, recursive, folders);
+    Post(this, [this, generation, listed = std::move(listed), folders]() mutable {
+      ReceiveListing(generation, std::move(listed), folders);
+    });
+  });
+}
+
+void ArmouryModel::ReceiveListing(quint64 generation, std::vector<ArmouryRow> listed,
+                                  const QStringList& folders) {
+  if (generation != listGeneration_) return;
+  listing_ = false;
+  Merge(std::move(listed));
   WatchFolders(folders);
   std::vector<ArmouryRow> toRun;
   for (const ArmouryRow& row : rows_) {
@@ -217,29 +186,113 @@ void ArmouryModel::Rescan() {
   Run(std::move(toRun));
 }
 
-void ArmouryModel::WatchFolders(const QStringList& folders) {
-  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
-  if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
-  watcher_.addPaths(folders);
-  QStringList files;
-  for (const ArmouryRow& row : rows_) {
-    if (files.size() == kMaxWatchedFiles) break;
-    files.append(row.path);
+void ArmouryModel::Merge(std::vector<ArmouryRow> listed) {
+  if (rows_.empty()) {
+    if (listed.empty()) return;
+    beginInsertRows({}, 0, static_cast<int>(listed.size()) - 1);
+    rows_ = std::move(listed);
+    endInsertRows();
+    return;
   }
-  if (!files.isEmpty()) watcher_.addPaths(files);
+  // The listing merged into the rows in place, so that a view keeps its
+  // selection: each run of rows gone removed, each run of new ones inserted
+  // at once, and the rows whose file changed marked to run again.
+  std::size_t at = 0;
+  std::size_t next = 0;
+  while (at < rows_.size() || next < listed.size()) {
+    std::size_t gone = at;
+    while (gone < rows_.size() && (next == listed.size() || rows_[gone].file < listed[next].file)) {
+      ++gone;
+    }
+    if (gone > at) {
+      beginRemoveRows({}, static_cast<int>(at), static_cast<int>(gone) - 1);
+      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                  rows_.begin() + static_cast<std::ptrdiff_t>(gone));
+      endRemoveRows();
+      continue;
+    }
+    std::size_t added = next;
+    while (added < listed.size() && (at == rows_.size() || listed[added].file < rows_[at].file)) {
+      ++added;
+    }
+    if (added > next) {
+      beginInsertRows({}, static_cast<int>(at), static_cast<int>(at + added - next) - 1);
+      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                   std::make_move_iterator(listed.begin() + static_cast<std::ptrdiff_t>(next)),
+                   std::make_move_iterator(listed.begin() + static_cast<std::ptrdiff_t>(added)));
+      endInsertRows();
+      at += added - next;
+      next = added;
+      continue;
+    }
+    ArmouryRow& kept = rows_[at];
+    if (kept.stamp != listed[next].stamp) {
+      kept.loaded = false;
+      kept.stamp = listed[next].stamp;
+    }
+    ++at;
+    ++next;
+  }
+}
+
+void ArmouryModel::WatchFolders(const QStringList& folders) {
+  QStringList paths = folders;
+  if (rows_.size() <= static_cast<std::size_t>(kMaxWatchedFiles)) {
+    for (const ArmouryRow& row : rows_) paths.append(row.path);
+    pollTimer_.stop();
+  } else if (!pollTimer_.isActive()) {
+    pollTimer_.start();
+  }
+  const QSet<QString> wanted(paths.begin(), paths.end());
+  QStringList gone;
+  for (const QString& path : std::as_const(watched_)) {
+    if (!wanted.contains(path)) gone.append(path);
+  }
+  QStringList added;
+  for (const QString& path : wanted) {
+    if (!watched_.contains(path)) added.append(path);
+  }
+  if (!gone.isEmpty()) watcher_.removePaths(gone);
+  if (!added.isEmpty()) watcher_.addPaths(added);
+  watched_ = wanted;
 }
 
 void ArmouryModel::Run(std::vector<ArmouryRow> rows) {
-  ++generation_;
-  loaders_.clear();
+  const quint64 generation = ++generation_;
   pending_ = static_cast<int>(rows.size());
   total_ = pending_;
+  runner_ = {};
   if (rows.empty()) {
     emit loaded();
     return;
   }
   emit progress(0, total_);
-  loaders_.push_back(std::make_unique<Loader>(this, generation_, std::move(rows)));
+  // The rows run on every core and come back in deliveries, in order.
+  runner_ = std::jthread([this, generation, rows = std::move(rows)](std::stop_token stop) {
+    std::vector<ArmouryRow> delivery;
+    const auto deliver = [&] {
+      Post(this, [this, generation, done = std::move(delivery)]() mutable {
+        Receive(generation, std::move(done));
+      });
+      delivery = {};
+    };
+    batch::BatchOptions options;
+    options.stop = stop;
+    batch::RunOrdered<ArmouryRow>(
+        rows.size(),
+        [&rows] {
+          return [&rows](std::size_t i, ArmouryRow& out) {
+            out = ReadArmouryRow(rows[i].path, rows[i].file);
+            out.stamp = rows[i].stamp;
+          };
+        },
+        [&](std::size_t, ArmouryRow& out) {
+          delivery.push_back(std::move(out));
+          if (delivery.size() >= kRowsPerDelivery) deliver();
+        },
+        options);
+    if (!delivery.empty() && !stop.stop_requested()) deliver();
+  });
 }
 
 void ArmouryModel::Receive(quint64 generation, std::vector<ArmouryRow> rows) {
@@ -247,11 +300,11 @@ void ArmouryModel::Receive(quint64 generation, std::vector<ArmouryRow> rows) {
   int first = rowCount();
   int last = -1;
   for (ArmouryRow& done : rows) {
-    const int row = RowOf(done.path);
+    const int row = RowOfFile(done.file);
     if (row < 0) continue;
     ArmouryRow& kept = rows_[static_cast<std::size_t>(row)];
     // A file changed again since it was run waits for its own new run.
-    if (kept.modified != done.modified || kept.size != done.size) continue;
+    if (kept.stamp != done.stamp) continue;
     kept = std::move(done);
     first = std::min(first, row);
     last = std::max(last, row);
@@ -259,15 +312,15 @@ void ArmouryModel::Receive(quint64 generation, std::vector<ArmouryRow> rows) {
   pending_ -= static_cast<int>(rows.size());
   if (last >= 0) emit dataChanged(index(first, 0), index(last, kArmouryColumnCount - 1));
   emit progress(total_ - pending_, total_);
-  if (pending_ == 0) {
-    loaders_.clear();
-    emit loaded();
-  }
+  if (pending_ == 0) emit loaded();
 }
 
 int ArmouryModel::RowOf(const QString& path) const {
+  return path.isEmpty() ? -1 : RowOfFile(QDir(folder_).relativeFilePath(path));
+}
+
+int ArmouryModel::RowOfFile(const QString& file) const {
   // The rows are in the order of their paths below the folder.
-  const QString file = QDir(folder_).relativeFilePath(path);
   const auto found = std::ranges::lower_bound(rows_, file, {}, &ArmouryRow::file);
   return found != rows_.end() && found->file == file ? static_cast<int>(found - rows_.begin()) : -1;
 }

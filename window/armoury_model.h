@@ -6,13 +6,14 @@
 // change, rename or remove files in it.
 
 #include <QAbstractTableModel>
-#include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "design/statblock.h"
@@ -40,13 +41,20 @@ enum class ArmouryColumn {
 };
 inline constexpr int kArmouryColumnCount = static_cast<int>(ArmouryColumn::Error) + 1;
 
+// When a file was last written and its size, as its folder was listed: a
+// file whose stamp changes is run again.
+struct FileStamp {
+  std::int64_t modified = 0;
+  std::uintmax_t size = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // One file of the folder: what the table shows of it, and the numbers it
 // sorts by.
 struct ArmouryRow {
   QString path;  // absolute
   QString file;  // relative to the folder
-  QDateTime modified;
-  qint64 size = -1;
+  FileStamp stamp;
   bool loaded = false;
   std::array<QString, kArmouryColumnCount> cells;
   std::array<std::optional<double>, kArmouryColumnCount> numbers;
@@ -81,8 +89,8 @@ class ArmouryModel : public QAbstractTableModel {
   // the window saved one.
   void Refresh();
 
-  // True while rows are still being run.
-  bool Loading() const { return pending_ > 0; }
+  // True while the folder is being listed or rows are still being run.
+  bool Loading() const { return listing_ || pending_ > 0; }
   const ArmouryRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -99,27 +107,35 @@ class ArmouryModel : public QAbstractTableModel {
   void loaded();
 
  private:
-  class Loader;
-
   // Lists the folder again and runs what is new or changed.
   void Rescan();
+  void ReceiveListing(quint64 generation, std::vector<ArmouryRow> listed,
+                      const QStringList& folders);
+  void Merge(std::vector<ArmouryRow> listed);
   void Run(std::vector<ArmouryRow> rows);
   void Receive(quint64 generation, std::vector<ArmouryRow> rows);
   void WatchFolders(const QStringList& folders);
   int RowOf(const QString& path) const;
+  int RowOfFile(const QString& file) const;
 
   QString folder_;
   bool recursive_ = false;
   QString openFile_;
   std::vector<ArmouryRow> rows_;
   QFileSystemWatcher watcher_;
+  QSet<QString> watched_;
   QTimer rescanTimer_;
-  // Each run of rows belongs to a generation: rows of a folder left behind
-  // are dropped when they arrive.
+  QTimer pollTimer_;
+  // Each listing and each run of rows belongs to a generation: what comes
+  // from one left behind is dropped when it arrives.
+  quint64 listGeneration_ = 0;
   quint64 generation_ = 0;
+  bool listing_ = false;
   int pending_ = 0;
   int total_ = 0;
-  std::vector<std::unique_ptr<Loader>> loaders_;
+  // Declared last, so that they stop and are joined first.
+  std::jthread lister_;
+  std::jthread runner_;
 };
 
 }  // namespace ferrovane
