@@ -4,7 +4,8 @@
 # opening docs/sample-weapon.design and a Design, and window-file-menu.png
 # the same with the File menu open; then that design in a dark palette
 # (window-dark.png), in Qt's Windows style (window-windows-style.png) and on
-# a desktop whose only sans font is DejaVu Sans (window-dejavu.png). The
+# a desktop whose only sans font is DejaVu Sans (window-dejavu.png); and the
+# armoury on a folder of the golden designs (window-armoury.png). The
 # pictures go to the folder given as the first argument, docs/ by default.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -22,6 +23,10 @@ shoot "$out/window-design.png" "$sample"
 shoot --menu File "$out/window-file-menu.png" "$sample"
 shoot --dark "$out/window-dark.png" "$sample"
 shoot -style windows "$out/window-windows-style.png" "$sample"
+armoury=$(mktemp -d)
+cp "$FERROVANE_ROOT"/tests/golden/*.design "$armoury"
+shoot --armoury "$armoury" "$out/window-armoury.png" "$sample"
+rm -rf "$armoury"
 
 # A font set of DejaVu alone.
 fonts=$(mktemp -d)
@@ -35,4 +40,4 @@ printf '%s\n' '<?xml version="1.0"?>' \
   '</fontconfig>' >"$fonts/fonts.conf"
 FONTCONFIG_FILE=$fonts/fonts.conf shoot "$out/window-dejavu.png" "$sample"
 echo "Screenshots written to $out: window.png, window-design.png, window-file-menu.png," \
-  "window-dark.png, window-windows-style.png, window-dejavu.png"
+  "window-dark.png, window-windows-style.png, window-dejavu.png, window-armoury.png"

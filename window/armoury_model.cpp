@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "batch/batch_engine.h"
+#include "batch/design_files.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDesignSuffix = ".design";
 // Rows handed to the window at a time while a folder loads.
 constexpr std::size_t kRowsPerDelivery = 256;
 // Changes come in bursts (a program writing several files): the folder is
@@ -77,36 +77,43 @@ QString FromPath(const fs::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-// The design files of the folder, in the order of their paths below it, and
-// the folders they are in.
+// The folder and, where recursive, its subfolders that are not hidden: the
+// places a file may be added to.
+QStringList FoldersOf(const fs::path& root, bool recursive) {
+  QStringList folders = {FromPath(root)};
+  if (!recursive) return folders;
+  std::error_code error;
+  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_directory(ignored)) continue;
+    if (it->path().filename().string().starts_with('.')) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    folders.append(FromPath(it->path()));
+  }
+  return folders;
+}
+
+// The files of the folder as `ferrovane-cli table` lists them, in the order
+// of their paths below it, with their stamps; and the folders to watch.
 std::vector<ArmouryRow> ListFolder(const QString& folder, bool recursive, QStringList& folders) {
   const fs::path root(QFile::encodeName(folder).toStdString());
+  std::error_code error;
   std::vector<ArmouryRow> rows;
-  folders = {folder};
-  const auto add = [&](const fs::directory_entry& entry) {
-    std::error_code error;
-    if (entry.is_directory(error)) {
-      if (recursive) folders.append(FromPath(entry.path()));
-      return;
-    }
-    if (entry.path().extension() != kDesignSuffix || !entry.is_regular_file(error)) return;
+  for (const std::string& path : batch::FilesInFolder(root.string(), recursive, error)) {
     ArmouryRow row;
-    row.path = FromPath(entry.path());
-    row.file = FromPath(entry.path().lexically_relative(root));
-    row.stamp = {entry.last_write_time(error).time_since_epoch().count(), entry.file_size(error)};
+    row.path = QFile::decodeName(QByteArray::fromStdString(path));
+    row.file = FromPath(fs::path(path).lexically_relative(root));
+    std::error_code unknown;
+    row.stamp = {fs::last_write_time(path, unknown).time_since_epoch().count(),
+                 fs::file_size(path, unknown)};
     Cell(row, ArmouryColumn::File) = row.file;
     rows.push_back(std::move(row));
-  };
-  std::error_code error;
-  if (recursive) {
-    for (const auto& entry : fs::recursive_directory_iterator(
-             root, fs::directory_options::skip_permission_denied, error)) {
-      add(entry);
-    }
-  } else {
-    for (const auto& entry : fs::directory_iterator(root, error)) add(entry);
   }
   std::ranges::sort(rows, {}, &ArmouryRow::file);
+  folders = FoldersOf(root, recursive);
   return rows;
 }
 

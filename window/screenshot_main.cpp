@@ -1,7 +1,8 @@
-// ferrovane-screenshot [--menu TITLE] [--dark] OUT.png [DESIGN_FILE]: shows
-// the main window, with the design file opened and "Design" pressed when one
-// is given and the menu of that title open when asked, and writes what the
-// screen shows of the window to OUT.png. With --dark the application takes a
+// ferrovane-screenshot [--menu TITLE] [--dark] [--armoury DIR] OUT.png
+// [DESIGN_FILE]: shows the main window, with the design file opened and
+// "Design" pressed when one is given, the menu of that title open and the
+// armoury on DIR when asked, and writes what the screen shows of the window
+// to OUT.png. With --dark the application takes a
 // dark palette, as a desktop's dark colour scheme gives it; Qt's own -style
 // option picks the style.
 
@@ -15,6 +16,7 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "window/armoury_view.h"
 #include "window/main_window.h"
 
 namespace {
@@ -72,13 +74,16 @@ int main(int argc, char* argv[]) {
   QCommandLineParser parser;
   parser.addOption({"menu", "Opens the menu of this title.", "TITLE"});
   parser.addOption({"dark", "Shows the window in a dark palette."});
+  parser.addOption({"armoury", "Shows the folder's designs in the armoury.", "DIR"});
   parser.addPositionalArgument("OUT.png", "The picture to write.");
   parser.addPositionalArgument("DESIGN_FILE", "A design file to open and design.", "[DESIGN_FILE]");
   parser.process(application);
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty() || files.size() > 2) {
-    std::fputs("Usage: ferrovane-screenshot [--menu TITLE] [--dark] OUT.png [DESIGN_FILE]\n",
-               stderr);
+    std::fputs(
+        "Usage: ferrovane-screenshot [--menu TITLE] [--dark] [--armoury DIR] OUT.png "
+        "[DESIGN_FILE]\n",
+        stderr);
     return 2;
   }
   if (parser.isSet("dark")) QApplication::setPalette(DarkPalette());
@@ -96,6 +101,15 @@ int main(int argc, char* argv[]) {
   }
   window.show();
   WaitUntilShown(window);
+  if (parser.isSet("armoury")) {
+    window.OpenFolder(parser.value("armoury"));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 && window.Armoury()->Model().Loading()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    WaitUntilShown(window);
+  }
   if (parser.isSet("menu")) {
     if (!OpenMenu(*window.menuBar(), parser.value("menu"))) {
       std::fprintf(stderr, "no menu %s\n", qPrintable(parser.value("menu")));

@@ -202,7 +202,10 @@ void ArmouryTest::SubfoldersOnlyWhenAsked() {
   QDir(folder_.path()).mkpath("inner");
   WriteText(folder_.path() + "/top.design", "NameEdit=Top\n");
   WriteText(folder_.path() + "/inner/deep.design", "NameEdit=Deep\n");
-  WriteText(folder_.path() + "/notes.txt", "not a design\n");
+  // Hidden files and folders are left out, as the CLI's table leaves them.
+  WriteText(folder_.path() + "/.hidden.design", "NameEdit=Hidden\n");
+  QDir(folder_.path()).mkpath(".cache");
+  WriteText(folder_.path() + "/.cache/cached.design", "NameEdit=Cached\n");
   ArmouryModel model;
   model.SetFolder(folder_.path(), false);
   QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
@@ -213,6 +216,12 @@ void ArmouryTest::SubfoldersOnlyWhenAsked() {
   QCOMPARE(model.Row(0).file, QString("inner/deep.design"));
   WriteText(folder_.path() + "/inner/later.design", "NameEdit=Later\n");
   QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 3, 1000);
+  // A file of the folder that is no design file is a row with its message.
+  WriteText(folder_.path() + "/notes.txt", "not a design\n");
+  QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 4, 1000);
+  QCOMPARE(model.Row(2).file, QString("notes.txt"));
+  QTRY_COMPARE_WITH_TIMEOUT(model.Row(2).cells[Column(ArmouryColumn::Error)],
+                            QString("design file line 1: expected Name=value"), 1000);
 }
 
 void ArmouryTest::EnterOpensTheRowInTheFormAndMarksIt() {
