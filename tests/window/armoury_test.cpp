@@ -2,6 +2,7 @@
 // numbers, filters, follows the folder and opens a row in the form.
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -242,6 +243,12 @@ void ArmouryTest::EnterOpensTheRowInTheFormAndMarksIt() {
   QVERIFY(window.windowTitle().startsWith("second.design"));
   QCOMPARE(QString::fromStdString(window.Form().Model().Inputs().NameEdit), QString("Second"));
   QVERIFY(view->model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+  // Ctrl+C on the table copies its selection, the window's own Copy, for
+  // edits, standing aside.
+  view->setFocus();
+  view->selectRow(0);
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(QGuiApplication::clipboard()->text().contains("| First | first.design |"));
   QVERIFY(!view->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
   // Saved from the form, the row follows.
   window.Form().Model().SetText(ControlId::NameEdit, "Second Mark II");
