@@ -13,7 +13,7 @@ namespace {
 // runs, and a window of a few chunks a thread, so that a slow item holds
 // back no thread for long.
 constexpr std::size_t kChunksPerThread = 64;
-constexpr std::size_t kLargestChunk = 64;
+constexpr std::size_t kLargestChunk = 32;
 constexpr std::size_t kWindowPerThread = 3;
 
 }  // namespace

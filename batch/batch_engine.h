@@ -11,7 +11,7 @@
 // refills it allocates nothing once warm). consume(index, Result& out) is
 // called on the calling thread for every item in index order, as soon as the
 // items before it have been consumed: memory is bounded by a window of a few
-// chunks of items per thread (at most 3 × 64 items a thread), whatever the
+// chunks of items per thread (at most 3 × 32 items a thread), whatever the
 // count. The options choose the threads (0: every core), carry a stop token
 // that cancels the run, and a progress callback, called on the calling thread
 // after each chunk with the items consumed so far and the count.

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <stop_token>
 
 #include "design/numeric.h"
@@ -73,19 +74,46 @@ std::optional<double> Number(std::string_view text) {
   return value;
 }
 
-// The variants kept so far, the best first once sorted: those with the
-// objective's number before those without, then by it, then in variant order.
-struct Candidate {
+// Where a variant ranks: those with the objective's number before those
+// without, then by it (negated to maximize), then in variant order.
+struct Rank {
+  std::optional<double> score;
   std::size_t variant = 0;
-  std::optional<double> score;  // the objective's number, negated to maximize
-  Statblock statblock;
 };
 
-bool Better(const Candidate& a, const Candidate& b) {
+bool Better(const Rank& a, const Rank& b) {
   if (a.score.has_value() != b.score.has_value()) return a.score.has_value();
   if (a.score && *a.score != *b.score) return *a.score < *b.score;
   return a.variant < b.variant;
 }
+
+struct Candidate {
+  Rank rank;
+  Statblock statblock;
+};
+
+bool BetterCandidate(const Candidate& a, const Candidate& b) {
+  return Better(a.rank, b.rank);
+}
+
+// The worst of the variants kept once as many as wanted are kept: the
+// workers hand on no statblock that ranks below it. It only gets better, so
+// a worker that reads it late hands on a statblock too many, never too few.
+class Bar {
+ public:
+  bool Passes(const Rank& rank) const {
+    std::lock_guard lock(mutex_);
+    return !worst_ || Better(rank, *worst_);
+  }
+  void Raise(const Rank& worst) {
+    std::lock_guard lock(mutex_);
+    worst_ = worst;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<Rank> worst_;
+};
 
 // What a worker hands on: whether the variant meets the query, its score,
 // and, when it does, its statblock.
@@ -172,35 +200,38 @@ SearchResult SearchVariants(const VariantSpace& space, const SearchQuery& query,
   std::stop_callback forward(options.stop, [&enough] { enough.request_stop(); });
   BatchOptions batch = options;
   batch.stop = enough.get_token();
-  std::vector<Candidate> kept;  // a heap under Better: the worst kept on top
+  std::vector<Candidate> kept;  // a heap under BetterCandidate: the worst kept on top
+  Bar bar;
   const bool ran = RunVariants<Checked>(
       space,
-      [&query](std::size_t variant, const DesignInputs&, Statblock& statblock, Checked& out) {
+      [&query, &bar](std::size_t variant, const DesignInputs&, Statblock& statblock, Checked& out) {
         out.meets = Meets(query, statblock);
         if (!out.meets) return;
-        out.candidate.variant = variant;
-        out.candidate.score = Score(query, statblock.values);
-        out.candidate.statblock = std::move(statblock);
+        out.candidate.rank = {Score(query, statblock.values), variant};
+        out.meets = bar.Passes(out.candidate.rank);
+        if (out.meets) out.candidate.statblock = std::move(statblock);
       },
       [&](std::size_t, Checked& out) {
         if (!out.meets) return;
         if (kept.size() < query.top) {
           kept.push_back(std::move(out.candidate));
-          std::push_heap(kept.begin(), kept.end(), Better);
-        } else if (Better(out.candidate, kept.front())) {
-          std::pop_heap(kept.begin(), kept.end(), Better);
+          std::push_heap(kept.begin(), kept.end(), BetterCandidate);
+        } else if (BetterCandidate(out.candidate, kept.front())) {
+          std::pop_heap(kept.begin(), kept.end(), BetterCandidate);
           kept.back() = std::move(out.candidate);
-          std::push_heap(kept.begin(), kept.end(), Better);
+          std::push_heap(kept.begin(), kept.end(), BetterCandidate);
         }
+        out.candidate.statblock = Statblock{};  // no statblock kept beyond its turn
+        if (kept.size() == query.top) bar.Raise(kept.front().rank);
         if (!query.objective && kept.size() == query.top) enough.request_stop();
       },
       batch);
   result.complete =
       ran || (!query.objective && kept.size() == query.top && !options.stop.stop_requested());
-  std::sort(kept.begin(), kept.end(), Better);
+  std::sort(kept.begin(), kept.end(), BetterCandidate);
   for (Candidate& candidate : kept) {
-    result.best.push_back(
-        {candidate.variant, space.Inputs(candidate.variant), std::move(candidate.statblock)});
+    const std::size_t variant = candidate.rank.variant;
+    result.best.push_back({variant, space.Inputs(variant), std::move(candidate.statblock)});
   }
   return result;
 }

@@ -100,7 +100,7 @@ TEST(RunOrdered, KeepsOnlyAWindowOfResultsWhileTheConsumerLags) {
         --pending;
       },
       {.jobs = kJobs});
-  EXPECT_LE(mostPending, 3 * 64 * std::int64_t{kJobs});
+  EXPECT_LE(mostPending, 3 * 32 * std::int64_t{kJobs});
 }
 
 TEST(RunOrdered, StopsWhenCancelledAndConsumesNothingAfter) {
