@@ -69,15 +69,21 @@ void ChunkSchedule::Filled(std::size_t index) {
     std::lock_guard lock(state_->mutex);
     state_->slotFilled[index % window_] = true;
   }
-  state_->filled.notify_all();
+  state_->filled.notify_one();  // only the consumer waits for a filled chunk
 }
 
-bool ChunkSchedule::WaitFilled(std::size_t index) {
+ChunkSchedule::Turn ChunkSchedule::WaitFilledOrClaim(std::size_t index, Chunk& claimed) {
   std::unique_lock lock(state_->mutex);
-  const bool ready = state_->filled.wait(lock, stop_, [this, index] {
-    return state_->stopped || state_->slotFilled[index % window_];
+  const auto claimable = [this] {
+    return state_->claimed < chunks_ && state_->claimed < state_->consumed + window_;
+  };
+  const bool ready = state_->filled.wait(lock, stop_, [&] {
+    return state_->stopped || state_->slotFilled[index % window_] || claimable();
   });
-  return ready && !state_->stopped && !stop_.stop_requested();
+  if (!ready || state_->stopped || stop_.stop_requested()) return Turn::Stopped;
+  if (state_->slotFilled[index % window_]) return Turn::Filled;
+  claimed = ChunkAt(state_->claimed++);
+  return Turn::Claimed;
 }
 
 void ChunkSchedule::Consumed(std::size_t index) {
@@ -86,7 +92,7 @@ void ChunkSchedule::Consumed(std::size_t index) {
     state_->slotFilled[index % window_] = false;
     state_->consumed = index + 1;
   }
-  state_->room.notify_all();
+  state_->room.notify_one();  // one chunk more may be claimed
 }
 
 void ChunkSchedule::Stop() {

@@ -70,8 +70,10 @@ class ChunkSchedule {
   // once every chunk is claimed or the run stops.
   bool Claim(Chunk& chunk);
   void Filled(std::size_t index);
-  // Consumer: waits until the chunk is filled; false when the run stops first.
-  bool WaitFilled(std::size_t index);
+  // Consumer: waits until the chunk is filled, claiming a chunk to fill
+  // itself instead whenever one is free; Stopped when the run stops first.
+  enum class Turn { Filled, Claimed, Stopped };
+  Turn WaitFilledOrClaim(std::size_t index, Chunk& claimed);
   void Consumed(std::size_t index);
   // Ends the run: workers claim nothing more and every wait returns.
   void Stop();
@@ -137,24 +139,34 @@ bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
   std::vector<std::vector<Result>> buffers(schedule.Window(),
                                            std::vector<Result>(schedule.ChunkSize()));
   std::vector<std::exception_ptr> failures(schedule.Window());
+  const auto fill = [&](auto& worker, const detail::ChunkSchedule::Chunk& chunk) {
+    const std::size_t slot = chunk.index % schedule.Window();
+    try {
+      for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
+        worker(i, buffers[slot][i - chunk.begin]);
+      }
+    } catch (...) {
+      failures[slot] = std::current_exception();
+    }
+    schedule.Filled(chunk.index);
+  };
   detail::Crew crew(schedule);
-  crew.Start(jobs, [&] {
+  crew.Start(jobs - 1, [&] {
     auto worker = makeWorker();
     detail::ChunkSchedule::Chunk chunk{};
-    while (schedule.Claim(chunk)) {
-      const std::size_t slot = chunk.index % schedule.Window();
-      try {
-        for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
-          worker(i, buffers[slot][i - chunk.begin]);
-        }
-      } catch (...) {
-        failures[slot] = std::current_exception();
-      }
-      schedule.Filled(chunk.index);
-    }
+    while (schedule.Claim(chunk)) fill(worker, chunk);
   });
+  // The calling thread is one of the jobs: it fills chunks while the one it
+  // waits for is not ready, and consumes each in turn.
+  auto own = makeWorker();
   for (std::size_t k = 0; k < schedule.Chunks(); ++k) {
-    if (!schedule.WaitFilled(k)) return false;
+    detail::ChunkSchedule::Chunk claimed{};
+    for (;;) {
+      const detail::ChunkSchedule::Turn turn = schedule.WaitFilledOrClaim(k, claimed);
+      if (turn == detail::ChunkSchedule::Turn::Stopped) return false;
+      if (turn == detail::ChunkSchedule::Turn::Filled) break;
+      fill(own, claimed);
+    }
     const std::size_t slot = k % schedule.Window();
     if (failures[slot]) std::rethrow_exception(failures[slot]);
     const detail::ChunkSchedule::Chunk chunk = schedule.ChunkAt(k);

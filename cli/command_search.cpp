@@ -121,8 +121,12 @@ class ProgressLine {
   ProgressLine() : shown_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
-  ~ProgressLine() {
+  ~ProgressLine() { Clear(); }
+
+  // Takes the line away, before the results are written.
+  void Clear() {
     if (written_) std::cerr << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    written_ = false;
   }
 
   void Update(std::size_t done, std::size_t total) {
@@ -225,6 +229,7 @@ int RunSearch(const SearchOptions& options) {
       {.jobs = options.jobs, .progress = [&progress](std::size_t done, std::size_t total) {
          progress.Update(done, total);
        }});
+  progress.Clear();
   if (result.best.empty()) {
     ReportError("ferrovane-cli search: none of the " + std::to_string(space.size()) +
                 " variants meets every --where");
