@@ -29,6 +29,7 @@
 #include "formats/statblock_formats.h"
 #include "window/armoury_view.h"
 #include "window/edit_commands.h"
+#include "window/file_watch.h"
 #include "window/form_layout.h"
 #include "window/help_browser.h"
 #include "window/window_placement.h"
@@ -253,6 +254,7 @@ MainWindow::MainWindow(QWidget* parent)
     lastDesign_ = LastDesign{statblock, form_->Model().ForFile()};
     exportAction_->setEnabled(true);
   });
+  fileWatch_ = new FileWatch(this, [this] { FileChangedOnDisk(); });
   setAcceptDrops(true);
   statusBar()->setObjectName("StatusBar");
   move(kFormPosition);
@@ -539,6 +541,7 @@ bool MainWindow::WriteTo(const QString& path) {
     return false;
   }
   form_->Model().MarkSaved();
+  fileWatch_->Note();
   if (armoury_) armoury_->Model().Refresh();
   Say(QStringLiteral("Saved %1").arg(QFileInfo(path).fileName()));
   return true;
@@ -661,7 +664,24 @@ QString MainWindow::DisplayName() const {
 
 void MainWindow::UpdateTitle() {
   setWindowTitle(DisplayName() + QStringLiteral("[*] — ") + kProgramName);
+  // The watch follows the document's file, through Open, Save As and Undo.
+  if (fileWatch_) fileWatch_->Follow(FilePath());
   if (armoury_) armoury_->Model().SetOpenFile(FilePath());
+}
+
+void MainWindow::FileChangedOnDisk() {
+  const QString name = DisplayName();
+  const QString losing =
+      isWindowModified() ? QStringLiteral(", and lose the changes made here") : QString();
+  const bool reload =
+      presenter_(QMessageBox::Question,
+                 QStringLiteral("%1 has been changed by another program.\n\nReload it%2? "
+                                "No keeps the design as the window shows it.")
+                     .arg(name, losing),
+                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  // Either way the window has been told of what the file holds now.
+  fileWatch_->Note();
+  if (reload && OpenFile(FilePath())) Say(QStringLiteral("Reloaded %1").arg(name));
 }
 
 void MainWindow::Say(const QString& text) {

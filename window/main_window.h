@@ -19,6 +19,7 @@ class QMenu;
 namespace ferrovane {
 
 class ArmouryDock;
+class FileWatch;
 
 // The style the application runs with, for QApplication::setStyle before the
 // first MainWindow: the application's style, with the menu bar built without
@@ -120,6 +121,9 @@ class MainWindow : public QMainWindow {
   void UpdateTitle();
   QString DisplayName() const;
   void ShowError(const QString& text);
+  // The open file has been changed by another program: asks whether to
+  // reload it.
+  void FileChangedOnDisk();
   // Says in the status bar, for a few seconds, what has just been done.
   void Say(const QString& text);
 
@@ -127,6 +131,7 @@ class MainWindow : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   QAction* exportAction_ = nullptr;
   QDialog* help_ = nullptr;
+  FileWatch* fileWatch_ = nullptr;
   QAction* armouryAction_ = nullptr;
   ArmouryDock* armoury_ = nullptr;
   MessagePresenter presenter_;

@@ -1,7 +1,7 @@
 // The main window's manners on a desktop: the Edit menu's commands on the
 // focused edit, Copy Statblock only with a statblock, the status bar's word
 // on what just happened, the name Save As suggests, and the mnemonics of the
-// unsaved-changes box, the manual on F1.
+// unsaved-changes box, the manual on F1, the open file changed on the disk.
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,9 @@ class DesktopMannersTest : public WindowTestFixture {
   void noTwoItemsOfAMenuShareAMnemonic();
   void f1ShowsTheManualMadeOnFirstUse();
   void theManualNamesEveryMenuCommandAndItsKeys();
+  void aFileChangedOnTheDiskIsReloadedOrKept_data();
+  void aFileChangedOnTheDiskIsReloadedOrKept();
+  void theWindowsOwnSavesAndATouchAreNoChange();
 
  private:
   // Builds the window; `ownBoxes` keeps the window's own message boxes.
@@ -64,9 +68,16 @@ class DesktopMannersTest : public WindowTestFixture {
   // Opens the Edit menu from the keyboard and picks the item of `mnemonic`.
   void PickFromEditMenu(char mnemonic);
 
+  // Writes a design of that name to `path` as another program would: in
+  // place, or into a new file renamed over it, as many editors save.
+  static void WriteAsAnotherProgram(const QString& path, const char* name, bool byRenaming);
+  // Waits as long as a change takes to be noticed.
+  static void WaitForTheWatch() { QTest::qWait(600); }
+
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<QTemporaryDir> dir_;
   QStringList boxes_;
+  QMessageBox::StandardButton answer_ = QMessageBox::Ok;
   QString chosenFile_;
   QString startOffered_;
 };
@@ -82,6 +93,7 @@ void DesktopMannersTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
   boxes_.clear();
+  answer_ = QMessageBox::Ok;
   chosenFile_.clear();
   startOffered_.clear();
   Build(false);
@@ -91,9 +103,9 @@ void DesktopMannersTest::Build(bool ownBoxes) {
   window_ = std::make_unique<MainWindow>();
   if (!ownBoxes) {
     window_->SetMessagePresenter(
-        [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+        [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons buttons) {
           boxes_.append(text);
-          return QMessageBox::Ok;
+          return buttons.testFlag(answer_) ? answer_ : QMessageBox::Ok;
         });
   }
   window_->SetFileChooser(
@@ -358,6 +370,69 @@ void DesktopMannersTest::theManualNamesEveryMenuCommandAndItsKeys() {
     }
   }
   QVERIFY2(missing.isEmpty(), qPrintable("docs/manual.md does not name: " + missing.join(", ")));
+}
+
+void DesktopMannersTest::WriteAsAnotherProgram(const QString& path, const char* name,
+                                               bool byRenaming) {
+  const QString target = byRenaming ? path + ".new" : path;
+  QFile file(target);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray("NameEdit=") + name + "\nDamEdit=4\n");
+  file.close();
+  if (byRenaming) QVERIFY(std::rename(qPrintable(target), qPrintable(path)) == 0);
+}
+
+void DesktopMannersTest::aFileChangedOnTheDiskIsReloadedOrKept_data() {
+  QTest::addColumn<bool>("byRenaming");
+  QTest::addColumn<bool>("reload");
+  QTest::newRow("written in place, reloaded") << false << true;
+  QTest::newRow("written in place, kept") << false << false;
+  QTest::newRow("renamed over, reloaded") << true << true;
+  QTest::newRow("renamed over, kept") << true << false;
+}
+
+void DesktopMannersTest::aFileChangedOnTheDiskIsReloadedOrKept() {
+  QFETCH(bool, byRenaming);
+  QFETCH(bool, reload);
+  const QString path = dir_->filePath("zap.design");
+  WriteAsAnotherProgram(path, "Zap", false);
+  QVERIFY(window_->OpenFile(path));
+  answer_ = reload ? QMessageBox::Yes : QMessageBox::No;
+  WriteAsAnotherProgram(path, "Changed", byRenaming);
+  QTRY_COMPARE(boxes_.size(), 1);
+  QVERIFY2(boxes_[0].startsWith("zap.design has been changed by another program."),
+           qPrintable(boxes_[0]));
+  QCOMPARE(window_->Form().Model().Inputs().NameEdit, std::string(reload ? "Changed" : "Zap"));
+  if (reload) QCOMPARE(Status(), "Reloaded zap.design");
+  // Told once of each change, and again of the next one.
+  WaitForTheWatch();
+  QCOMPARE(boxes_.size(), 1);
+  WriteAsAnotherProgram(path, "Again", byRenaming);
+  QTRY_COMPARE(boxes_.size(), 2);
+}
+
+void DesktopMannersTest::theWindowsOwnSavesAndATouchAreNoChange() {
+  const QString path = dir_->filePath("zap.design");
+  chosenFile_ = path;
+  window_->Form().Model().SetText(ControlId::NameEdit, "Zap");
+  QVERIFY(window_->SaveAs());
+  window_->Form().Model().SetText(ControlId::NameEdit, "Zap 2");
+  QVERIFY(window_->Save());
+  WaitForTheWatch();
+  // The same content written again, by another program.
+  const QByteArray saved = [&path] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(saved);
+  file.close();
+  WaitForTheWatch();
+  QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join("; ")));
+  // Still watched after the saves replaced the file: a change is seen.
+  WriteAsAnotherProgram(path, "Changed", false);
+  QTRY_COMPARE(boxes_.size(), 1);
 }
 
 }  // namespace ferrovane
