@@ -48,7 +48,7 @@ constexpr StatblockFormatRow kFormats[] = {
      WriteJsonLine},
     {SideBySideMarkdown, "", "md", "Markdown: both, side by side (*.md)", false, false, true, true,
      BlankLineBetween, WriteSideBySide},
-    {Pdf, "pdf", "pdf", "PDF (*.pdf)", false, false, false, false, Headed, nullptr},
+    {Pdf, "pdf", "pdf", "PDF (*.pdf)", false, false, true, false, Headed, nullptr},
 };
 
 static_assert(std::ranges::all_of(kFormats,

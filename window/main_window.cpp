@@ -231,7 +231,8 @@ MainWindow::MainWindow(QWidget* parent)
       chooser_([this](FileDialog dialog, const QString& start, const QString& filters,
                       QString& selectedFilter) {
         return ChooseFile(this, dialog, start, filters, selectedFilter);
-      }) {
+      }),
+      printDialog_([this](QPrinter& printer) { return RunPrintDialog(this, printer); }) {
   setObjectName("MainWindow");
   // The form keeps its designed size; where the window is smaller, as on a
   // small screen, it scrolls.
@@ -357,9 +358,19 @@ void MainWindow::CreateMenus() {
      &MainWindow::Save);
   on(add(file, {"SaveAsAction", "Save &As…", StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S")}),
      this, &MainWindow::SaveAs);
-  exportAction_ = add(file, {"ExportAction", "&Export Statblock…", {}});
+  exportAction_ = add(file, {"ExportAction", "&Export Statblock…", {QKeySequence("Ctrl+E")}});
   exportAction_->setEnabled(false);
   on(exportAction_, this, &MainWindow::ExportStatblock);
+  // Printing, as exporting, needs a statblock.
+  const auto printing = [&](const Item& item, void (MainWindow::*command)()) {
+    QAction* action = add(file, item);
+    action->setEnabled(false);
+    connect(exportAction_, &QAction::enabledChanged, action, &QAction::setEnabled);
+    on(action, this, command);
+  };
+  printing({"PrintAction", "&Print…", StandardKeys(QKeySequence::Print, "Ctrl+P")},
+           &MainWindow::PrintStatblock);
+  printing({"PrintPreviewAction", "Print Pre&view…", {}}, &MainWindow::PreviewStatblock);
   file->addSeparator();
   on(add(file, {"QuitAction", "&Quit", StandardKeys(QKeySequence::Quit, "Ctrl+Q")}), this,
      &QWidget::close);
@@ -624,13 +635,32 @@ void MainWindow::ExportStatblock() {
       path += u'.' + suffixOf(*type);
     }
   }
-  const std::string content = ferrovane::ExportStatblock(
-      lastDesign_->statblock, lastDesign_->inputs, (*type)->format, pinned ? &*pinned : nullptr);
+  const std::string content =
+      (*type)->format == StatblockFormat::Pdf
+          ? StatblocksPdf({lastDesign_->statblock, pinned ? &*pinned : nullptr}).toStdString()
+          : ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, (*type)->format,
+                                       pinned ? &*pinned : nullptr);
+  if (content.empty()) {
+    ShowError(QStringLiteral("Cannot draw the PDF of the statblock."));
+    return;
+  }
   if (const auto failure = WriteAtomically(path, content)) {
     ShowError(QStringLiteral("Cannot export to %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
     return;
   }
   Say(QStringLiteral("Exported the statblock to %1").arg(QFileInfo(path).fileName()));
+}
+
+void MainWindow::PrintStatblock() {
+  if (!lastDesign_) return;
+  const std::optional<Statblock>& pinned = form_->PinnedStatblock();
+  PrintWithDialog({lastDesign_->statblock, pinned ? &*pinned : nullptr}, printDialog_);
+}
+
+void MainWindow::PreviewStatblock() {
+  if (!lastDesign_) return;
+  const std::optional<Statblock>& pinned = form_->PinnedStatblock();
+  PreviewPrint({lastDesign_->statblock, pinned ? &*pinned : nullptr}, this, preview_);
 }
 
 // The memo's lines, each ending in a line end as the headless tool prints

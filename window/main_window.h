@@ -12,6 +12,7 @@
 
 #include "design/statblock.h"
 #include "window/design_window.h"
+#include "window/statblock_printing.h"
 
 class QAction;
 class QMenu;
@@ -51,6 +52,8 @@ class MainWindow : public QMainWindow {
   TForm1& Form() { return *form_; }
   void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
   void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+  void SetPrintDialogRunner(PrintDialogRunner runner) { printDialog_ = std::move(runner); }
+  void SetPreviewRunner(PreviewRunner runner) { preview_ = std::move(runner); }
 
   // Stands the window as the `index`-th further window of a start with
   // several files: down and to the right of the first one.
@@ -70,6 +73,10 @@ class MainWindow : public QMainWindow {
   bool Save();
   bool SaveAs();
   void ExportStatblock();
+  // The card of the last Design (beside the pinned one's) on a printer
+  // chosen in the print dialog, or in the print preview.
+  void PrintStatblock();
+  void PreviewStatblock();
   // Opens the design file at `path` without asking about unsaved changes.
   // A file that cannot be read leaves the form and the memo as they were.
   bool OpenFile(const QString& path);
@@ -136,6 +143,8 @@ class MainWindow : public QMainWindow {
   ArmouryDock* armoury_ = nullptr;
   MessagePresenter presenter_;
   FileChooser chooser_;
+  PrintDialogRunner printDialog_;
+  PreviewRunner preview_ = RunPreview;
   // The frame's thickness when the window last fitted itself on its screen.
   QSize fittedMargins_;
   // Since the frame's thickness last changed.

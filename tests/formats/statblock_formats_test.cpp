@@ -17,7 +17,8 @@ TEST(StatblockFormats, EveryOfferedFormatHasAWriterAndItsOwnName) {
   std::set<std::string_view> names;
   std::set<std::string_view> filters;
   for (const StatblockFormatRow& row : StatblockFormats()) {
-    if (row.statblocks || row.exported) {
+    // The PDF is drawn by the print library, outside the catalogue.
+    if ((row.statblocks || row.exported) && row.format != StatblockFormat::Pdf) {
       EXPECT_NE(row.write, nullptr) << row.filter;
     }
     if (!row.name.empty()) {

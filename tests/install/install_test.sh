@@ -70,6 +70,12 @@ if ! "$cli" design "$golden/laser_pistol.design" >"$tmp/statblock" 2>&1; then
   fail "installed ferrovane-cli design: $(cat "$tmp/statblock")"
 fi
 diff -u "$golden/laser_pistol.expected" "$tmp/statblock" || fail "installed ferrovane-cli design"
+# The PDF renderer is found beside the installed CLI, and needs no display.
+if ! env -u DISPLAY -u QT_QPA_PLATFORM "$cli" design "$golden/laser_pistol.design" --format pdf \
+  >"$tmp/card.pdf" 2>"$tmp/pdf.log"; then
+  fail "installed ferrovane-cli design --format pdf: $(cat "$tmp/pdf.log")"
+fi
+[ "$(head -c 5 "$tmp/card.pdf")" = "%PDF-" ] || fail "installed ferrovane-cli wrote no PDF"
 
 if [ "$window" = ON ]; then
   # Answered without a display: no window is made for them.

@@ -1,0 +1,210 @@
+#include "cli/pdf_sheet.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+#include "cli/cli_io.h"
+#include "design/run_design.h"
+#include "print/statblock_stream.h"
+
+extern char** environ;
+
+namespace ferrovane::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kRenderer = "ferrovane-pdf";
+
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
+
+// The renderer beside this program's own executable.
+std::optional<std::string> RendererPath() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) {
+    ReportError("ferrovane-cli: cannot find the PDF renderer: " + error.message());
+    return std::nullopt;
+  }
+  return (self.parent_path() / kRenderer).string();
+}
+
+// The statblocks of the files, one after the other as the renderer reads
+// them; the exit code of the runs so far in `code`. Nothing when a file
+// cannot be read.
+std::optional<std::string> RunDesigns(const std::vector<std::string>& files, int& code) {
+  const bool several = files.size() > 1;
+  std::string stream;
+  bool allRead = true;
+  for (const std::string& path : files) {
+    const std::string prefix = several ? path + ": " : "";
+    const std::optional<DesignFile> file = LoadInput(path, prefix);
+    if (!file) {
+      allRead = false;
+      continue;
+    }
+    const Statblock statblock = RunDesign(file->inputs);
+    print::WriteStatblock(stream, statblock);
+    if (statblock.error) {
+      ReportError(prefix + *statblock.error + ".");
+      code = std::max(code, 1);
+    }
+  }
+  if (!allRead) return std::nullopt;
+  return stream;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A file beside `path` that becomes it once written whole, or is removed.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path) : path_(path), temporary_(path + ".XXXXXX") {
+    fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd_ < 0) return;
+    // The permissions a new file gets, rather than mkstemp's own.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!committed_) unlink(temporary_.c_str());
+  }
+
+  int fd() const { return fd_; }
+
+  bool Commit() {
+    const bool closed = close(std::exchange(fd_, -1)) == 0;
+    committed_ = closed && rename(temporary_.c_str(), path_.c_str()) == 0;
+    return committed_;
+  }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+// Starts the renderer reading `stream` on its standard input and writing
+// the PDF to `out`; its exit status, or nothing after a message when it
+// could not be started.
+std::optional<int> Render(const std::string& renderer, const PdfOptions& options,
+                          std::string_view stream, int out) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    ReportError("ferrovane-cli: cannot start the PDF renderer: " + ErrnoText());
+    return std::nullopt;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  std::vector<std::string> words = {renderer};
+  if (options.page) words.insert(words.end(), {"--page", *options.page});
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, renderer.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[0]);
+  if (spawned != 0) {
+    close(pipeFds[1]);
+    ReportError("ferrovane-cli: cannot start the PDF renderer '" + renderer +
+                "': " + std::strerror(spawned));
+    return std::nullopt;
+  }
+  // A renderer that ends early is told by its exit status, not by SIGPIPE.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  WriteAll(pipeFds[1], stream);
+  close(pipeFds[1]);
+  sigaction(SIGPIPE, &previous, nullptr);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The exit code for the renderer's status: its own message is on standard
+// error already. Where its output was a closed pipe, this program ends as
+// the renderer did, quietly.
+int RendererCode(int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+  if (WIFSIGNALED(status))
+    ReportError("ferrovane-cli: the PDF renderer stopped: " +
+                std::string(strsignal(WTERMSIG(status))));
+  return kCannotFinish;
+}
+
+}  // namespace
+
+int DesignPdf(const PdfOptions& options) {
+  if (!options.output && isatty(STDOUT_FILENO)) {
+    ReportError(
+        "ferrovane-cli: design: a PDF is not written to a terminal; give -o OUT.pdf or redirect "
+        "standard output");
+    return 2;
+  }
+  const std::vector<std::string> files =
+      options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+  int code = 0;
+  const std::optional<std::string> stream = RunDesigns(files, code);
+  if (!stream) return 2;
+  const std::optional<std::string> renderer = RendererPath();
+  if (!renderer) return kCannotFinish;
+  std::cout.flush();
+  if (!options.output) {
+    const std::optional<int> status = Render(*renderer, options, *stream, STDOUT_FILENO);
+    return status ? std::max(code, RendererCode(*status)) : kCannotFinish;
+  }
+  OutputFile file(*options.output);
+  if (file.fd() < 0) {
+    ReportError("ferrovane-cli: cannot write '" + *options.output + "': " + ErrnoText());
+    return kCannotFinish;
+  }
+  const std::optional<int> status = Render(*renderer, options, *stream, file.fd());
+  if (!status) return kCannotFinish;
+  const int rendered = RendererCode(*status);
+  if (rendered != 0) return rendered;
+  if (!file.Commit()) {
+    ReportError("ferrovane-cli: cannot write '" + *options.output + "': " + ErrnoText());
+    return kCannotFinish;
+  }
+  return code;
+}
+
+}  // namespace ferrovane::cli

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# ferrovane-cli design --format pdf as a user runs it, with no display: the
+# PDF as poppler's tools read it, the page sizes, the exit codes and
+# messages, -o replacing its file only when the PDF is whole, and no PDF
+# to a terminal.
+# usage: pdf_cli_test.sh GOLDEN_DIR
+set -u
+cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
+golden=${1:?usage: pdf_cli_test.sh GOLDEN_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+normalised() { tr -s ' \t\n\f' ' ' | sed 's/^ //; s/ $//'; }
+
+# The card's text: the statblock's lines, a stopped run's mark and message.
+card_text() {  # card_text NAME
+  sed 's/^error: /Design stopped: /' "$golden/$1.expected"
+}
+
+designs=(laser_pistol shots_no_dice plasma_gun)
+files=()
+for name in "${designs[@]}"; do files+=("$golden/$name.design"); done
+
+"$cli" design "${files[@]}" --format pdf >"$tmp/sheet.pdf" 2>"$tmp/err"
+expect "a stopped design: exit" 1 "$?"
+expect "a stopped design: message" "$golden/shots_no_dice.design: Floating point division by zero." \
+  "$(cat "$tmp/err")"
+pdfinfo "$tmp/sheet.pdf" >"$tmp/info" 2>&1 || fail "pdfinfo cannot read the sheet: $(cat "$tmp/info")"
+grep -q '^Page size: *595 x 842 pts (A4)$' "$tmp/info" || fail "not A4 in the C locale: $(cat "$tmp/info")"
+fonts=$(pdffonts "$tmp/sheet.pdf" | tail -n +3)
+[ -n "$fonts" ] || fail "no fonts in the sheet"
+not_embedded=$(awk '$(NF-4) != "yes"' <<<"$fonts")
+[ -z "$not_embedded" ] || fail "fonts not embedded: $not_embedded"
+
+# Every card's text whole, in the order of the files, in both of
+# pdftotext's readings.
+for mode in "" -layout; do
+  text=$(pdftotext $mode "$tmp/sheet.pdf" - | normalised)
+  rest=$text
+  for name in "${designs[@]}"; do
+    card=$(card_text "$name" | normalised)
+    case $rest in
+      *"$card"*) rest=${rest#*"$card"} ;;
+      *) fail "pdftotext $mode: $name not found whole after the cards before" ;;
+    esac
+  done
+done
+
+"$cli" design "$golden/laser_pistol.design" --format pdf --page letter -o "$tmp/letter.pdf" >"$tmp/out"
+expect "-o: exit" 0 "$?"
+expect "-o: nothing on standard output" "" "$(cat "$tmp/out")"
+pdfinfo "$tmp/letter.pdf" | grep -q '^Page size: *612 x 792 pts (letter)$' || fail "--page letter"
+expect "-o: the file's mode follows the umask" "-rw-r-----" \
+  "$(umask 027 && "$cli" design "$golden/laser_pistol.design" --format pdf -o "$tmp/mode.pdf" &&
+    stat -c %A "$tmp/mode.pdf")"
+
+# A file that cannot be read: no PDF, the old file left as it was.
+echo old >"$tmp/kept.pdf"
+err=$("$cli" design "$golden/laser_pistol.design" "$tmp/missing.design" --format pdf \
+  -o "$tmp/kept.pdf" 2>&1)
+expect "unreadable file: exit" 2 "$?"
+expect "unreadable file: message" \
+  "ferrovane-cli: cannot read '$tmp/missing.design': No such file or directory" "$err"
+expect "unreadable file: old file kept" old "$(cat "$tmp/kept.pdf")"
+expect "no temporary file left" "kept.pdf" "$(cd "$tmp" && ls kept.pdf*)"
+
+# The renderer is found beside the program; without it, a message.
+mkdir "$tmp/alone"
+cp "$cli" "$tmp/alone/"
+err=$("$tmp/alone/ferrovane-cli" design "$golden/laser_pistol.design" --format pdf 2>&1 >/dev/null)
+expect "no renderer: exit" 3 "$?"
+expect "no renderer: message" \
+  "ferrovane-cli: cannot start the PDF renderer '$tmp/alone/ferrovane-pdf': No such file or directory" "$err"
+
+# NAME | EXIT | MESSAGE (first line) | COMMAND (run by bash -c with $cli, $golden and $tmp)
+pistol='"$golden/laser_pistol.design"'
+cases=(
+  "to a terminal|2|ferrovane-cli: design: a PDF is not written to a terminal; give -o OUT.pdf or redirect standard output|script -qec \"\$cli design $pistol --format pdf\" /dev/null | tr -d '\\r' >&2; exit \${PIPESTATUS[0]}"
+  "to a full disk|3|ferrovane-pdf: cannot write the PDF: No space left on device|\"\$cli\" design $pistol --format pdf >/dev/full"
+  "into a missing folder|3|ferrovane-cli: cannot write '$tmp/none/x.pdf': No such file or directory|\"\$cli\" design $pistol --format pdf -o \"\$tmp/none/x.pdf\""
+  "another paper|2|ferrovane-cli design: --page needs a4 or letter|\"\$cli\" design $pistol --format pdf --page a5"
+  "-o without pdf|2|ferrovane-cli design: -o and --page go with --format pdf|\"\$cli\" design $pistol -o \"\$tmp/x.pdf\""
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name want_code want_err command <<<"$entry"
+  err=$(cli=$cli golden=$golden tmp=$tmp bash -c "$command" 2>&1 >/dev/null | head -1)
+  code=$(cli=$cli golden=$golden tmp=$tmp bash -c "$command" >/dev/null 2>&1; echo $?)
+  expect "$name: exit" "$want_code" "$code"
+  expect "$name: message" "$want_err" "$err"
+done
+
+finish "design --format pdf: the sheet as poppler reads it, its failures told"

@@ -1,0 +1,156 @@
+// The main window's statblock on paper: Print (Ctrl+P) through the print
+// dialog, Print Preview, and PDF as a type of Export (Ctrl+E), each the
+// card of the last Design, beside the pinned one's while one is pinned; the
+// PDF's text, as pdftotext reads it, the memo's lines.
+
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QtTest>
+
+#include "print/sheet_layout.h"
+#include "tests/window/window_test_fixture.h"
+#include "window/main_window.h"
+
+namespace ferrovane {
+namespace {
+
+QString Golden(const char* name) {
+  return QStringLiteral(FERROVANE_GOLDEN_DIR "/%1.design").arg(QLatin1String(name));
+}
+
+// The PDF's text with its blanks, line ends and page ends as single blanks.
+QString PdfText(const QString& path) {
+  QProcess pdftotext;
+  pdftotext.start("pdftotext", {"-layout", path, "-"});
+  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) return "pdftotext failed";
+  return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+QString OnePage(const QString& text) {
+  return (text + ' ' + print::FooterText(0, 1)).simplified();
+}
+
+}  // namespace
+
+class PrintWindowTest : public MainWindowFixture {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    BuildMainWindow();
+    printed_ = 0;
+    printTo_.clear();
+    window_->SetPrintDialogRunner([this](QPrinter& printer) {
+      ++printed_;
+      if (printTo_.isEmpty()) return false;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(printTo_);
+      return true;
+    });
+  }
+  void cleanup() { DropMainWindow(); }
+
+  void printingNeedsADesign();
+  void ctrlPPrintsTheMemosCard();
+  void ctrlEWithAPdfNameWritesTheMemosCard();
+  void pinnedAndCurrentSideBySide();
+  void previewShowsTheCardAndCloses();
+
+ private:
+  void Design(const char* golden) {
+    QVERIFY(window_->OpenFile(Golden(golden)));
+    window_->Form().DesignButtonClick();
+  }
+  // Keys as a user types them into the name's edit.
+  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QWidget* edit = window_->Form().findChild<QWidget*>("NameEdit");
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, key, modifiers);
+  }
+
+  int printed_ = 0;
+  QString printTo_;
+};
+
+void PrintWindowTest::printingNeedsADesign() {
+  for (const char* name : {"PrintAction", "PrintPreviewAction", "ExportAction"}) {
+    QVERIFY2(!window_->findChild<QAction*>(name)->isEnabled(), name);
+  }
+  Keys(Qt::Key_P);
+  QCOMPARE(printed_, 0);
+  Design("laser_pistol");
+  for (const char* name : {"PrintAction", "PrintPreviewAction"}) {
+    QVERIFY2(window_->findChild<QAction*>(name)->isEnabled(), name);
+  }
+  // Open clears the memo, and with it what would be printed.
+  QVERIFY(window_->OpenFile(Golden("plasma_gun")));
+  QVERIFY(!window_->findChild<QAction*>("PrintAction")->isEnabled());
+}
+
+void PrintWindowTest::ctrlPPrintsTheMemosCard() {
+  Design("plasma_gun");
+  QCOMPARE(window_->findChild<QAction*>("PrintAction")->shortcut(), QKeySequence::Print);
+  // Cancelled: nothing printed.
+  Keys(Qt::Key_P);
+  QCOMPARE(printed_, 1);
+  printTo_ = Path("printed.pdf");
+  Keys(Qt::Key_P);
+  QCOMPARE(printed_, 2);
+  QCOMPARE(PdfText(printTo_), OnePage(window_->Form().MemoText()));
+}
+
+void PrintWindowTest::ctrlEWithAPdfNameWritesTheMemosCard() {
+  Design("laser_pistol");
+  ChooseFile(Path("card.pdf"));
+  Keys(Qt::Key_E);
+  QCOMPARE(dialogs_, QList{MainWindow::FileDialog::Export});
+  QVERIFY(offeredFilters_.contains("PDF (*.pdf)"));
+  QCOMPARE(PdfText(Path("card.pdf")), OnePage(window_->Form().MemoText()));
+  // The PDF type chosen, the suffix follows it.
+  ChooseFile(Path("chosen"), "PDF (*.pdf)");
+  Keys(Qt::Key_E);
+  QVERIFY(QFile(Path("chosen.pdf")).open(QIODevice::ReadOnly));
+  QVERIFY(boxes_.isEmpty());
+}
+
+void PrintWindowTest::pinnedAndCurrentSideBySide() {
+  Design("laser_pistol");
+  const QString pinnedHeader = window_->Form().MemoText().section('\n', 0, 0);
+  window_->Form().PinAction()->trigger();
+  window_->Form().Model().SetText(ControlId::NameEdit, "Changed Zap");
+  window_->Form().DesignButtonClick();
+  printTo_ = Path("pair.pdf");
+  window_->findChild<QAction*>("PrintAction")->trigger();
+  QProcess info;
+  info.start("pdfinfo", {printTo_});
+  QVERIFY(info.waitForFinished(30000));
+  QVERIFY(
+      QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +1\n")));
+  // Side by side, the two headings share the first line of text.
+  const QString text = PdfText(printTo_);
+  QVERIFY2(text.startsWith("Pinned Current " + pinnedHeader + " Changed Zap (TL10)"),
+           qPrintable(text));
+}
+
+void PrintWindowTest::previewShowsTheCardAndCloses() {
+  Design("laser_pistol");
+  int pages = 0;
+  window_->SetPreviewRunner([&pages](QPrintPreviewDialog& preview) {
+    preview.open();
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    QTRY_VERIFY(widget != nullptr && widget->pageCount() > 0);
+    pages = widget->pageCount();
+    preview.close();
+  });
+  window_->findChild<QAction*>("PrintPreviewAction")->trigger();
+  QCOMPARE(pages, 1);
+  QVERIFY(!window_->findChild<QPrintPreviewDialog*>());
+}
+
+}  // namespace ferrovane
+
+QTEST_MAIN(ferrovane::PrintWindowTest)
+#include "print_window_test.moc"
