@@ -1,7 +1,8 @@
 // ferrovane-cli as a user runs it, from spawn to exit, beside its floor in the
-// same run: one design against a trivial C++ program linked the same way, a
-// thousand design files and a hundred thousand random weapons as JSON against
-// the same work in process.
+// same run: one design against a trivial C++ program linked the same way (and
+// the same program on the shared C++ runtime, for scale), a thousand design
+// files and a hundred thousand random weapons as JSON against the same work
+// in process.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -101,6 +102,10 @@ void BM_Trivial(benchmark::State& state) {
   Spawn(state, FERROVANE_TRIVIAL, {});
 }
 
+void BM_TrivialSharedRuntime(benchmark::State& state) {
+  Spawn(state, FERROVANE_TRIVIAL_SHARED, {});
+}
+
 void BM_CliDesign(benchmark::State& state) {
   Spawn(state, FERROVANE_CLI, {"design", DesignPath("plasma_gun_full")});
 }
@@ -157,6 +162,7 @@ void BM_RandomizeJsonInProcess(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Trivial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrivialSharedRuntime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesignFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesignFilesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
