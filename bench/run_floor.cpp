@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "design/dice_to_text.h"
 #include "design/numeric.h"
 
 namespace ferrovane {
@@ -31,29 +32,7 @@ void End(char*& p) {
   *p++ = '\n';
 }
 
-struct Dice {
-  std::int64_t count;
-  int adds;
-};
-
-Dice DiceOf(double dice) {
-  const Ext x = dice;
-  if (x < 1) {
-    if (x <= 0.032L) return {1, -5};
-    if (x <= 0.42L) return {1, -4};
-    if (x <= 0.56L) return {1, -3};
-    if (x <= 0.75L) return {1, -2};
-    if (x <= 0.95L) return {1, -1};
-    return {1, 0};
-  }
-  const std::int64_t whole = Trunc(x);
-  const Ext fraction = x - static_cast<Ext>(whole);
-  if (fraction < 0.15L) return {whole, 0};
-  if (fraction < 0.43L) return {whole, 1};
-  if (fraction < 0.65L) return {whole, 2};
-  if (fraction < 0.85L) return {whole + 1, -1};
-  return {whole + 1, 0};
-}
+using Dice = DiceValue;
 
 void Put(char*& p, Dice dice) {
   Int(p, dice.count);

@@ -1,10 +1,11 @@
 #pragma once
 
-// The floor of a design run: the same parses, extended arithmetic, libm
-// calls and integer work as RunDesign for a plasma gun rifle, its statblock
-// written straight into one buffer by plain code, with no line records, no
-// values and no tables interpreted. What RunDesign costs beyond this is the
-// price of its structure.
+// The floor of a design run: the same parses, the same arithmetic through
+// the same numeric primitives (DiceOf, Round, Div, Store and the others),
+// the same libm calls and integer work as RunDesign for a plasma gun rifle,
+// its statblock written straight into one buffer by plain code, with no line
+// records, no values and no tables interpreted. What RunDesign costs beyond
+// this is the price of its structure.
 
 #include <cstddef>
 

@@ -1,5 +1,11 @@
 #include "design/dice_to_text.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
 #include "design/numeric.h"
 
 namespace ferrovane {
@@ -30,20 +36,56 @@ constexpr FractionBand kFractionBands[] = {
     {0.85L, 1, -1},
 };
 
+// The same tests made on a double: a double d is at most an extended limit
+// exactly when it is at most the greatest double not above the limit, and
+// below the limit exactly when it is below the least double not below it.
+constexpr double DoubleAtMost(Ext limit) {
+  const double d = static_cast<double>(limit);
+  return d > limit ? std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) - 1) : d;
+}
+constexpr double DoubleAtLeast(Ext limit) {
+  const double d = static_cast<double>(limit);
+  return d < limit ? std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) + 1) : d;
+}
+
+template <std::size_t N>
+constexpr std::array<double, N> BelowOneDieLimits(const Band (&bands)[N]) {
+  std::array<double, N> limits{};
+  for (std::size_t i = 0; i < N; ++i) limits[i] = DoubleAtMost(bands[i].limit);
+  return limits;
+}
+template <std::size_t N>
+constexpr std::array<double, N> FractionLimits(const FractionBand (&bands)[N]) {
+  std::array<double, N> limits{};
+  for (std::size_t i = 0; i < N; ++i) limits[i] = DoubleAtLeast(bands[i].limit);
+  return limits;
+}
+
+constexpr auto kBelowOneDieLimits = BelowOneDieLimits(kBelowOneDie);
+constexpr auto kFractionLimits = FractionLimits(kFractionBands);
+
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
 }  // namespace
 
+// A double's whole part and fraction are exact in double arithmetic, so
+// from one die to 2^63 the bands are told apart by their double limits.
 DiceValue DiceOf(double dice) {
-  const Ext x = dice;
-  if (x < 1) {
-    for (const Band& band : kBelowOneDie) {
-      if (x <= band.limit) return {1, band.adds};
+  if (dice < 1) {
+    for (std::size_t i = 0; i < std::size(kBelowOneDie); ++i) {
+      if (dice <= kBelowOneDieLimits[i]) return {1, kBelowOneDie[i].adds};
     }
     return {1, 0};
   }
-  const std::int64_t whole = Trunc(x);
-  const Ext fraction = x - static_cast<Ext>(whole);
-  for (const FractionBand& band : kFractionBands) {
-    if (fraction < band.limit) return {whole + band.extraDie, band.adds};
+  if (!(dice < kTwoTo63)) [[unlikely]] {
+    return {Trunc(dice), 0};  // fails: no 64-bit count of dice
+  }
+  const auto whole = static_cast<std::int64_t>(dice);
+  const double fraction = dice - static_cast<double>(whole);
+  for (std::size_t i = 0; i < std::size(kFractionBands); ++i) {
+    if (fraction < kFractionLimits[i]) {
+      return {whole + kFractionBands[i].extraDie, kFractionBands[i].adds};
+    }
   }
   return {whole + 1, 0};
 }

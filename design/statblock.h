@@ -292,8 +292,14 @@ class StatblockLines {
     ((at = WritePiece(at, pieces)), ...);
     *at++ = '\n';
     text_.Commit(at);
-    ends_.Push(
-        {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(split), kind, stat});
+    // The record's fields are stored in its place, not built aside and
+    // copied over.
+    Entry* entry = ends_.Room(1);
+    entry->end = static_cast<std::uint32_t>(text_.size());
+    entry->split = static_cast<std::uint16_t>(split);
+    entry->kind = kind;
+    entry->stat = stat;
+    ends_.Commit(entry + 1);
   }
 
   bool HasHeader() const { return !empty() && ends_[0].kind == LineKind::Header; }
