@@ -226,13 +226,9 @@ void BM_RoadBesideRun(benchmark::State& state, const char* design) {
     roads.push_back(road);
     ratios.push_back(road / run);
   }
-  const auto median = [](std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-  };
-  state.counters["run_ns"] = median(runs);
-  state.counters["road_ns"] = median(roads);
-  state.counters["ratio"] = median(ratios);
+  state.counters["run_ns"] = Median(runs);
+  state.counters["road_ns"] = Median(roads);
+  state.counters["ratio"] = Median(ratios);
 }
 
 // ReadDesignFile + RunDesign + ExportStatblock: one design of a
@@ -259,6 +255,46 @@ void BM_RandomRoadJson(benchmark::State& state) {
         ExportStatblock(RunDesign(form.Inputs()), form.Inputs(), StatblockFormat::Json);
     benchmark::DoNotOptimize(out);
   }
+}
+
+// What `randomize --format json` adds to the in-process loop it is held to:
+// rounds of Randomize + RunDesign alone and with the statblock written as
+// JSON, over the same seeds, alternating in one run.
+void BM_RandomJsonBesideLoop(benchmark::State& state) {
+  constexpr int kRound = 100;
+  const DesignForm start;
+  std::uint64_t seed = 1;
+  const auto time = [&](bool json) {
+    const std::uint64_t first = seed;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRound; ++i) {
+      DesignForm form = start;
+      form.Randomize(first + static_cast<std::uint64_t>(i));
+      Statblock statblock = RunDesign(form.Inputs());
+      if (json) {
+        std::string out = ExportStatblock(statblock, form.Inputs(), StatblockFormat::Json);
+        benchmark::DoNotOptimize(out);
+      }
+      benchmark::DoNotOptimize(statblock);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin)
+               .count() /
+           kRound;
+  };
+  std::vector<double> loops;
+  std::vector<double> jsons;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double loop = time(false);
+    const double json = time(true);
+    seed += kRound;
+    loops.push_back(loop);
+    jsons.push_back(json);
+    ratios.push_back(json / loop);
+  }
+  state.counters["loop_ns"] = Median(loops);
+  state.counters["json_ns"] = Median(jsons);
+  state.counters["ratio"] = Median(ratios);
 }
 
 // ferrovane-cli with `arguments` from spawn to exit, its output to /dev/null;
@@ -299,6 +335,7 @@ BENCHMARK_CAPTURE(BM_ReadDesignFile, plasma_gun_every_field, "plasma_gun_every_f
 BENCHMARK_CAPTURE(BM_RoadBesideRun, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", StatblockFormat::Text);
 BENCHMARK(BM_RandomRoadJson);
+BENCHMARK(BM_RandomJsonBesideLoop);
 BENCHMARK_CAPTURE(BM_Cli, design_plasma_gun_full, {"design", DesignPath("plasma_gun_full")}, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -246,10 +246,12 @@ class RowsOut {
         WriteAligned();
         break;
       case StatblockFormat::Json: {
-        JsonWriter json(line_, JsonWriter::Layout::Indented);
-        json.BeginArray();
-        for (const Row& row : kept_) AppendRowObject(options_, row, json);
-        json.EndArray();
+        {
+          JsonWriter json(line_, JsonWriter::Layout::Indented);
+          json.BeginArray();
+          for (const Row& row : kept_) AppendRowObject(options_, row, json);
+          json.EndArray();
+        }
         line_ += '\n';
         break;
       }
@@ -270,8 +272,10 @@ class RowsOut {
     } else if (options_.format == StatblockFormat::Markdown) {
       AppendMarkdownRow(cells, line_);
     } else {
-      JsonWriter json(line_, JsonWriter::Layout::Compact);
-      AppendRowObject(options_, row, json);
+      {
+        JsonWriter json(line_, JsonWriter::Layout::Compact);
+        AppendRowObject(options_, row, json);
+      }
       line_ += '\n';
     }
   }

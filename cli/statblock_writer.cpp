@@ -40,9 +40,11 @@ std::string StatblockWriter::ObjectText(const Statblock& statblock, const Design
   std::string out;
   const bool lines = row_.sequence == Sequence::OneALine;
   const bool element = !lines && several_;
-  JsonWriter json(out, lines ? JsonWriter::Layout::Compact : JsonWriter::Layout::Indented,
-                  element ? 1 : 0);
-  WriteStatblockJson(json, statblock, inputs, more);
+  {
+    JsonWriter json(out, lines ? JsonWriter::Layout::Compact : JsonWriter::Layout::Indented,
+                    element ? 1 : 0);
+    WriteStatblockJson(json, statblock, inputs, more);
+  }
   if (!element) out += '\n';
   return out;
 }

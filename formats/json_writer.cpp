@@ -1,7 +1,10 @@
 #include "formats/json_writer.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "formats/utf8.h"
@@ -32,30 +35,108 @@ std::string_view Escape(unsigned char c) {
   }
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  constexpr std::string_view kHex = "0123456789abcdef";
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.data() + plain, i - plain);
-    plain = i + 1;
-    if (const std::string_view escape = Escape(c); !escape.empty()) {
-      out += escape;
-    } else {
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+constexpr std::uint64_t EveryByte(std::uint8_t byte) {
+  return 0x0101010101010101ULL * byte;
+}
+
+// The high bit of each byte of the word that JSON does not take as it is
+// (below 0x20, '"', '\\') or that starts or continues a UTF-8 sequence.
+std::uint64_t SpecialBytes(std::uint64_t word) {
+  const auto zeroIn = [](std::uint64_t w) { return (w - EveryByte(1)) & ~w; };
+  const std::uint64_t control = (word - EveryByte(0x20)) & ~word;
+  return (control | zeroIn(word ^ EveryByte('"')) | zeroIn(word ^ EveryByte('\\')) | word) &
+         EveryByte(0x80);
+}
+
+std::uint64_t Load(const char* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+bool IsPlain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
+// The length of the text's start that needs no escape and is ASCII, found a
+// word at a time: the first byte flagged in a word is the first such byte
+// (a borrow only ever flags bytes above it). The last word of a text of 8
+// bytes or more is the one ending with it, its bytes already looked at
+// left out.
+std::size_t PlainPrefix(std::string_view text) {
+  const std::size_t size = text.size();
+  if (size < 8) {
+    std::size_t i = 0;
+    while (i < size && IsPlain(text[i])) ++i;
+    return i;
+  }
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    if (const std::uint64_t special = SpecialBytes(Load(text.data() + i)); special != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(special)) / 8;
     }
   }
-  out.append(text.data() + plain, text.size() - plain);
+  if (i == size) return size;
+  const std::size_t seen = 8 - (size - i);
+  const std::uint64_t special = SpecialBytes(Load(text.data() + size - 8)) >> (8 * seen);
+  return special == 0 ? size : i + static_cast<std::size_t>(std::countr_zero(special)) / 8;
 }
+
+// Writes the text escaped at `out`, which has room for six bytes a byte of
+// it: past the last byte written, or null when the text is not UTF-8
+// (looked at once, at its first byte past ASCII).
+char* Escaped(char* out, std::string_view text) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  const std::string_view whole = text;
+  bool utf8 = false;
+  while (!text.empty()) {
+    const std::size_t plain = PlainPrefix(text);
+    std::memcpy(out, text.data(), plain);
+    out += plain;
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    const auto c = static_cast<unsigned char>(text.front());
+    text.remove_prefix(1);
+    if (c >= 0x80) {
+      if (!utf8 && FirstNonUtf8(whole, true) != std::string_view::npos) return nullptr;
+      utf8 = true;
+      *out++ = static_cast<char>(c);
+    } else if (const std::string_view escape = Escape(c); !escape.empty()) {
+      std::memcpy(out, escape.data(), escape.size());
+      out += escape.size();
+    } else {
+      const char unicode[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+      std::memcpy(out, unicode, sizeof unicode);
+      out += sizeof unicode;
+    }
+  }
+  return out;
+}
+
+// Blanks enough for the deepest indent written.
+constexpr std::string_view kBlanks =
+    "                                                                ";
 
 }  // namespace
 
+void JsonWriter::Grow(std::size_t size) {
+  out_.resize(std::max({2 * out_.size(), end_ + size, std::size_t{1} << 12}));
+}
+
+void JsonWriter::Put(std::string_view text) {
+  std::memcpy(Room(text.size()), text.data(), text.size());
+  end_ += text.size();
+}
+
 void JsonWriter::NewLine(int level) {
-  out_ += '\n';
-  out_.append(static_cast<std::size_t>(2 * (depth_ + level)), ' ');
+  const auto blanks = static_cast<std::size_t>(2 * (depth_ + level));
+  char* const out = Room(1 + blanks);
+  out[0] = '\n';
+  for (std::size_t done = 0; done < blanks; done += kBlanks.size()) {
+    std::memcpy(out + 1 + done, kBlanks.data(), std::min(blanks - done, kBlanks.size()));
+  }
+  end_ += 1 + blanks;
 }
 
 void JsonWriter::BeforeValue() {
@@ -64,14 +145,14 @@ void JsonWriter::BeforeValue() {
     return;
   }
   if (level_ == 0) return;
-  if (!empty_[static_cast<std::size_t>(level_)]) out_ += ',';
+  if (!empty_[static_cast<std::size_t>(level_)]) Put(',');
   empty_[static_cast<std::size_t>(level_)] = false;
   if (indented_) NewLine(level_);
 }
 
 void JsonWriter::Open(char bracket) {
   BeforeValue();
-  out_ += bracket;
+  Put(bracket);
   ++level_;
   empty_[static_cast<std::size_t>(level_)] = true;
 }
@@ -80,54 +161,86 @@ void JsonWriter::Close(char bracket) {
   const bool empty = empty_[static_cast<std::size_t>(level_)];
   --level_;
   if (indented_ && !empty) NewLine(level_);
-  out_ += bracket;
+  Put(bracket);
 }
 
 void JsonWriter::Key(std::string_view key) {
-  String(key);
-  out_ += indented_ ? ": " : ":";
+  if (afterKey_ || level_ == 0 || PlainPrefix(key) != key.size()) {
+    String(key);
+    Put(indented_ ? std::string_view(": ") : std::string_view(":"));
+    afterKey_ = true;
+    return;
+  }
+  PlainKey(key);
+}
+
+void JsonWriter::PlainKey(std::string_view key) {
+  // What goes before the key, the key and what follows it made in one go.
+  bool& empty = empty_[static_cast<std::size_t>(level_)];
+  const std::size_t blanks = indented_ ? static_cast<std::size_t>(2 * (depth_ + level_)) : 0;
+  // Room for the blanks written 16 at a time.
+  char* const begin = Room(key.size() + blanks + 16 + 6);
+  char* out = begin;
+  if (!empty) *out++ = ',';
+  empty = false;
+  if (indented_) {
+    *out++ = '\n';
+    for (std::size_t done = 0; done < blanks; done += 16)
+      std::memcpy(out + done, kBlanks.data(), 16);
+    out += blanks;
+  }
+  *out++ = '"';
+  std::memcpy(out, key.data(), key.size());
+  out += key.size();
+  *out++ = '"';
+  *out++ = ':';
+  if (indented_) *out++ = ' ';
+  end_ += static_cast<std::size_t>(out - begin);
   afterKey_ = true;
 }
 
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
-  if (FirstNonUtf8(text, true) != std::string_view::npos) {
-    // Text that is not UTF-8: the library's own replacement of the bad bytes.
-    out_ += nlohmann::ordered_json(std::string(text))
-                .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  char* const begin = Room(6 * text.size() + 2);
+  char* out = begin;
+  *out++ = '"';
+  out = Escaped(out, text);
+  if (out != nullptr) {
+    *out++ = '"';
+    end_ += static_cast<std::size_t>(out - begin);
     return;
   }
-  out_ += '"';
-  AppendEscaped(out_, text);
-  out_ += '"';
+  // Text that is not UTF-8: the library's own replacement of the bad bytes.
+  Put(nlohmann::ordered_json(std::string(text))
+          .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 void JsonWriter::Int(std::int64_t value) {
   BeforeValue();
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out_.append(digits, static_cast<std::size_t>(end - digits));
+  Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void JsonWriter::Double(double value) {
   BeforeValue();
   if (!std::isfinite(value)) {
-    out_ += "null";
+    Put("null");
     return;
   }
   char digits[64];
   const char* const end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
-  out_.append(digits, static_cast<std::size_t>(end - digits));
+  Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void JsonWriter::Bool(bool value) {
   BeforeValue();
-  out_ += value ? "true" : "false";
+  Put(value ? "true" : "false");
 }
 
 void JsonWriter::Null() {
   BeforeValue();
-  out_ += "null";
+  Put("null");
 }
 
 }  // namespace ferrovane

@@ -17,11 +17,15 @@ class JsonWriter {
  public:
   enum class Layout { Indented, Compact };
 
-  // Writes into `out`; indented, the lines inside the first container start
+  // Appends to `out`; indented, the lines inside the first container start
   // `depth` levels further in (an element of an array at depth 1 starts
-  // after the caller's own indent).
+  // after the caller's own indent). `out` holds the text, and no more, once
+  // the writer is gone: until then it holds room written into ahead.
   JsonWriter(std::string& out, Layout layout, int depth = 0)
-      : out_(out), indented_(layout == Layout::Indented), depth_(depth) {}
+      : out_(out), indented_(layout == Layout::Indented), depth_(depth), end_(out.size()) {}
+  ~JsonWriter() { out_.resize(end_); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -29,6 +33,9 @@ class JsonWriter {
   void EndArray() { Close(']'); }
   // The key of the next member of the object being written.
   void Key(std::string_view key);
+  // The same for a key known to be printable ASCII without '"' or '\\' (a
+  // member's or a control's own name), written as it is.
+  void PlainKey(std::string_view key);
 
   void String(std::string_view text);
   void Int(std::int64_t value);
@@ -37,6 +44,17 @@ class JsonWriter {
   void Null();
 
  private:
+  // Room for `size` more bytes after the text, made in large steps.
+  char* Room(std::size_t size) {
+    if (out_.size() - end_ < size) Grow(size);
+    return out_.data() + end_;
+  }
+  void Grow(std::size_t size);
+  void Put(char c) {
+    *Room(1) = c;
+    ++end_;
+  }
+  void Put(std::string_view text);
   void BeforeValue();
   void NewLine(int level);
   void Open(char bracket);
@@ -46,6 +64,7 @@ class JsonWriter {
   std::string& out_;
   bool indented_;
   int depth_;
+  std::size_t end_;  // of the text written in `out_`
   int level_ = 0;
   bool afterKey_ = false;
   // Whether the container open at each level holds nothing yet.

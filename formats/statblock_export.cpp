@@ -186,7 +186,7 @@ namespace {
 void WriteInputs(JsonWriter& json, const DesignInputs& inputs) {
   json.BeginObject();
   for (const ControlSpec& spec : kControls) {
-    json.Key(spec.name);
+    json.PlainKey(spec.name);
     VisitField(
         spec, inputs,
         Overloaded{[&](const std::string& text) { json.String(text); },
@@ -198,7 +198,7 @@ void WriteInputs(JsonWriter& json, const DesignInputs& inputs) {
 template <typename T>
 void WriteValue(JsonWriter& json, Stat stat, const std::optional<T>& value) {
   if (!value) return;
-  json.Key(FormatOf(stat).label);
+  json.PlainKey(FormatOf(stat).label);
   if constexpr (std::is_floating_point_v<T>) {
     json.Double(*value);
   } else {
@@ -209,21 +209,21 @@ void WriteValue(JsonWriter& json, Stat stat, const std::optional<T>& value) {
 void WriteValues(JsonWriter& json, const StatValues& values) {
   json.BeginObject();
   if (values.damage) {
-    json.Key("Damage");
+    json.PlainKey("Damage");
     json.BeginObject();
-    json.Key("dice");
+    json.PlainKey("dice");
     json.Int(values.damage->count);
-    json.Key("adds");
+    json.PlainKey("adds");
     json.Int(values.damage->adds);
     json.EndObject();
   }
   WriteValue(json, Stat::Acc, values.acc);
   if (values.range) {
-    json.Key("Range");
+    json.PlainKey("Range");
     json.BeginObject();
-    json.Key("half");
+    json.PlainKey("half");
     json.Int(values.range->half);
-    json.Key("max");
+    json.PlainKey("max");
     json.Int(values.range->max);
     json.EndObject();
   }
@@ -274,45 +274,45 @@ void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const Desi
                         const std::function<void(JsonWriter&)>& more) {
   const StatblockLines& lines = statblock.lines;
   json.BeginObject();
-  json.Key("name");
+  json.PlainKey("name");
   json.String(lines.Name());
-  json.Key("tl");
+  json.PlainKey("tl");
   json.String(lines.TL());
-  json.Key("lines");
+  json.PlainKey("lines");
   WriteLinesOfKind(json, lines, false);
-  json.Key("stats");
+  json.PlainKey("stats");
   json.BeginObject();
   for (const auto& [label, value] : Stats(lines)) {
     json.Key(label);
     json.String(value);
   }
   json.EndObject();
-  json.Key("variants");
+  json.PlainKey("variants");
   json.BeginArray();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const LineParts parts = lines.Parts(i);
     if (parts.kind != LineKind::Variant) continue;
     json.BeginObject();
-    json.Key("parent");
+    json.PlainKey("parent");
     json.String(FormatOf(parts.stat).label);
-    json.Key("label");
+    json.PlainKey("label");
     json.String(parts.label);
-    json.Key("value");
+    json.PlainKey("value");
     json.String(parts.value);
     json.EndObject();
   }
   json.EndArray();
-  json.Key("notes");
+  json.PlainKey("notes");
   WriteLinesOfKind(json, lines, true);
-  json.Key("values");
+  json.PlainKey("values");
   WriteValues(json, statblock.values);
-  json.Key("error");
+  json.PlainKey("error");
   if (statblock.error) {
     json.String(*statblock.error);
   } else {
     json.Null();
   }
-  json.Key("inputs");
+  json.PlainKey("inputs");
   WriteInputs(json, inputs);
   if (more) more(json);
   json.EndObject();

@@ -23,14 +23,18 @@ void WriteSideBySide(std::string& out, const StatblockToWrite& what, int) {
 }
 
 void WriteJson(std::string& out, const StatblockToWrite& what, int depth) {
-  JsonWriter json(out, JsonWriter::Layout::Indented, depth);
-  WriteStatblockJson(json, what.statblock, what.inputs);
+  {
+    JsonWriter json(out, JsonWriter::Layout::Indented, depth);
+    WriteStatblockJson(json, what.statblock, what.inputs);
+  }
   if (depth == 0) out += '\n';
 }
 
 void WriteJsonLine(std::string& out, const StatblockToWrite& what, int) {
-  JsonWriter json(out, JsonWriter::Layout::Compact);
-  WriteStatblockJson(json, what.statblock, what.inputs);
+  {
+    JsonWriter json(out, JsonWriter::Layout::Compact);
+    WriteStatblockJson(json, what.statblock, what.inputs);
+  }
   out += '\n';
 }
 
@@ -75,6 +79,7 @@ const StatblockFormatRow* FindFormat(std::string_view name) {
 std::string ExportStatblock(const Statblock& statblock, const DesignInputs& inputs,
                             StatblockFormat format, const Statblock* pinned) {
   std::string out;
+  out.reserve(std::size_t{1} << 13);
   FormatRow(format).write(out, {statblock, inputs, pinned}, 0);
   return out;
 }

@@ -41,8 +41,10 @@ std::string AsElement(const Json& json) {
 std::string Written(const Statblock& statblock, const DesignInputs& inputs,
                     JsonWriter::Layout layout, int depth) {
   std::string out;
-  JsonWriter json(out, layout, depth);
-  WriteStatblockJson(json, statblock, inputs);
+  {
+    JsonWriter json(out, layout, depth);
+    WriteStatblockJson(json, statblock, inputs);
+  }
   return out;
 }
 
@@ -120,6 +122,23 @@ TEST(JsonWriter, TheExportParsesBackToTheTree) {
             StatblockJson(statblock, inputs));
 }
 
+// Texts read a word at a time: each byte that needs an escape, or is past
+// ASCII, at every place of texts of every length around a word's.
+TEST(JsonWriter, StringsEscapedWhereverTheByteStands) {
+  const std::string specials[] = {"\"", "\\", "\n", "\x01", "\x1f", std::string(1, '\0'),
+                                  "\x7f", "\xC3\xA9", "\xE9", " ", "!", "#", "[", "]"};
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (const std::string& special : specials) {
+        const std::string text = std::string(at, 'a') + special + std::string(length - at, 'b');
+        std::string out;
+        JsonWriter(out, JsonWriter::Layout::Compact).String(text);
+        ASSERT_EQ(out, Dump(Json(text), -1)) << length << " " << at;
+      }
+    }
+  }
+}
+
 TEST(JsonWriter, NumbersAndEmptyContainersAsTheLibraryDumpsThem) {
   const double doubles[] = {0.0,
                             -0.0,
@@ -147,23 +166,25 @@ TEST(JsonWriter, NumbersAndEmptyContainersAsTheLibraryDumpsThem) {
     EXPECT_EQ(out, Json(value).dump()) << value;
   }
   for (const auto layout : {JsonWriter::Layout::Indented, JsonWriter::Layout::Compact}) {
-    std::string out;
-    JsonWriter json(out, layout);
-    json.BeginObject();
-    json.Key("a");
-    json.BeginArray();
-    json.EndArray();
-    json.Key("b");
-    json.BeginObject();
-    json.EndObject();
-    json.Key("c");
-    json.BeginArray();
-    json.Bool(true);
-    json.Null();
-    json.EndArray();
-    json.EndObject();
+    std::string out = "before ";
+    {
+      JsonWriter json(out, layout);
+      json.BeginObject();
+      json.Key("a");
+      json.BeginArray();
+      json.EndArray();
+      json.Key("b");
+      json.BeginObject();
+      json.EndObject();
+      json.Key("c");
+      json.BeginArray();
+      json.Bool(true);
+      json.Null();
+      json.EndArray();
+      json.EndObject();
+    }
     const Json tree = {{"a", Json::array()}, {"b", Json::object()}, {"c", {true, nullptr}}};
-    EXPECT_EQ(out, Dump(tree, layout == JsonWriter::Layout::Indented ? 2 : -1));
+    EXPECT_EQ(out, "before " + Dump(tree, layout == JsonWriter::Layout::Indented ? 2 : -1));
   }
 }
 
