@@ -7,13 +7,12 @@ namespace ferrovane::batch {
 
 StatTexts MainLineTexts(const StatblockLines& lines) {
   StatTexts texts{};
-  std::array<bool, kStatFormats.size()> seen{};
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines.Kind(i) != LineKind::Main) continue;
-    const LineParts parts = lines.Parts(i);
-    const auto at = static_cast<std::size_t>(parts.stat);
-    if (!seen[at]) texts[at] = parts.value;
-    seen[at] = true;
+  // Last line first, so that a stat's first main line is the one kept.
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines.Kind(i) == LineKind::Main) {
+      const LineParts parts = lines.Parts(i);
+      texts[static_cast<std::size_t>(parts.stat)] = parts.value;
+    }
   }
   return texts;
 }

@@ -198,13 +198,16 @@ void BM_Search(benchmark::State& state, std::string jobs) {
 
 BENCHMARK(BM_RunDesignLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 BATCH_BENCHMARK(BM_SweepCsv, jobs_1, "1");
+BATCH_BENCHMARK(BM_SweepCsv, jobs_8, "8");
 BATCH_BENCHMARK(BM_SweepCsv, every_core, Cores());
 BATCH_BENCHMARK(BM_SweepText, every_core, Cores());
 BATCH_BENCHMARK(BM_SweepJsonl, every_core, Cores());
 BATCH_BENCHMARK(BM_Search, jobs_1, "1");
+BATCH_BENCHMARK(BM_Search, jobs_8, "8");
 BATCH_BENCHMARK(BM_Search, every_core, Cores());
 BENCHMARK(BM_DesignFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BATCH_BENCHMARK(BM_Table, jobs_1, "1");
+BATCH_BENCHMARK(BM_Table, jobs_8, "8");
 BATCH_BENCHMARK(BM_Table, every_core, Cores());
 
 }  // namespace
