@@ -10,11 +10,10 @@ namespace {
 
 // Chunks small enough that every thread gets many of them (the threads
 // finish together), large enough that claiming one costs little beside its
-// runs, and a window of a few chunks a thread, so that a slow item holds
-// back no thread for long.
+// runs; a window of at least two chunks a thread.
 constexpr std::size_t kChunksPerThread = 64;
 constexpr std::size_t kLargestChunk = 32;
-constexpr std::size_t kWindowPerThread = 3;
+constexpr std::size_t kLeastWindowPerThread = 2;
 
 }  // namespace
 
@@ -35,14 +34,16 @@ struct ChunkSchedule::State {
   bool stopped = false;
 };
 
-ChunkSchedule::ChunkSchedule(std::size_t count, unsigned jobs, std::stop_token stop)
+ChunkSchedule::ChunkSchedule(std::size_t count, unsigned jobs, std::size_t pendingPerThread,
+                             std::stop_token stop)
     : count_(count),
       chunkSize_(std::clamp<std::size_t>(count / (std::size_t{jobs} * kChunksPerThread), 1,
                                          kLargestChunk)),
-      window_(std::size_t{jobs} * kWindowPerThread),
       chunks_((count + chunkSize_ - 1) / chunkSize_),
       stop_(std::move(stop)),
       state_(std::make_unique<State>()) {
+  const std::size_t perThread = std::max(kLeastWindowPerThread, pendingPerThread / chunkSize_);
+  window_ = std::min(chunks_, std::size_t{jobs} * perThread);
   state_->slotFilled.assign(window_, false);
 }
 

@@ -10,10 +10,10 @@
 // one item (out is reused from item to item, so that a worker that clears and
 // refills it allocates nothing once warm). consume(index, Result& out) is
 // called on the calling thread for every item in index order, as soon as the
-// items before it have been consumed: memory is bounded by a window of a few
-// chunks of items per thread (at most 3 × 32 items a thread), whatever the
-// count. The options choose the threads (0: every core), carry a stop token
-// that cancels the run, and a progress callback, called on the calling thread
+// items before it have been consumed: memory is bounded by a window of
+// results per thread (BatchOptions::pendingPerThread), whatever the count.
+// The options choose the threads (0: every core), carry a stop token that
+// cancels the run, and a progress callback, called on the calling thread
 // after each chunk with the items consumed so far and the count.
 //
 // RunOrdered returns true when every item was consumed, false when the run
@@ -38,6 +38,14 @@ struct BatchOptions {
   unsigned jobs = 0;  // threads; 0 for every core
   std::stop_token stop{};
   std::function<void(std::size_t done, std::size_t total)> progress{};
+  // The results made but not yet consumed, at most, per thread. More lets
+  // the threads go on while one of them is held up (a busy machine takes a
+  // thread off its core for milliseconds), at the cost of memory: large
+  // results want few, small ones many.
+  std::size_t pendingPerThread = kDefaultPending;
+
+  static constexpr std::size_t kDefaultPending = 96;
+  static constexpr std::size_t kManyPending = 2048;  // for results of ~100 bytes
 };
 
 // The threads a run with that many jobs asked for uses: every core for 0.
@@ -56,7 +64,8 @@ class ChunkSchedule {
     std::size_t end;    // past its last item
   };
 
-  ChunkSchedule(std::size_t count, unsigned jobs, std::stop_token stop);
+  ChunkSchedule(std::size_t count, unsigned jobs, std::size_t pendingPerThread,
+                std::stop_token stop);
   ~ChunkSchedule();
   ChunkSchedule(const ChunkSchedule&) = delete;
   ChunkSchedule& operator=(const ChunkSchedule&) = delete;
@@ -82,7 +91,7 @@ class ChunkSchedule {
   struct State;
   std::size_t count_;
   std::size_t chunkSize_;
-  std::size_t window_;
+  std::size_t window_ = 0;
   std::size_t chunks_;
   std::stop_token stop_;
   std::unique_ptr<State> state_;
@@ -135,7 +144,7 @@ bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
   if (jobs == 1 || count <= 1) {
     return detail::RunOnCallingThread<Result>(count, makeWorker, consume, options);
   }
-  detail::ChunkSchedule schedule(count, jobs, options.stop);
+  detail::ChunkSchedule schedule(count, jobs, options.pendingPerThread, options.stop);
   std::vector<std::vector<Result>> buffers(schedule.Window(),
                                            std::vector<Result>(schedule.ChunkSize()));
   std::vector<std::exception_ptr> failures(schedule.Window());

@@ -161,9 +161,18 @@ struct Row {
   std::string text;
   std::vector<std::size_t> widths;
   bool stopped = false;
+};
+
+// A worker's room for the cells of the row it makes, kept from row to row.
+struct CellRoom {
   std::string error;
   std::vector<std::string_view> cells;
 };
+
+CellRoom& ThreadsCellRoom() {
+  thread_local CellRoom room;
+  return room;
+}
 
 // Aligned text needs every column's width before its first row: a first run
 // of every variant keeps only the widths, and whether any run stops.
@@ -175,9 +184,10 @@ bool WriteAligned(const VariantSpace& space, const SweepRows& rows, RowOutput& o
   batch::RunVariants<Row>(
       space,
       [&rows](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
-        rows.Cells(variant, statblock, true, row.error, row.cells);
+        CellRoom& room = ThreadsCellRoom();
+        rows.Cells(variant, statblock, true, room.error, room.cells);
         row.widths.clear();
-        for (std::string_view cell : row.cells) row.widths.push_back(TextWidth(cell));
+        for (std::string_view cell : room.cells) row.widths.push_back(TextWidth(cell));
         row.stopped = !statblock.Completed();
       },
       [&](std::size_t, Row& row) {
@@ -194,9 +204,10 @@ bool WriteAligned(const VariantSpace& space, const SweepRows& rows, RowOutput& o
   batch::RunVariants<Row>(
       space,
       [&](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
-        rows.Cells(variant, statblock, anyStopped, row.error, row.cells);
+        CellRoom& room = ThreadsCellRoom();
+        rows.Cells(variant, statblock, anyStopped, room.error, room.cells);
         row.text.clear();
-        AppendAlignedRow(row.cells, widths, row.text);
+        AppendAlignedRow(room.cells, widths, row.text);
       },
       [&out](std::size_t, Row& row) { out.Write(row.text); }, batch);
   return !anyStopped;
@@ -216,9 +227,10 @@ bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, StatblockFo
   batch::RunVariants<Row>(
       space,
       [&](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
-        rows.Cells(variant, statblock, true, row.error, row.cells);
+        CellRoom& room = ThreadsCellRoom();
+        rows.Cells(variant, statblock, true, room.error, room.cells);
         row.text.clear();
-        append(row.cells, row.text);
+        append(room.cells, row.text);
         row.stopped = !statblock.Completed();
       },
       [&](std::size_t, Row& row) {
@@ -265,7 +277,13 @@ int RunSweep(const SweepOptions& options) {
   if (!file) return 2;
   const VariantSpace space(file->inputs, std::move(axes));
   RowOutput out;
-  const batch::BatchOptions batch{.jobs = options.jobs, .stop = out.Stop().get_token()};
+  const bool rowsOfText =
+      options.format != StatblockFormat::Json && options.format != StatblockFormat::Jsonl;
+  const batch::BatchOptions batch{.jobs = options.jobs,
+                                  .stop = out.Stop().get_token(),
+                                  .pendingPerThread = rowsOfText
+                                                          ? batch::BatchOptions::kManyPending
+                                                          : batch::BatchOptions::kDefaultPending};
   const SweepRows rows(space, columns);
   bool complete = true;
   switch (options.format) {

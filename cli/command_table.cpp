@@ -322,7 +322,7 @@ int RunTable(const TableOptions& options) {
         code = std::max(code, row.code);
         out.Add(row);
       },
-      {.jobs = options.jobs});
+      {.jobs = options.jobs, .pendingPerThread = batch::BatchOptions::kManyPending / 4});
   out.Finish();
   return code;
 }

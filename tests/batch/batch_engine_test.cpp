@@ -90,17 +90,22 @@ TEST(RunOrdered, KeepsOnlyAWindowOfResultsWhileTheConsumerLags) {
   // the count while the first consume sleeps.
   constexpr std::size_t kCount = 200'000;
   constexpr unsigned kJobs = 4;
-  std::atomic<std::int64_t> pending = 0;
-  std::int64_t mostPending = 0;
-  RunOrdered<int>(
-      kCount, [&] { return [&](std::size_t, int&) { ++pending; }; },
-      [&](std::size_t i, int&) {
-        if (i == 0) std::this_thread::sleep_for(100ms);
-        mostPending = std::max(mostPending, pending.load());
-        --pending;
-      },
-      {.jobs = kJobs});
-  EXPECT_LE(mostPending, 3 * 32 * std::int64_t{kJobs});
+  for (const std::size_t pending : {BatchOptions::kDefaultPending, BatchOptions::kManyPending}) {
+    std::atomic<std::int64_t> made = 0;
+    std::int64_t mostPending = 0;
+    RunOrdered<int>(
+        kCount,
+        [&] {
+          return [&](std::size_t, int&) { ++made; };
+        },
+        [&](std::size_t i, int&) {
+          if (i == 0) std::this_thread::sleep_for(100ms);
+          mostPending = std::max(mostPending, made.load() - static_cast<std::int64_t>(i));
+        },
+        {.jobs = kJobs, .pendingPerThread = pending});
+    EXPECT_LE(mostPending, static_cast<std::int64_t>(pending * kJobs)) << pending;
+    EXPECT_GT(mostPending, static_cast<std::int64_t>(pending)) << pending;  // the window filled
+  }
 }
 
 TEST(RunOrdered, StopsWhenCancelledAndConsumesNothingAfter) {
