@@ -19,10 +19,10 @@ constexpr double Points(double points) {
 // The narrowest card: fewer cards go side by side than asked where more
 // would be narrower.
 constexpr double kMinCardWidth = Points(150);
-constexpr double kCardGap = Points(12);
-constexpr double kPadding = Points(7);
+constexpr double kCardGap = Points(10);
+constexpr double kPadding = Points(6);
 constexpr double kHeadingGap = Points(3);
-constexpr double kSeparatorHeight = Points(8);
+constexpr double kSeparatorHeight = Points(6);
 constexpr double kFeatureIndent = Points(10);
 constexpr double kFooterHeight = Points(16);
 
@@ -34,12 +34,12 @@ struct FontSpec {
 };
 
 constexpr FontSpec kFonts[] = {
-    {BoxKind::Frame, 9, QFont::Normal, false},     {BoxKind::Caption, 7.5, QFont::Normal, true},
-    {BoxKind::Heading, 11, QFont::Bold, false},    {BoxKind::Label, 9, QFont::Bold, false},
-    {BoxKind::Value, 9, QFont::Normal, false},     {BoxKind::Variant, 8, QFont::Normal, false},
-    {BoxKind::Separator, 8, QFont::Normal, false}, {BoxKind::Note, 8.5, QFont::Normal, false},
-    {BoxKind::Feature, 8.5, QFont::Normal, false}, {BoxKind::StoppedMark, 9, QFont::Bold, false},
-    {BoxKind::Message, 9, QFont::Normal, false},   {BoxKind::Footer, 8, QFont::Normal, false},
+    {BoxKind::Frame, 8, QFont::Normal, false},     {BoxKind::Caption, 7, QFont::Normal, true},
+    {BoxKind::Heading, 10, QFont::Bold, false},    {BoxKind::Label, 8, QFont::Bold, false},
+    {BoxKind::Value, 8, QFont::Normal, false},     {BoxKind::Variant, 7.5, QFont::Normal, false},
+    {BoxKind::Separator, 6, QFont::Normal, false}, {BoxKind::Note, 7.5, QFont::Normal, false},
+    {BoxKind::Feature, 7.5, QFont::Normal, false}, {BoxKind::StoppedMark, 8, QFont::Bold, false},
+    {BoxKind::Message, 8, QFont::Normal, false},   {BoxKind::Footer, 7.5, QFont::Normal, false},
 };
 
 static_assert(std::size(kFonts) == static_cast<std::size_t>(BoxKind::Footer) + 1);
@@ -50,9 +50,25 @@ static_assert([] {
   return true;
 }());
 
-double LineHeight(BoxKind kind) {
-  return QFontMetricsF(FontOf(kind)).lineSpacing();
-}
+// The fonts of the box kinds with their metrics, made once for a layout.
+class Fonts {
+ public:
+  Fonts() {
+    for (std::size_t i = 0; i < std::size(kFonts); ++i) {
+      fonts_.push_back(FontOf(static_cast<BoxKind>(i)));
+      metrics_.emplace_back(fonts_.back());
+    }
+  }
+  const QFont& Font(BoxKind kind) const { return fonts_[static_cast<std::size_t>(kind)]; }
+  const QFontMetricsF& Metrics(BoxKind kind) const {
+    return metrics_[static_cast<std::size_t>(kind)];
+  }
+  double LineHeight(BoxKind kind) const { return Metrics(kind).lineSpacing(); }
+
+ private:
+  std::vector<QFont> fonts_;
+  std::vector<QFontMetricsF> metrics_;
+};
 
 // A card's content is a column of rows, each as high as a line of its
 // text; a card split across pages is split between rows. A row's boxes are
@@ -70,8 +86,9 @@ struct Column {
 // The text broken into the pieces that fit the width, at the blanks where
 // it can be, anywhere where a word is wider than the width. An empty text
 // is one empty piece.
-std::vector<QString> Wrap(const QString& text, BoxKind kind, double width) {
-  QTextLayout layout(text, FontOf(kind));
+std::vector<QString> Wrap(const QString& text, BoxKind kind, double width, const Fonts& fonts) {
+  if (fonts.Metrics(kind).horizontalAdvance(text) <= width) return {text};
+  QTextLayout layout(text, fonts.Font(kind));
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
@@ -88,7 +105,8 @@ std::vector<QString> Wrap(const QString& text, BoxKind kind, double width) {
 
 class CardBuilder {
  public:
-  CardBuilder(int card, double width) : card_(card), width_(width) {}
+  CardBuilder(int card, double width, const Fonts& fonts)
+      : card_(card), width_(width), fonts_(fonts) {}
 
   std::vector<Row> Build(const SheetCard& sheetCard) {
     const Statblock& statblock = *sheetCard.statblock;
@@ -96,7 +114,7 @@ class CardBuilder {
     const Column full{kPadding, width_ - 2 * kPadding};
     if (!sheetCard.caption.isEmpty()) AddText(BoxKind::Caption, sheetCard.caption, full, -1);
     const double labelWidth = LabelWidth(lines);
-    const double space = QFontMetricsF(FontOf(BoxKind::Value)).horizontalAdvance(QLatin1Char(' '));
+    const double space = fonts_.Metrics(BoxKind::Value).horizontalAdvance(QLatin1Char(' '));
     const Column label{full.x, labelWidth};
     const Column value{full.x + labelWidth + space, full.width - labelWidth - space};
     const Column feature{full.x + kFeatureIndent, full.width - kFeatureIndent};
@@ -143,8 +161,8 @@ class CardBuilder {
  private:
   // The widest label of the card's main lines, without the blank it ends
   // in, in the label's font.
-  static double LabelWidth(const StatblockLines& lines) {
-    const QFontMetricsF metrics(FontOf(BoxKind::Label));
+  double LabelWidth(const StatblockLines& lines) const {
+    const QFontMetricsF& metrics = fonts_.Metrics(BoxKind::Label);
     double width = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines.Kind(i) != LineKind::Main) continue;
@@ -164,7 +182,7 @@ class CardBuilder {
     const std::size_t first = rows_.size();
     AddText(BoxKind::Value, QString::fromUtf8(parts.value), value, index);
     Row& row = rows_[first];
-    const double height = LineHeight(BoxKind::Label);
+    const double height = fonts_.LineHeight(BoxKind::Label);
     row.boxes.insert(row.boxes.begin(), {BoxKind::Label,
                                          {label.x, 0, label.width, height},
                                          QString::fromUtf8(prefix),
@@ -174,8 +192,8 @@ class CardBuilder {
   }
 
   void AddText(BoxKind kind, const QString& text, const Column& column, int line) {
-    const double height = LineHeight(kind);
-    for (QString& piece : Wrap(text, kind, column.width)) {
+    const double height = fonts_.LineHeight(kind);
+    for (QString& piece : Wrap(text, kind, column.width, fonts_)) {
       rows_.push_back(
           {height, {{kind, {column.x, 0, column.width, height}, std::move(piece), card_, line}}});
     }
@@ -183,6 +201,7 @@ class CardBuilder {
 
   int card_;
   double width_;
+  const Fonts& fonts_;
   std::vector<Row> rows_;
 };
 
@@ -207,7 +226,8 @@ class SheetBuilder {
     std::vector<std::vector<Row>> contents;
     double height = 0;
     for (std::size_t k = 0; k < cards.size(); ++k) {
-      contents.push_back(CardBuilder(firstIndex + static_cast<int>(k), cardWidth).Build(cards[k]));
+      contents.push_back(
+          CardBuilder(firstIndex + static_cast<int>(k), cardWidth, fonts_).Build(cards[k]));
       height = std::max(height, CardHeight(contents.back()));
     }
     if (cursor_.y > 0 && cursor_.y + height > bottom_) cursor_ = {cursor_.page + 1, 0};
@@ -270,6 +290,7 @@ class SheetBuilder {
     return {at.page, y + kPadding};
   }
 
+  Fonts fonts_;
   Sheet sheet_;
   double bottom_;
   Cursor cursor_;

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <cstdint>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <langinfo.h>
@@ -17,7 +18,7 @@ namespace ferrovane::print {
 
 namespace {
 
-constexpr double kMarginMillimetres = 15;
+constexpr double kMarginMillimetres = 12;
 constexpr double kFrameRadius = 4 * kUnitsPerPoint;
 const QColor kFrameColor(0x70, 0x70, 0x70);
 const QColor kStoppedColor(0xa0, 0x10, 0x10);
@@ -26,16 +27,28 @@ QPen Pen(const QColor& color, double points) {
   return QPen(color, points * kUnitsPerPoint);
 }
 
-void PaintText(QPainter& painter, const Box& box, int alignment, const QString& text) {
-  painter.setFont(FontOf(box.kind));
+// The fonts of the box kinds, made once for a sheet.
+using Fonts = std::vector<QFont>;
+
+Fonts SheetFonts() {
+  Fonts fonts;
+  for (int kind = 0; kind <= static_cast<int>(BoxKind::Footer); ++kind) {
+    fonts.push_back(FontOf(static_cast<BoxKind>(kind)));
+  }
+  return fonts;
+}
+
+void PaintText(QPainter& painter, const Fonts& fonts, const Box& box, int alignment,
+               const QString& text) {
+  painter.setFont(fonts[static_cast<std::size_t>(box.kind)]);
   painter.drawText(box.rect, alignment | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
-void PaintText(QPainter& painter, const Box& box, int alignment) {
-  PaintText(painter, box, alignment, box.text);
+void PaintText(QPainter& painter, const Fonts& fonts, const Box& box, int alignment) {
+  PaintText(painter, fonts, box, alignment, box.text);
 }
 
-void PaintBox(QPainter& painter, const Box& box) {
+void PaintBox(QPainter& painter, const Fonts& fonts, const Box& box) {
   switch (box.kind) {
     case BoxKind::Frame:
       painter.setPen(Pen(kFrameColor, 0.6));
@@ -50,16 +63,16 @@ void PaintBox(QPainter& painter, const Box& box) {
     }
     case BoxKind::Footer:
       painter.setPen(Pen(Qt::black, 1));
-      PaintText(painter, box, Qt::AlignHCenter | Qt::AlignBottom);
+      PaintText(painter, fonts, box, Qt::AlignHCenter | Qt::AlignBottom);
       return;
     case BoxKind::StoppedMark:
     case BoxKind::Message:
       painter.setPen(Pen(kStoppedColor, 1));
-      PaintText(painter, box, Qt::AlignLeft | Qt::AlignTop);
+      PaintText(painter, fonts, box, Qt::AlignLeft | Qt::AlignTop);
       return;
     case BoxKind::Label:
       painter.setPen(Pen(Qt::black, 1));
-      PaintText(painter, box, Qt::AlignRight | Qt::AlignTop, box.text.trimmed());
+      PaintText(painter, fonts, box, Qt::AlignRight | Qt::AlignTop, box.text.trimmed());
       return;
     case BoxKind::Caption:
     case BoxKind::Heading:
@@ -68,7 +81,7 @@ void PaintBox(QPainter& painter, const Box& box) {
     case BoxKind::Note:
     case BoxKind::Feature:
       painter.setPen(Pen(Qt::black, 1));
-      PaintText(painter, box, Qt::AlignLeft | Qt::AlignTop);
+      PaintText(painter, fonts, box, Qt::AlignLeft | Qt::AlignTop);
       return;
   }
 }
@@ -103,11 +116,12 @@ bool PaintSheet(const Sheet& sheet, QPagedPaintDevice& device) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const double units = 72 * kUnitsPerPoint;
+  const Fonts fonts = SheetFonts();
   for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
     if (i > 0 && !device.newPage()) return false;
     painter.resetTransform();
     painter.scale(device.logicalDpiX() / units, device.logicalDpiY() / units);
-    for (const Box& box : sheet.pages[i].boxes) PaintBox(painter, box);
+    for (const Box& box : sheet.pages[i].boxes) PaintBox(painter, fonts, box);
   }
   return painter.end();
 }
