@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -24,8 +23,6 @@ namespace ferrovane::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kRenderer = "ferrovane-pdf";
 
 std::string ErrnoText() {
@@ -34,13 +31,14 @@ std::string ErrnoText() {
 
 // The renderer beside this program's own executable.
 std::optional<std::string> RendererPath() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) {
-    ReportError("ferrovane-cli: cannot find the PDF renderer: " + error.message());
+  std::string self(4096, '\0');
+  const ssize_t size = readlink("/proc/self/exe", self.data(), self.size());
+  if (size <= 0 || static_cast<std::size_t>(size) >= self.size()) {
+    ReportError("ferrovane-cli: cannot find the PDF renderer: " + ErrnoText());
     return std::nullopt;
   }
-  return (self.parent_path() / kRenderer).string();
+  self.resize(static_cast<std::size_t>(size));
+  return self.substr(0, self.rfind('/') + 1) + std::string(kRenderer);
 }
 
 // The statblocks of the files, one after the other as the renderer reads
