@@ -3,6 +3,7 @@
 // The state of one design run, shared by its steps.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,12 +53,24 @@ struct RunContext {
     return false;
   }
 
-  // The raising and defaulting parses of the edits.
-  std::int32_t Int(std::string_view text) const { return ParseInt(text); }
+  // The raising and defaulting parses of the edits. A raising parse notes
+  // the text it reads while it reads it, so that a stop there can name the
+  // edit (ReadingControl).
+  std::int32_t Int(std::string_view text) const {
+    reading_ = text.data();
+    const std::int32_t value = ParseInt(text);
+    reading_ = nullptr;
+    return value;
+  }
   std::int32_t IntOr(std::string_view text, std::int32_t fallback) const {
     return ParseIntOr(text, fallback);
   }
-  double Real(std::string_view text) const { return ParseReal(text, separator); }
+  double Real(std::string_view text) const {
+    reading_ = text.data();
+    const double value = ParseReal(text, separator);
+    reading_ = nullptr;
+    return value;
+  }
   double RealOr(std::string_view text, double fallback) const {
     return ParseRealOr(text, fallback, separator);
   }
@@ -86,7 +99,20 @@ struct RunContext {
     out.lines.AppendNote(line...);
   }
 
+ public:
+  // The text control a raising parse was reading when the run stopped, if
+  // the text was one of the inputs'.
+  std::optional<ControlId> ReadingControl() const {
+    if (reading_ == nullptr) return std::nullopt;
+    for (const ControlSpec& spec : kControls) {
+      if (spec.kind == ControlKind::Text && (in.*spec.text).data() == reading_) return spec.id;
+    }
+    return std::nullopt;
+  }
+
  private:
+  // The text a raising parse is reading, while it reads.
+  mutable const char* reading_ = nullptr;
   bool tlIsNumber_ = false;
   std::int32_t tl_ = 0;
 };

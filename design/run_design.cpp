@@ -39,6 +39,7 @@ Statblock RunDesign(const DesignInputs& inputs, const RunOptions& options) {
     Run(run);
   } catch (const RunError& error) {
     statblock.error = error.message();
+    statblock.errorControl = run.ReadingControl();
   }
   return statblock;
 }

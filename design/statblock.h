@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/design_inputs.h"
 #include "design/text_buffer.h"
 
 namespace ferrovane {
@@ -351,12 +352,14 @@ std::optional<double> SortValue(const StatValues& values, Stat stat);
 
 // The output of one design run: the statblock lines in order (UTF-8 text,
 // the dagger written as "†"), the numbers of its main lines, and the message
-// of the error that stopped the run early, if one did. The lines appended
-// before a stop are kept.
+// of the error that stopped the run early, if one did, with the edit whose
+// text the run could not read where a stop came from one. The lines
+// appended before a stop are kept.
 struct Statblock {
   StatblockLines lines;
   StatValues values;
   std::optional<std::string> error;
+  std::optional<ControlId> errorControl;
 
   bool Completed() const { return !error.has_value(); }
 };

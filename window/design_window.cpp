@@ -448,7 +448,19 @@ void TForm1::ShowValue(ControlId id) {
 
 void TForm1::DesignButtonClick() {
   const Statblock statblock = Design(false);
-  if (statblock.error) errorPresenter_(QString::fromStdString(*statblock.error) + u'.');
+  if (!statblock.error) return;
+  stoppedAt_ = statblock.errorControl;
+  errorPresenter_(QString::fromStdString(*statblock.error) + u'.');
+  stoppedAt_.reset();
+  // The edit the run could not read, ready to be mended.
+  if (statblock.errorControl) FocusEdit(*statblock.errorControl);
+}
+
+void TForm1::FocusEdit(ControlId id) {
+  auto* edit = qobject_cast<QLineEdit*>(widgets_[Index(id)]);
+  if (!edit || !edit->isEnabled()) return;
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
 }
 
 void TForm1::RandomButtonClick() {
@@ -485,6 +497,12 @@ void TForm1::ShowError(const QString& message) {
                   WrapMessage(message), QMessageBox::Ok, this);
   // The message quotes the user's text, which is never markup.
   box.setTextFormat(Qt::PlainText);
+  if (stoppedAt_) {
+    const ControlSpec& spec = Spec(*stoppedAt_);
+    box.setInformativeText(QStringLiteral("The design could not read %1 (%2).")
+                               .arg(QString::fromUtf8(spec.caption.data(), spec.caption.size()),
+                                    QString::fromUtf8(spec.name.data(), spec.name.size())));
+  }
   box.exec();
   if (!focused) return;
   focused->activateWindow();

@@ -44,6 +44,8 @@ class TForm1 : public QWidget {
   void SetErrorPresenter(ErrorPresenter presenter) { errorPresenter_ = std::move(presenter); }
 
   // One design run over the form's values; its lines replace the memo's.
+  // A run that stops shows its message, then puts the focus on the edit it
+  // could not read, if it stopped at one.
   void DesignButtonClick();
   // The Randomize command.
   void RandomButtonClick();
@@ -93,7 +95,10 @@ class TForm1 : public QWidget {
   void Show(const FormChange& change);
   void ShowValue(ControlId id);
   void ShowStatblock(const Statblock& statblock);
+  // The message of a stopped run in the error box; where the run stopped
+  // at an edit's text, the box names the edit.
   void ShowError(const QString& message);
+  void FocusEdit(ControlId id);
 
   void CreateHistoryActions();
   void CreateDesignActions();
@@ -125,6 +130,8 @@ class TForm1 : public QWidget {
   QAction* designAsYouGoAction_ = nullptr;
   QAction* pinAction_ = nullptr;
   ErrorPresenter errorPresenter_;
+  // While a stopped run's message is shown: the edit it stopped at, if any.
+  std::optional<ControlId> stoppedAt_;
   // The statblock of the last run shown, and the one pinned.
   Statblock shown_;
   std::optional<Statblock> pinned_;

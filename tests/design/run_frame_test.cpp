@@ -14,6 +14,44 @@ TEST(RunFrame, StartUpFormStopsAtTheDamageParse) {
   EXPECT_EQ(s.error, "'' is not a valid floating point value");
 }
 
+// A stop names the edit whose text could not be read, and only such a stop;
+// the message stays as it is.
+TEST(RunFrame, AStopAtAnEditsTextNamesTheEdit) {
+  struct Case {
+    std::string DesignInputs::*edit;
+    const char* text;
+    std::optional<ControlId> control;
+    const char* error;  // nullptr: the run completes
+  };
+  const Case cases[] = {
+      {&DesignInputs::DamEdit, "q", ControlId::DamEdit, "'q' is not a valid floating point value"},
+      {&DesignInputs::TLEdit, "ten", ControlId::TLEdit, "'ten' is not a valid integer value"},
+      {&DesignInputs::CellNumberEdit, "x", ControlId::CellNumberEdit,
+       "'x' is not a valid integer value"},
+      {&DesignInputs::GraviticFocusEdit, "1.5", ControlId::GraviticFocusEdit,
+       "'1.5' is not a valid integer value"},
+      // An arithmetic fault comes from no one edit.
+      {&DesignInputs::DamEdit, "0", std::nullopt, "Floating point division by zero"},
+      // A defaulting parse never stops the run.
+      {&DesignInputs::DFEdit, "abc", std::nullopt, nullptr},
+  };
+  for (const Case& c : cases) {
+    DesignInputs in;
+    in.BeamTypeBox = 0;
+    in.ConfigurationBox = 1;
+    in.FocalArrayBox = 3;
+    in.DamEdit = "3";
+    in.*c.edit = c.text;
+    const Statblock s = RunDesign(in);
+    EXPECT_EQ(s.errorControl, c.control) << c.text;
+    if (c.error) {
+      EXPECT_EQ(s.error, c.error) << c.text;
+    } else {
+      EXPECT_TRUE(s.Completed()) << c.text;
+    }
+  }
+}
+
 TEST(RunFrame, HeaderCopiesNameAndTlAsWritten) {
   DesignInputs in;
   in.NameEdit = "Zap ";

@@ -1,7 +1,8 @@
 // The main window's manners on a desktop: the Edit menu's commands on the
 // focused edit, Copy Statblock only with a statblock, the status bar's word
 // on what just happened, the name Save As suggests, and the mnemonics of the
-// unsaved-changes box, the manual on F1, the open file changed on the disk.
+// unsaved-changes box, the manual on F1, the open file changed on the disk,
+// and a stopped run's edit named and focused.
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "form/design_form.h"
 #include "tests/window/window_test_fixture.h"
 #include "window/help_browser.h"
 #include "window/main_window.h"
@@ -49,6 +51,8 @@ class DesktopMannersTest : public WindowTestFixture {
   void aFileChangedOnTheDiskIsReloadedOrKept_data();
   void aFileChangedOnTheDiskIsReloadedOrKept();
   void theWindowsOwnSavesAndATouchAreNoChange();
+  void aStoppedRunFocusesTheEditItCouldNotRead();
+  void theErrorBoxNamesTheEdit();
 
  private:
   // Builds the window; `ownBoxes` keeps the window's own message boxes.
@@ -77,6 +81,7 @@ class DesktopMannersTest : public WindowTestFixture {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<QTemporaryDir> dir_;
   QStringList boxes_;
+  QStringList errors_;
   QMessageBox::StandardButton answer_ = QMessageBox::Ok;
   QString chosenFile_;
   QString startOffered_;
@@ -93,6 +98,7 @@ void DesktopMannersTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
   boxes_.clear();
+  errors_.clear();
   answer_ = QMessageBox::Ok;
   chosenFile_.clear();
   startOffered_.clear();
@@ -113,7 +119,9 @@ void DesktopMannersTest::Build(bool ownBoxes) {
         startOffered_ = start;
         return chosenFile_;
       });
-  window_->Form().SetErrorPresenter([](const QString&) {});
+  if (!ownBoxes) {
+    window_->Form().SetErrorPresenter([this](const QString& message) { errors_.append(message); });
+  }
   window_->show();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
@@ -433,6 +441,49 @@ void DesktopMannersTest::theWindowsOwnSavesAndATouchAreNoChange() {
   // Still watched after the saves replaced the file: a change is seen.
   WriteAsAnotherProgram(path, "Changed", false);
   QTRY_COMPARE(boxes_.size(), 1);
+}
+
+void DesktopMannersTest::aStoppedRunFocusesTheEditItCouldNotRead() {
+  DesignForm& model = window_->Form().Model();
+  model.SetChoice(ControlId::BeamTypeBox, 0);
+  model.SetChoice(ControlId::ConfigurationBox, 1);
+  model.SetChoice(ControlId::FocalArrayBox, 3);
+  model.SetText(ControlId::DamEdit, "3");
+  model.SetText(ControlId::CellNumberEdit, "two");
+  Edit("NameEdit")->setFocus();
+  QTest::keyClick(Edit("NameEdit"), Qt::Key_D, Qt::ControlModifier);
+  // The message as the run gives it; the edit ready to be mended.
+  QCOMPARE(errors_, QStringList{"'two' is not a valid integer value."});
+  QCOMPARE(QApplication::focusWidget(), Edit("CellNumberEdit"));
+  QCOMPARE(Edit("CellNumberEdit")->selectedText(), "two");
+  // A stop that comes from no edit leaves the focus where it was.
+  model.SetText(ControlId::CellNumberEdit, "1");
+  model.SetText(ControlId::DamEdit, "0");
+  Edit("NameEdit")->setFocus();
+  QTest::keyClick(Edit("NameEdit"), Qt::Key_D, Qt::ControlModifier);
+  QCOMPARE(errors_.size(), 2);
+  QCOMPARE(errors_[1], "Floating point division by zero.");
+  QCOMPARE(QApplication::focusWidget(), Edit("NameEdit"));
+}
+
+void DesktopMannersTest::theErrorBoxNamesTheEdit() {
+  Build(true);
+  window_->Form().Model().SetText(ControlId::DamEdit, "q");
+  Edit("NameEdit")->setFocus();
+  const ExpectedModalBoxes expected;
+  QString text;
+  QString informative;
+  QTimer::singleShot(0, this, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      informative = box->informativeText();
+      box->accept();
+    }
+  });
+  window_->Form().DesignButtonClick();
+  QCOMPARE(text, "'q' is not a valid floating point value.");
+  QCOMPARE(informative, "The design could not read Damage (DamEdit).");
+  QTRY_COMPARE(QApplication::focusWidget(), Edit("DamEdit"));
 }
 
 }  // namespace ferrovane
