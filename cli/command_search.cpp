@@ -11,10 +11,10 @@
 
 #include "batch/design_search.h"
 #include "batch/stat_columns.h"
+#include "batch/variant_axes.h"
 #include "cli/cli_io.h"
 #include "cli/command.h"
 #include "cli/statblock_writer.h"
-#include "cli/sweep_axis.h"
 #include "formats/design_file.h"
 #include "formats/json_writer.h"
 #include "formats/text_table.h"
@@ -160,7 +160,7 @@ TextTable ResultTable(const batch::VariantSpace& space,
   for (const batch::FoundDesign& found : best) {
     std::vector<std::string>& row = table.rows.emplace_back();
     for (std::size_t a = 0; a < space.Axes().size(); ++a) {
-      row.push_back(ShownValue(space.Value(found.variant, a)));
+      row.push_back(batch::ShownValue(space.Value(found.variant, a)));
     }
     const batch::StatTexts texts = batch::MainLineTexts(found.statblock.lines);
     for (Stat stat : kColumns) row.emplace_back(texts[static_cast<std::size_t>(stat)]);
@@ -178,7 +178,7 @@ void WriteObjects(const batch::VariantSpace& space, const std::vector<batch::Fou
       for (std::size_t a = 0; a < space.Axes().size(); ++a) {
         const FieldValue& field = space.Value(found.variant, a);
         json.Key(field.spec->name);
-        json.String(ShownValue(field));
+        json.String(batch::ShownValue(field));
       }
       json.EndObject();
     }));
@@ -218,7 +218,7 @@ int RunSearch(const SearchOptions& options) {
   const std::vector<batch::Constraint> constraints = Constraints(options);
   std::string problem;
   std::optional<std::vector<batch::VariantAxis>> axes =
-      PlanAxes(options.axes, options.max, "search", problem);
+      batch::PlanAxes(options.axes, options.max, "search", problem);
   if (!axes) throw SearchError{problem};
   const std::optional<DesignFile> file = LoadInput(options.file);
   if (!file) return 2;

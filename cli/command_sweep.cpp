@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "batch/stat_columns.h"
+#include "batch/variant_axes.h"
 #include "batch/variant_space.h"
 #include "cli/cli_io.h"
 #include "cli/command.h"
 #include "cli/statblock_writer.h"
-#include "cli/sweep_axis.h"
 #include "design/numeric.h"
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
@@ -109,7 +109,7 @@ std::vector<Stat> Columns(const SweepOptions& options) {
 std::vector<batch::VariantAxis> Axes(const SweepOptions& options) {
   std::string problem;
   std::optional<std::vector<batch::VariantAxis>> axes =
-      PlanAxes(options.axes, options.max, "sweep", problem);
+      batch::PlanAxes(options.axes, options.max, "sweep", problem);
   if (!axes) throw SweepError{problem};
   return std::move(*axes);
 }
@@ -122,7 +122,7 @@ class SweepRows {
       : space_(space), columns_(std::move(columns)) {
     for (const batch::VariantAxis& axis : space.Axes()) {
       std::vector<std::string>& shown = shown_.emplace_back();
-      for (const FieldValue& value : axis.values) shown.push_back(ShownValue(value));
+      for (const FieldValue& value : axis.values) shown.push_back(batch::ShownValue(value));
     }
   }
 
@@ -255,7 +255,7 @@ bool WriteObjects(const VariantSpace& space, StatblockFormat format,
           for (std::size_t a = 0; a < space.Axes().size(); ++a) {
             const FieldValue& field = space.Value(variant, a);
             json.Key(field.spec->name);
-            json.String(ShownValue(field));
+            json.String(batch::ShownValue(field));
           }
           json.EndObject();
         });

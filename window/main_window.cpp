@@ -30,6 +30,7 @@
 #include "window/armoury_view.h"
 #include "window/edit_commands.h"
 #include "window/file_watch.h"
+#include "window/find_dialog.h"
 #include "window/form_layout.h"
 #include "window/help_browser.h"
 #include "window/window_placement.h"
@@ -414,6 +415,14 @@ void MainWindow::CreateMenus() {
   design->addSeparator();
   adopt(design, form_->DesignAsYouGoAction());
   adopt(design, form_->PinAction());
+  design->addSeparator();
+  on(add(design, {"FindAction", "&Find a Design…", StandardKeys(QKeySequence::Find, "Ctrl+F")}),
+     this, [this] {
+       FindDialog* finder = Finder();
+       finder->show();
+       finder->raise();
+       finder->activateWindow();
+     });
 
   QMenu* help = menuBar()->addMenu("&Help");
   on(add(help, {"HelpAction", "Ferrovane &Help", StandardKeys(QKeySequence::HelpContents, "F1")}),
@@ -569,6 +578,11 @@ void MainWindow::ChooseFolder() {
 
 void MainWindow::OpenFolder(const QString& folder) {
   Armoury()->OpenFolder(folder);
+}
+
+FindDialog* MainWindow::Finder() {
+  if (!finder_) finder_ = new FindDialog(form_->Model(), this);
+  return finder_;
 }
 
 ArmouryDock* MainWindow::Armoury() {

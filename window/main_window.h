@@ -21,6 +21,7 @@ namespace ferrovane {
 
 class ArmouryDock;
 class FileWatch;
+class FindDialog;
 
 // The style the application runs with, for QApplication::setStyle before the
 // first MainWindow: the application's style, with the menu bar built without
@@ -89,6 +90,8 @@ class MainWindow : public QMainWindow {
   void OpenFolder(const QString& folder);
   // The armoury dock, made on first use.
   ArmouryDock* Armoury();
+  // Design > Find a Design, made on first use.
+  FindDialog* Finder();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -141,6 +144,7 @@ class MainWindow : public QMainWindow {
   FileWatch* fileWatch_ = nullptr;
   QAction* armouryAction_ = nullptr;
   ArmouryDock* armoury_ = nullptr;
+  FindDialog* finder_ = nullptr;
   MessagePresenter presenter_;
   FileChooser chooser_;
   PrintDialogRunner printDialog_;

@@ -102,8 +102,9 @@ void MainWindowHistoryTest::theMenusHoldTheFormsActionsOnce() {
   QCOMPARE(menus["&Edit"],
            (QStringList{"UndoAction", "RedoAction", "-", "CutAction", "CopyAction", "PasteAction",
                         "SelectAllAction", "-", "CopyStatblockAction"}));
-  QCOMPARE(menus["&Design"], (QStringList{"DesignAction", "RandomizeAction", "-",
-                                          "DesignAsYouGoAction", "PinStatblockAction"}));
+  QCOMPARE(menus["&Design"],
+           (QStringList{"DesignAction", "RandomizeAction", "-", "DesignAsYouGoAction",
+                        "PinStatblockAction", "-", "FindAction"}));
   QCOMPARE(Action("UndoAction"), Form().UndoAction());
   QCOMPARE(Action("UndoAction")->shortcut(), QKeySequence("Ctrl+Z"));
   QCOMPARE(Action("RedoAction")->shortcut(), QKeySequence("Ctrl+Shift+Z"));

@@ -1,4 +1,4 @@
-#include "cli/sweep_axis.h"
+#include "batch/variant_axes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "design/numeric.h"
 
-namespace ferrovane::cli {
+namespace ferrovane::batch {
 
 namespace {
 
@@ -194,8 +194,8 @@ std::optional<AxisPlan> PlanAxis(std::string_view argument, std::string& problem
   }
 }
 
-SweepAxis MakeAxis(const AxisPlan& plan) {
-  SweepAxis axis;
+VariantAxis MakeAxis(const AxisPlan& plan) {
+  VariantAxis axis;
   axis.spec = plan.spec;
   const auto count = static_cast<std::size_t>(plan.count);
   // More values than a vector can count are more than any memory holds.
@@ -208,9 +208,9 @@ SweepAxis MakeAxis(const AxisPlan& plan) {
   return axis;
 }
 
-std::optional<std::vector<SweepAxis>> PlanAxes(const std::vector<std::string>& arguments,
-                                               std::size_t max, std::string_view noun,
-                                               std::string& problem) {
+std::optional<std::vector<VariantAxis>> PlanAxes(const std::vector<std::string>& arguments,
+                                                 std::size_t max, std::string_view noun,
+                                                 std::string& problem) {
   std::vector<AxisPlan> plans;
   long double variants = 1;
   for (const std::string& argument : arguments) {
@@ -231,7 +231,7 @@ std::optional<std::vector<SweepAxis>> PlanAxes(const std::vector<std::string>& a
               " variants, more than --max " + std::to_string(max) + ": raise --max to run it";
     return std::nullopt;
   }
-  std::vector<SweepAxis> axes;
+  std::vector<VariantAxis> axes;
   for (const AxisPlan& plan : plans) axes.push_back(MakeAxis(plan));
   return axes;
 }
@@ -243,4 +243,4 @@ std::string ShownValue(const FieldValue& field) {
                                 [&](ChoiceMember) { return std::to_string(field.choice); }});
 }
 
-}  // namespace ferrovane::cli
+}  // namespace ferrovane::batch

@@ -12,9 +12,7 @@
 #include "batch/variant_space.h"
 #include "formats/design_file.h"
 
-namespace ferrovane::cli {
-
-using SweepAxis = batch::VariantAxis;
+namespace ferrovane::batch {
 
 // A varied control before its values are made: the argument it came from and
 // how many values it has, so that the size of a sweep is known first.
@@ -34,16 +32,16 @@ struct AxisPlan {
 std::optional<AxisPlan> PlanAxis(std::string_view argument, std::string& problem);
 
 // The values of a plan, count of them.
-SweepAxis MakeAxis(const AxisPlan& plan);
+VariantAxis MakeAxis(const AxisPlan& plan);
 
 // The axes of the arguments: each planned, no control varied twice, and at
 // most max variants in all; or nullopt with the problem in `problem` (the
 // variants counted as "the NOUN has N variants").
-std::optional<std::vector<SweepAxis>> PlanAxes(const std::vector<std::string>& arguments,
-                                               std::size_t max, std::string_view noun,
-                                               std::string& problem);
+std::optional<std::vector<VariantAxis>> PlanAxes(const std::vector<std::string>& arguments,
+                                                 std::size_t max, std::string_view noun,
+                                                 std::string& problem);
 
 // The value of a field as a design file writes it.
 std::string ShownValue(const FieldValue& field);
 
-}  // namespace ferrovane::cli
+}  // namespace ferrovane::batch

@@ -1,0 +1,427 @@
+#include "window/find_dialog.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "batch/stat_columns.h"
+#include "batch/variant_axes.h"
+#include "form/design_form.h"
+
+namespace ferrovane {
+
+namespace {
+
+// The most variants a search from the window runs: some seconds of every
+// core.
+constexpr std::size_t kMaxVariants = 10'000'000;
+constexpr int kProgressEveryMs = 50;
+
+constexpr const char* kComparisons[] = {"<", "<=", "=", ">=", ">"};
+
+// The stats of the results table, after the varied controls.
+constexpr Stat kResultStats[] = {Stat::Damage, Stat::Acc,   Stat::Range, Stat::Weight,
+                                 Stat::RoF,    Stat::Shots, Stat::ST,    Stat::Bulk,
+                                 Stat::Rcl,    Stat::Malf,  Stat::Cost,  Stat::LC};
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToStd(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+
+// The stats a constraint or the objective can name, by their labels.
+QStringList SearchableStats() {
+  QStringList labels;
+  for (const StatFormat& format : kStatFormats) {
+    if (batch::SearchableStat(format.label)) labels.append(ToQString(format.label));
+  }
+  return labels;
+}
+
+QComboBox* ControlBox() {
+  auto* box = new QComboBox;
+  box->setObjectName("Control");
+  box->setAccessibleName("Control");
+  for (const ControlSpec& spec : kControls) {
+    box->addItem(ToQString(spec.name) + QStringLiteral(" — ") + ToQString(spec.caption),
+                 ToQString(spec.name));
+  }
+  return box;
+}
+
+// What a varied control's value shows in the results: a choice's item.
+QString Shown(const FieldValue& value) {
+  if (value.spec->kind == ControlKind::Choice && value.choice >= 0) {
+    return ToQString(value.spec->items[static_cast<std::size_t>(value.choice)]);
+  }
+  return ToQString(batch::ShownValue(value));
+}
+
+// Hands `what` to the dialog on its thread, unless the dialog is gone.
+template <typename Call>
+void Post(QObject* to, Call what) {
+  QMetaObject::invokeMethod(to, std::move(what), Qt::QueuedConnection);
+}
+
+QToolButton* RemoveButton(QWidget* row) {
+  auto* remove = new QToolButton;
+  remove->setText(QStringLiteral("−"));
+  remove->setToolTip("Remove this row");
+  remove->setAccessibleName("Remove row");
+  QObject::connect(remove, &QToolButton::clicked, row, &QObject::deleteLater);
+  return remove;
+}
+
+template <typename T>
+std::vector<T*> RowsOf(QVBoxLayout* rows, const char* name) {
+  std::vector<T*> found;
+  for (int i = 0; i < rows->count(); ++i) {
+    QWidget* row = rows->itemAt(i)->widget();
+    if (row == nullptr) continue;
+    if (auto* child = row->findChild<T*>(name)) found.push_back(child);
+  }
+  return found;
+}
+
+QWidget* Rows(QVBoxLayout*& rows, const QString& addText, QObject* context,
+              const std::function<void()>& add) {
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  rows = new QVBoxLayout;
+  layout->addLayout(rows);
+  auto* more = new QPushButton(addText);
+  QObject::connect(more, &QPushButton::clicked, context, add);
+  auto* line = new QHBoxLayout;
+  line->addWidget(more);
+  line->addStretch();
+  layout->addLayout(line);
+  return body;
+}
+
+}  // namespace
+
+FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+  setObjectName("FindDialog");
+  setWindowTitle("Find a Design");
+  auto* layout = new QVBoxLayout(this);
+
+  auto* varied = new QGroupBox("&Vary these controls");
+  (new QVBoxLayout(varied))->addWidget(Rows(variedRows_, "Add a Control", this, [this] {
+    AddVaried();
+  }));
+  layout->addWidget(varied);
+
+  auto* constraints = new QGroupBox("&Keep the designs where");
+  (new QVBoxLayout(constraints))->addWidget(Rows(constraintRows_, "Add a Constraint", this, [this] {
+    AddConstraint();
+  }));
+  layout->addWidget(constraints);
+
+  auto* best = new QHBoxLayout;
+  objective_ = new QComboBox;
+  objective_->setObjectName("Objective");
+  objective_->addItems({"In the order of the variants", "Lowest first", "Highest first"});
+  objectiveStat_ = new QComboBox;
+  objectiveStat_->setObjectName("ObjectiveStat");
+  objectiveStat_->addItems(SearchableStats());
+  objectiveStat_->setCurrentText("Weight");
+  top_ = new QSpinBox;
+  top_->setObjectName("Top");
+  top_->setRange(1, 1000);
+  top_->setValue(10);
+  auto* orderLabel = new QLabel("&Order:");
+  orderLabel->setBuddy(objective_);
+  auto* topLabel = new QLabel("&Show the best");
+  topLabel->setBuddy(top_);
+  best->addWidget(orderLabel);
+  best->addWidget(objective_);
+  best->addWidget(objectiveStat_);
+  best->addSpacing(12);
+  best->addWidget(topLabel);
+  best->addWidget(top_);
+  best->addStretch();
+  layout->addLayout(best);
+  connect(objective_, &QComboBox::currentIndexChanged, objectiveStat_,
+          [this](int index) { objectiveStat_->setEnabled(index > 0); });
+  objective_->setCurrentIndex(1);
+
+  auto* buttons = new QHBoxLayout;
+  searchButton_ = new QPushButton("&Search");
+  searchButton_->setObjectName("SearchButton");
+  searchButton_->setDefault(true);
+  cancelButton_ = new QPushButton("Ca&ncel");
+  cancelButton_->setObjectName("CancelButton");
+  applyButton_ = new QPushButton("&Apply to the Form");
+  applyButton_->setObjectName("ApplyButton");
+  auto* close = new QPushButton("&Close");
+  progress_ = new QProgressBar;
+  progress_->setObjectName("SearchProgress");
+  progress_->setTextVisible(true);
+  buttons->addWidget(searchButton_);
+  buttons->addWidget(cancelButton_);
+  buttons->addWidget(progress_, 1);
+  buttons->addWidget(applyButton_);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+
+  status_ = new QLabel;
+  status_->setObjectName("SearchStatus");
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(status_);
+
+  results_ = new QTableWidget;
+  results_->setObjectName("SearchResults");
+  results_->setAccessibleName("Designs found");
+  results_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  results_->setSelectionMode(QAbstractItemView::SingleSelection);
+  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  results_->verticalHeader()->hide();
+  results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().height() + 6);
+  layout->addWidget(results_, 1);
+
+  connect(searchButton_, &QPushButton::clicked, this, &FindDialog::Search);
+  connect(cancelButton_, &QPushButton::clicked, this, &FindDialog::Cancel);
+  connect(applyButton_, &QPushButton::clicked, this, &FindDialog::ApplySelected);
+  connect(results_, &QTableWidget::cellActivated, this, [this](int row) { Apply(row); });
+  connect(results_, &QTableWidget::itemSelectionChanged, this,
+          [this] { applyButton_->setEnabled(!results_->selectedItems().isEmpty()); });
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+  AddVaried("DamEdit", "1..10");
+  AddVaried("GeneratorBox", "all");
+  AddConstraint("Damage", ">=", "4d");
+  AddConstraint("Shots", ">=", "20");
+  SetSearching(false);
+  resize(820, 620);
+}
+
+FindDialog::~FindDialog() = default;
+
+void FindDialog::AddVaried(const QString& name, const QString& values) {
+  auto* row = new QWidget;
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  QComboBox* control = ControlBox();
+  if (!name.isEmpty()) control->setCurrentIndex(control->findData(name));
+  auto* edit = new QLineEdit(values);
+  edit->setObjectName("Values");
+  edit->setAccessibleName("Values");
+  edit->setPlaceholderText("1..10, 1..10:0.5, 2,4,8 or all");
+  line->addWidget(control, 2);
+  line->addWidget(edit, 3);
+  line->addWidget(RemoveButton(row));
+  variedRows_->addWidget(row);
+}
+
+void FindDialog::AddConstraint(const QString& stat, const QString& comparison,
+                               const QString& value) {
+  auto* row = new QWidget;
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  auto* stats = new QComboBox;
+  stats->setObjectName("Stat");
+  stats->setAccessibleName("Stat");
+  stats->addItems(SearchableStats());
+  if (!stat.isEmpty()) stats->setCurrentText(stat);
+  auto* compare = new QComboBox;
+  compare->setObjectName("Comparison");
+  compare->setAccessibleName("Comparison");
+  for (const char* text : kComparisons) compare->addItem(text);
+  compare->setCurrentText(comparison);
+  auto* edit = new QLineEdit(value);
+  edit->setObjectName("Value");
+  edit->setAccessibleName("Value");
+  edit->setPlaceholderText("6d, 1000, 8…");
+  line->addWidget(stats, 2);
+  line->addWidget(compare, 1);
+  line->addWidget(edit, 2);
+  line->addWidget(RemoveButton(row));
+  constraintRows_->addWidget(row);
+}
+
+void FindDialog::SetVaried(const QStringList& axes) {
+  while (QLayoutItem* item = variedRows_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  for (const QString& axis : axes) {
+    const qsizetype equals = axis.indexOf(u'=');
+    AddVaried(axis.left(equals), axis.mid(equals + 1));
+  }
+}
+
+void FindDialog::SetConstraints(const QStringList& constraints) {
+  while (QLayoutItem* item = constraintRows_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  for (const QString& text : constraints) {
+    // The longest comparison that stands in the text.
+    for (const char* comparison : {"<=", ">=", "<", ">", "="}) {
+      const qsizetype at = text.indexOf(QLatin1String(comparison));
+      if (at < 0) continue;
+      AddConstraint(text.left(at), comparison, text.mid(at + qsizetype(strlen(comparison))));
+      break;
+    }
+  }
+}
+
+void FindDialog::SetObjective(const QString& stat, bool maximize) {
+  objective_->setCurrentIndex(stat.isEmpty() ? 0 : maximize ? 2 : 1);
+  if (!stat.isEmpty()) objectiveStat_->setCurrentText(stat);
+}
+
+bool FindDialog::Search() {
+  std::vector<std::string> arguments;
+  const auto controls = RowsOf<QComboBox>(variedRows_, "Control");
+  const auto values = RowsOf<QLineEdit>(variedRows_, "Values");
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    arguments.push_back(ToStd(controls[i]->currentData().toString() + u'=' + values[i]->text()));
+  }
+  batch::SearchQuery query;
+  std::string problem;
+  const auto stats = RowsOf<QComboBox>(constraintRows_, "Stat");
+  const auto comparisons = RowsOf<QComboBox>(constraintRows_, "Comparison");
+  const auto limits = RowsOf<QLineEdit>(constraintRows_, "Value");
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    const std::string text = ToStd(stats[i]->currentText() + comparisons[i]->currentText() +
+                                   limits[i]->text().trimmed());
+    const auto constraint = batch::ParseConstraint(text, problem);
+    if (!constraint) {
+      status_->setText(ToQString(problem));
+      return false;
+    }
+    query.constraints.push_back(*constraint);
+  }
+  if (objective_->currentIndex() > 0) {
+    query.objective = batch::Objective{*batch::SearchableStat(ToStd(objectiveStat_->currentText())),
+                                       objective_->currentIndex() == 2};
+  }
+  query.top = static_cast<std::size_t>(top_->value());
+  if (arguments.empty()) {
+    status_->setText("Name at least one control to vary.");
+    return false;
+  }
+  auto axes = batch::PlanAxes(arguments, kMaxVariants, "search", problem);
+  if (!axes) {
+    status_->setText(ToQString(problem));
+    return false;
+  }
+  search_ = {};
+  space_ = std::make_unique<batch::VariantSpace>(form_.ForFile(), std::move(*axes));
+  const quint64 generation = ++generation_;
+  progress_->setRange(0, 1000);
+  progress_->setValue(0);
+  status_->setText(QStringLiteral("Searching %L1 variants…").arg(space_->size()));
+  SetSearching(true);
+  search_ = std::jthread([this, generation, query, space = space_.get()](std::stop_token stop) {
+    QElapsedTimer clock;
+    clock.start();
+    batch::BatchOptions options;
+    options.stop = stop;
+    options.progress = [this, &clock](std::size_t done, std::size_t total) {
+      if (clock.elapsed() < kProgressEveryMs) return;
+      clock.restart();
+      const int value =
+          static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total));
+      Post(this, [this, value] { progress_->setValue(value); });
+    };
+    batch::SearchResult result = batch::SearchVariants(*space, query, options);
+    Post(this, [this, generation, result = std::move(result)]() mutable {
+      Finish(generation, std::move(result));
+    });
+  });
+  return true;
+}
+
+void FindDialog::Cancel() {
+  if (!searching_) return;
+  search_.request_stop();
+}
+
+void FindDialog::Finish(quint64 generation, batch::SearchResult result) {
+  if (generation != generation_) return;
+  search_ = {};
+  result_ = std::move(result);
+  SetSearching(false);
+  progress_->setValue(progress_->maximum());
+  ShowResults();
+  const QString found =
+      result_.best.empty() ? QStringLiteral("No design meets every constraint")
+                           : QStringLiteral("The best %1 of the designs that meet every constraint")
+                                 .arg(result_.best.size());
+  status_->setText(result_.complete ? found + u'.'
+                                    : found + QStringLiteral(" among those tried before Cancel."));
+  emit finished();
+}
+
+void FindDialog::ShowResults() {
+  QStringList header;
+  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ToQString(axis.spec->name));
+  for (const Stat stat : kResultStats) header.append(ToQString(FormatOf(stat).label));
+  results_->clear();
+  results_->setColumnCount(static_cast<int>(header.size()));
+  results_->setHorizontalHeaderLabels(header);
+  results_->setRowCount(static_cast<int>(result_.best.size()));
+  for (int row = 0; row < results_->rowCount(); ++row) {
+    const batch::FoundDesign& found = result_.best[static_cast<std::size_t>(row)];
+    int column = 0;
+    for (std::size_t axis = 0; axis < space_->Axes().size(); ++axis) {
+      results_->setItem(row, column++,
+                        new QTableWidgetItem(Shown(space_->Value(found.variant, axis))));
+    }
+    const batch::StatTexts texts = batch::MainLineTexts(found.statblock.lines);
+    for (const Stat stat : kResultStats) {
+      results_->setItem(row, column++,
+                        new QTableWidgetItem(ToQString(texts[static_cast<std::size_t>(stat)])));
+    }
+  }
+  results_->resizeColumnsToContents();
+  if (results_->rowCount() > 0) results_->selectRow(0);
+}
+
+void FindDialog::SetSearching(bool searching) {
+  searching_ = searching;
+  searchButton_->setEnabled(!searching);
+  cancelButton_->setEnabled(searching);
+  applyButton_->setEnabled(!searching && !results_->selectedItems().isEmpty());
+}
+
+QString FindDialog::Status() const {
+  return status_->text();
+}
+
+int FindDialog::ResultCount() const {
+  return results_->rowCount();
+}
+
+void FindDialog::ApplySelected() {
+  const QList<QTableWidgetItem*> selected = results_->selectedItems();
+  if (!selected.isEmpty()) Apply(selected.front()->row());
+}
+
+void FindDialog::Apply(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= result_.best.size()) return;
+  const DesignInputs values = form_.FromFile(result_.best[static_cast<std::size_t>(row)].inputs);
+  // The whole design found, as the user would set it control by control.
+  const DesignForm::Step step(form_);
+  for (const ControlSpec& spec : kControls) form_.SetValueFrom(spec.id, values);
+}
+
+}  // namespace ferrovane

@@ -1,0 +1,92 @@
+#pragma once
+
+// Design > Find a Design: the lightest, cheapest or otherwise best variants
+// of the form's design that meet the figures asked for. The user names the
+// controls that may vary and over what (as `ferrovane-cli search --vary`
+// takes them), the constraints as rows of stat, comparison and value, and
+// the objective; the search runs on every core beside the window, with a
+// progress bar and Cancel, and a design picked from the best is applied to
+// the form as one step of its history.
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "batch/design_search.h"
+#include "batch/variant_space.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace ferrovane {
+
+class DesignForm;
+
+class FindDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  FindDialog(DesignForm& form, QWidget* parent = nullptr);
+  ~FindDialog() override;
+
+  // The rows as the user could have filled them in: each control varied as
+  // "NAME=VALUES", each constraint as "Damage>=6d".
+  void SetVaried(const QStringList& axes);
+  void SetConstraints(const QStringList& constraints);
+  // The objective: a stat to minimize or maximize; none for an empty label.
+  void SetObjective(const QString& stat, bool maximize);
+
+  // Starts the search of the rows as they stand; false, with the problem
+  // shown, when a row is wrong.
+  bool Search();
+  void Cancel();
+  bool Searching() const { return searching_; }
+  // The problem of the last search, or what it found.
+  QString Status() const;
+  int ResultCount() const;
+  // Applies the result in that row of the table to the form, as one step.
+  void Apply(int row);
+
+ signals:
+  // A search has ended, found something or not, or was cancelled.
+  void finished();
+
+ private:
+  void AddVaried(const QString& name = {}, const QString& values = {});
+  void AddConstraint(const QString& stat = {},
+                     const QString& comparison = ">=", const QString& value = {});
+  void Finish(quint64 generation, batch::SearchResult result);
+  void ShowResults();
+  void SetSearching(bool searching);
+  void ApplySelected();
+
+  DesignForm& form_;
+  QVBoxLayout* variedRows_;
+  QVBoxLayout* constraintRows_;
+  QComboBox* objective_;
+  QComboBox* objectiveStat_;
+  QSpinBox* top_;
+  QPushButton* searchButton_;
+  QPushButton* cancelButton_;
+  QPushButton* applyButton_;
+  QProgressBar* progress_;
+  QLabel* status_;
+  QTableWidget* results_;
+
+  std::unique_ptr<batch::VariantSpace> space_;
+  batch::SearchResult result_;
+  bool searching_ = false;
+  quint64 generation_ = 0;
+  std::jthread search_;
+};
+
+}  // namespace ferrovane
