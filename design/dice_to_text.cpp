@@ -91,10 +91,8 @@ DiceValue DiceOf(double dice) {
 }
 
 std::string DiceToText(DiceValue dice) {
-  std::string text = IntToText(dice.count) + "d";
-  if (dice.adds > 0) text += "+";
-  if (dice.adds != 0) text += IntToText(dice.adds);
-  return text;
+  char text[PieceSize(DiceValue{})];
+  return std::string(text, WritePiece(text, dice));
 }
 
 std::string DiceToText(double dice) {

@@ -11,7 +11,8 @@ namespace ferrovane {
 // Fails with an invalid operation for 2^63 dice or more.
 DiceValue DiceOf(double dice);
 
-// Dice notation as text: "1d-5" to "1d", "3d", "3d+1", "3d+2", "4d-1".
+// Dice notation as text, as a statblock line writes it: "1d-5" to "1d",
+// "3d", "3d+1", "3d+2", "4d-1".
 std::string DiceToText(DiceValue dice);
 std::string DiceToText(double dice);
 
