@@ -204,12 +204,14 @@ SearchResult SearchVariants(const VariantSpace& space, const SearchQuery& query,
   Bar bar;
   const bool ran = RunVariants<Checked>(
       space,
-      [&query, &bar](std::size_t variant, const DesignInputs&, Statblock& statblock, Checked& out) {
+      [&query, &bar](std::size_t variant, const DesignInputs&, const Statblock& statblock,
+                     Checked& out) {
         out.meets = Meets(query, statblock);
         if (!out.meets) return;
         out.candidate.rank = {Score(query, statblock.values), variant};
         out.meets = bar.Passes(out.candidate.rank);
-        if (out.meets) out.candidate.statblock = std::move(statblock);
+        // A copy, sized to its lines: the run's own has room for the longest.
+        if (out.meets) out.candidate.statblock = statblock;
       },
       [&](std::size_t, Checked& out) {
         if (!out.meets) return;

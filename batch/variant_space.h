@@ -10,8 +10,7 @@
 //
 // RunVariants runs every variant on every core: make(variant, inputs,
 // statblock, out) fills the result of one variant on a worker thread (called
-// on several threads at once, so it must only read shared state; it may move
-// the statblock, which is its own), and
+// on several threads at once, so it must only read shared state), and
 // consume(variant, out) receives the results in variant order on the calling
 // thread, as RunOrdered does (batch/batch_engine.h).
 
@@ -70,7 +69,7 @@ bool RunVariants(const VariantSpace& space, Make make, Consume consume,
   const auto makeWorker = [&space, &make] {
     return [&space, &make, inputs = space.Base()](std::size_t variant, Result& out) mutable {
       space.Apply(variant, inputs);
-      Statblock statblock = RunDesign(inputs, space.Run());
+      const Statblock statblock = RunDesign(inputs, space.Run());
       make(variant, std::as_const(inputs), statblock, out);
     };
   };

@@ -226,10 +226,9 @@ int RunSearch(const SearchOptions& options) {
   ProgressLine progress;
   const batch::SearchResult result = batch::SearchVariants(
       space, {constraints, options.objective, options.top},
-      {.jobs = options.jobs,
-       .progress = [&progress](std::size_t done,
-                               std::size_t total) { progress.Update(done, total); },
-       .pendingPerThread = batch::BatchOptions::kManyPending});
+      {.jobs = options.jobs, .progress = [&progress](std::size_t done, std::size_t total) {
+         progress.Update(done, total);
+       }});
   progress.Clear();
   if (result.best.empty()) {
     ReportError("ferrovane-cli search: none of the " + std::to_string(space.size()) +
