@@ -80,7 +80,6 @@ EditCommands::EditCommands(QWidget* window, QMenu* menu) : QObject(window), wind
   connect(menu, &QMenu::aboutToShow, this, &EditCommands::UpdateEnabled);
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { FocusChanged(now); });
-  FocusChanged(QApplication::focusWidget());
 }
 
 void EditCommands::FocusChanged(QWidget* now) {
@@ -94,7 +93,6 @@ void EditCommands::FocusChanged(QWidget* now) {
     edit_ = edit;
     keptSelection_.reset();
   }
-  UpdateEnabled();
 }
 
 bool EditCommands::eventFilter(QObject* watched, QEvent* event) {

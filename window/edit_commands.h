@@ -23,7 +23,10 @@ class EditCommands : public QObject {
 
   // Each command enabled where it can act on the edit: Cut and Copy with
   // text selected, Cut and Paste on an edit the user may change, Paste
-  // with text on the clipboard, Select All with text in the edit.
+  // with text on the clipboard, Select All with text in the edit. Done as
+  // the menu opens: asking for the clipboard's text is a round trip to the
+  // display server, too slow for every change of the focus. The keys reach
+  // an edit's own commands before the menu's.
   void UpdateEnabled();
 
  protected:
