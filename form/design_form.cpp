@@ -61,6 +61,12 @@ void ApplyAsUserChanges(const DesignFile& file, DesignForm& form) {
   SetInFileOrder(file.named, form.FromFile(file.inputs), form);
 }
 
+void ApplyDesign(const DesignInputs& design, DesignForm& form) {
+  const DesignInputs values = form.FromFile(design);
+  const DesignForm::Step step(form);
+  for (const ControlSpec& spec : kControls) form.SetValueFrom(spec.id, values);
+}
+
 DesignInputs DesignForm::FromFile(DesignInputs inputs) const {
   return WithDecimalSeparator(std::move(inputs), '.', decimalSeparator_);
 }

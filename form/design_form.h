@@ -172,4 +172,9 @@ class DesignForm {
 // separator.
 void ApplyAsUserChanges(const DesignFile& file, DesignForm& form);
 
+// A design as a design file holds it (a variant, a design found) made the
+// form's, as one step: every control that differs set the way a user sets
+// it, in form order.
+void ApplyDesign(const DesignInputs& design, DesignForm& form);
+
 }  // namespace ferrovane

@@ -12,7 +12,7 @@ FERROVANE_PACKAGES=(
   nlohmann-json3-dev
   libcli11-dev groff-base
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-charts-dev libgl-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth openbox imagemagick fonts-dejavu-core fonts-liberation2 poppler-utils
   appstream desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin

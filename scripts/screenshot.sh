@@ -5,7 +5,8 @@
 # the same with the File menu open; then that design in a dark palette
 # (window-dark.png), in Qt's Windows style (window-windows-style.png) and on
 # a desktop whose only sans font is DejaVu Sans (window-dejavu.png); and the
-# armoury on a folder of the golden designs (window-armoury.png). The
+# armoury on a folder of the golden designs (window-armoury.png) and Explore
+# Variants of the sample over its damage and generator (window-explore.png). The
 # pictures go to the folder given as the first argument, docs/ by default.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -26,6 +27,7 @@ shoot -style windows "$out/window-windows-style.png" "$sample"
 armoury=$(mktemp -d)
 cp "$FERROVANE_ROOT"/tests/golden/*.design "$armoury"
 shoot --armoury "$armoury" "$out/window-armoury.png" "$sample"
+shoot --explore 'DamEdit=1..8;GeneratorBox=all' "$out/window-explore.png" "$sample"
 rm -rf "$armoury"
 
 # A font set of DejaVu alone.
@@ -40,4 +42,5 @@ printf '%s\n' '<?xml version="1.0"?>' \
   '</fontconfig>' >"$fonts/fonts.conf"
 FONTCONFIG_FILE=$fonts/fonts.conf shoot "$out/window-dejavu.png" "$sample"
 echo "Screenshots written to $out: window.png, window-design.png, window-file-menu.png," \
-  "window-dark.png, window-windows-style.png, window-dejavu.png, window-armoury.png"
+  "window-dark.png, window-windows-style.png, window-dejavu.png, window-armoury.png," \
+  "window-explore.png"

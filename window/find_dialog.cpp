@@ -418,10 +418,7 @@ void FindDialog::ApplySelected() {
 
 void FindDialog::Apply(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= result_.best.size()) return;
-  const DesignInputs values = form_.FromFile(result_.best[static_cast<std::size_t>(row)].inputs);
-  // The whole design found, as the user would set it control by control.
-  const DesignForm::Step step(form_);
-  for (const ControlSpec& spec : kControls) form_.SetValueFrom(spec.id, values);
+  ApplyDesign(result_.best[static_cast<std::size_t>(row)].inputs, form_);
 }
 
 }  // namespace ferrovane

@@ -29,6 +29,7 @@
 #include "formats/statblock_formats.h"
 #include "window/armoury_view.h"
 #include "window/edit_commands.h"
+#include "window/explore_dialog.h"
 #include "window/file_watch.h"
 #include "window/find_dialog.h"
 #include "window/form_layout.h"
@@ -416,13 +417,15 @@ void MainWindow::CreateMenus() {
   adopt(design, form_->DesignAsYouGoAction());
   adopt(design, form_->PinAction());
   design->addSeparator();
+  const auto present = [](QDialog* dialog) {
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+  };
+  on(add(design, {"ExploreAction", "&Explore Variants…", {}}), this,
+     [this, present] { present(Explorer()); });
   on(add(design, {"FindAction", "&Find a Design…", StandardKeys(QKeySequence::Find, "Ctrl+F")}),
-     this, [this] {
-       FindDialog* finder = Finder();
-       finder->show();
-       finder->raise();
-       finder->activateWindow();
-     });
+     this, [this, present] { present(Finder()); });
 
   QMenu* help = menuBar()->addMenu("&Help");
   on(add(help, {"HelpAction", "Ferrovane &Help", StandardKeys(QKeySequence::HelpContents, "F1")}),
@@ -578,6 +581,11 @@ void MainWindow::ChooseFolder() {
 
 void MainWindow::OpenFolder(const QString& folder) {
   Armoury()->OpenFolder(folder);
+}
+
+ExploreDialog* MainWindow::Explorer() {
+  if (!explorer_) explorer_ = new ExploreDialog(form_->Model(), this);
+  return explorer_;
 }
 
 FindDialog* MainWindow::Finder() {

@@ -21,6 +21,7 @@ namespace ferrovane {
 
 class ArmouryDock;
 class FileWatch;
+class ExploreDialog;
 class FindDialog;
 
 // The style the application runs with, for QApplication::setStyle before the
@@ -90,8 +91,9 @@ class MainWindow : public QMainWindow {
   void OpenFolder(const QString& folder);
   // The armoury dock, made on first use.
   ArmouryDock* Armoury();
-  // Design > Find a Design, made on first use.
+  // Design > Find a Design and Explore Variants, made on first use.
   FindDialog* Finder();
+  ExploreDialog* Explorer();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -145,6 +147,7 @@ class MainWindow : public QMainWindow {
   QAction* armouryAction_ = nullptr;
   ArmouryDock* armoury_ = nullptr;
   FindDialog* finder_ = nullptr;
+  ExploreDialog* explorer_ = nullptr;
   MessagePresenter presenter_;
   FileChooser chooser_;
   PrintDialogRunner printDialog_;

@@ -1,7 +1,8 @@
-// ferrovane-screenshot [--menu TITLE] [--dark] [--armoury DIR] OUT.png
+// ferrovane-screenshot [--menu TITLE] [--dark] [--armoury DIR] [--explore AXES] OUT.png
 // [DESIGN_FILE]: shows the main window, with the design file opened and
 // "Design" pressed when one is given, the menu of that title open and the
 // armoury on DIR when asked, and writes what the screen shows of the window
+// (with --explore, of Explore Variants over the axes NAME=VALUES;NAME=VALUES)
 // to OUT.png. With --dark the application takes a
 // dark palette, as a desktop's dark colour scheme gives it; Qt's own -style
 // option picks the style.
@@ -17,6 +18,7 @@
 #include <cstdio>
 
 #include "window/armoury_view.h"
+#include "window/explore_dialog.h"
 #include "window/main_window.h"
 
 namespace {
@@ -75,13 +77,15 @@ int main(int argc, char* argv[]) {
   parser.addOption({"menu", "Opens the menu of this title.", "TITLE"});
   parser.addOption({"dark", "Shows the window in a dark palette."});
   parser.addOption({"armoury", "Shows the folder's designs in the armoury.", "DIR"});
+  parser.addOption({"explore", "Shows Explore Variants over the axes.", "AXES"});
   parser.addPositionalArgument("OUT.png", "The picture to write.");
   parser.addPositionalArgument("DESIGN_FILE", "A design file to open and design.", "[DESIGN_FILE]");
   parser.process(application);
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty() || files.size() > 2) {
     std::fputs(
-        "Usage: ferrovane-screenshot [--menu TITLE] [--dark] [--armoury DIR] OUT.png "
+        "Usage: ferrovane-screenshot [--menu TITLE] [--dark] [--armoury DIR] [--explore AXES] "
+        "OUT.png "
         "[DESIGN_FILE]\n",
         stderr);
     return 2;
@@ -117,7 +121,24 @@ int main(int argc, char* argv[]) {
     }
     WaitUntilShown(window);
   }
-  if (!Shoot(window).save(files[0], "PNG")) {
+  QWidget* shown = &window;
+  if (parser.isSet("explore")) {
+    ferrovane::ExploreDialog* explorer = window.Explorer();
+    explorer->SetVaried(parser.value("explore").split(u';'));
+    explorer->show();
+    if (!explorer->Explore()) {
+      std::fprintf(stderr, "%s\n", qPrintable(explorer->Status()));
+      return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 && explorer->Running()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    WaitUntilShown(*explorer);
+    shown = explorer;
+  }
+  if (!Shoot(*shown).save(files[0], "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(files[0]));
     return 1;
   }

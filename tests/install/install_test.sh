@@ -19,6 +19,7 @@ expected=(bin/ferrovane-cli bin/ferrovane-pdf share/man/man1/ferrovane-cli.1.gz 
 if [ "$window" = ON ]; then
   expected+=(
     bin/ferrovane
+    lib/ferrovane/ferrovane_charts.so
     share/applications/org.ferrovane.Ferrovane.desktop
     share/metainfo/org.ferrovane.Ferrovane.metainfo.xml
     share/mime/packages/org.ferrovane.Ferrovane.xml

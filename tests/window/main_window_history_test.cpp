@@ -104,7 +104,7 @@ void MainWindowHistoryTest::theMenusHoldTheFormsActionsOnce() {
                         "SelectAllAction", "-", "CopyStatblockAction"}));
   QCOMPARE(menus["&Design"],
            (QStringList{"DesignAction", "RandomizeAction", "-", "DesignAsYouGoAction",
-                        "PinStatblockAction", "-", "FindAction"}));
+                        "PinStatblockAction", "-", "ExploreAction", "FindAction"}));
   QCOMPARE(Action("UndoAction"), Form().UndoAction());
   QCOMPARE(Action("UndoAction")->shortcut(), QKeySequence("Ctrl+Z"));
   QCOMPARE(Action("RedoAction")->shortcut(), QKeySequence("Ctrl+Shift+Z"));

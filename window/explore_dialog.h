@@ -1,0 +1,82 @@
+#pragma once
+
+// Design > Explore Variants: how the form's design changes as one or two of
+// its controls vary. The variants run on every core beside the window; their
+// stats come as a table and as a chart of a stat against the first control's
+// value, a line for each value of the second; a variant picked in the table
+// or the chart is applied to the form as one step of its history.
+
+#include <QDialog>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "batch/variant_space.h"
+#include "design/statblock.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace ferrovane {
+
+class DesignForm;
+class VariantChart;
+
+class ExploreDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit ExploreDialog(DesignForm& form, QWidget* parent = nullptr);
+  ~ExploreDialog() override;
+
+  // The controls varied, as "NAME=VALUES" (one or two), and the stat the
+  // chart shows.
+  void SetVaried(const QStringList& axes);
+  void SetChartStat(const QString& label);
+
+  // Runs the variants of the rows as they stand; false, with the problem
+  // shown, when a row is wrong.
+  bool Explore();
+  bool Running() const { return running_; }
+  QString Status() const;
+  int VariantCount() const;
+  // The chart's lines as drawn, for a reader without the picture.
+  const VariantChart* Chart() const { return chart_; }
+  // Applies the variant in that row of the table to the form, as one step.
+  void Apply(int row);
+
+ signals:
+  // The variants have run and the table and the chart show them.
+  void explored();
+
+ private:
+  // What the table and the chart show of one variant.
+  struct Result {
+    StatValues values;
+    std::vector<QString> texts;  // by result column
+  };
+
+  void Receive(quint64 generation, std::vector<Result> results);
+  void ShowTable();
+  void ShowChart();
+
+  DesignForm& form_;
+  std::vector<QComboBox*> controls_;
+  std::vector<QLineEdit*> values_;
+  QComboBox* chartStat_;
+  QLabel* status_;
+  QTableWidget* table_;
+  QVBoxLayout* chartPlace_;
+  VariantChart* chart_ = nullptr;
+
+  std::unique_ptr<batch::VariantSpace> space_;
+  std::vector<Result> results_;
+  bool running_ = false;
+  quint64 generation_ = 0;
+  std::jthread run_;
+};
+
+}  // namespace ferrovane
