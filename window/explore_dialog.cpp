@@ -200,7 +200,7 @@ bool ExploreDialog::Explore() {
     options.stop = stop;
     batch::RunVariants<Result>(
         *space,
-        [](std::size_t, const DesignInputs&, Statblock& statblock, Result& out) {
+        [](std::size_t, const DesignInputs&, const Statblock& statblock, Result& out) {
           const batch::StatTexts texts = batch::MainLineTexts(statblock.lines);
           out.values = statblock.values;
           out.texts.clear();
