@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -164,12 +165,37 @@ ArmouryDock::ArmouryDock(QWidget* parent)
     connect(action, &QAction::triggered, this, command);
     view_->addAction(action);
   };
+  view_->installEventFilter(this);
   add("ArmouryOpenAction", "&Open in the Form", QKeySequence(Qt::Key_Return),
       &ArmouryDock::OpenCurrent);
   add("ArmouryCopyAction", "&Copy as Markdown Table", QKeySequence::Copy,
       &ArmouryDock::CopySelection);
   add("ArmouryExportAction", "&Export Selection…", {}, &ArmouryDock::ExportSelection);
   add("ArmouryTrashAction", "Move to &Trash…", QKeySequence::Delete, &ArmouryDock::TrashSelection);
+}
+
+namespace {
+
+QAction* ActionOfKey(const QWidget& widget, const QKeyEvent& key) {
+  const QKeySequence pressed(key.keyCombination());
+  for (QAction* action : widget.actions()) {
+    if (action->isEnabled() && action->shortcuts().contains(pressed)) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ArmouryDock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ &&
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    if (QAction* action = ActionOfKey(*view_, *static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      if (event->type() == QEvent::KeyPress) action->trigger();
+      return true;
+    }
+  }
+  return QDockWidget::eventFilter(watched, event);
 }
 
 void ArmouryDock::OpenFolder(const QString& folder) {

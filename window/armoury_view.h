@@ -70,6 +70,11 @@ class ArmouryDock : public QDockWidget {
   // The user asked to open the design file in the form.
   void openRequested(const QString& path);
 
+ protected:
+  // The table's own keys (Enter, Ctrl+C, Delete) go to its actions before
+  // any of the window's with the same keys.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void OpenCurrent();
   void ShowColumnMenu(const QPoint& at);
