@@ -44,6 +44,8 @@ struct Command {
   QKeySequence::StandardKey key;
   void (TextEdit::*apply)() const;
   bool (*can)(const TextEdit& edit);
+  // Takes text from the clipboard: able to only while it holds some.
+  bool pastes = false;
 };
 
 constexpr Command kCommands[] = {
@@ -52,7 +54,7 @@ constexpr Command kCommands[] = {
     {"CopyAction", "&Copy", QKeySequence::Copy, &TextEdit::Copy,
      [](const TextEdit& edit) { return edit.HasSelection(); }},
     {"PasteAction", "&Paste", QKeySequence::Paste, &TextEdit::Paste,
-     [](const TextEdit& edit) { return edit.Changeable() && ClipboardHasText(); }},
+     [](const TextEdit& edit) { return edit.Changeable(); }, true},
     {"SelectAllAction", "Select &All", QKeySequence::SelectAll, &TextEdit::SelectAll,
      [](const TextEdit& edit) { return edit.HasText(); }},
 };
@@ -77,7 +79,7 @@ EditCommands::EditCommands(QWidget* window, QMenu* menu) : QObject(window), wind
     });
     actions_[i] = action;
   }
-  connect(menu, &QMenu::aboutToShow, this, &EditCommands::UpdateEnabled);
+  connect(menu, &QMenu::aboutToShow, this, [this] { UpdateEnabled(true); });
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
@@ -93,6 +95,7 @@ void EditCommands::FocusChanged(QWidget* now) {
     edit_ = edit;
     keptSelection_.reset();
   }
+  UpdateEnabled(false);
 }
 
 bool EditCommands::eventFilter(QObject* watched, QEvent* event) {
@@ -119,11 +122,13 @@ void EditCommands::RestoreSelection() {
   keptSelection_.reset();
 }
 
-void EditCommands::UpdateEnabled() {
+void EditCommands::UpdateEnabled(bool askClipboard) {
   RestoreSelection();
   const TextEdit edit = TextEdit::Of(edit_);
   for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    actions_[i]->setEnabled(edit && kCommands[i].can(edit));
+    const Command& command = kCommands[i];
+    actions_[i]->setEnabled(edit && command.can(edit) &&
+                            (!command.pastes || !askClipboard || ClipboardHasText()));
   }
 }
 

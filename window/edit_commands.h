@@ -21,13 +21,13 @@ class EditCommands : public QObject {
   // act on the edits within `window`.
   EditCommands(QWidget* window, QMenu* menu);
 
-  // Each command enabled where it can act on the edit: Cut and Copy with
-  // text selected, Cut and Paste on an edit the user may change, Paste
-  // with text on the clipboard, Select All with text in the edit. Done as
-  // the menu opens: asking for the clipboard's text is a round trip to the
-  // display server, too slow for every change of the focus. The keys reach
-  // an edit's own commands before the menu's.
-  void UpdateEnabled();
+  // Each command enabled where it can act on the edit (none without one,
+  // so that their keys are free for the window's other widgets): Cut and
+  // Copy with text selected, Cut and Paste on an edit the user may change,
+  // Select All with text in the edit; and, where `askClipboard`, Paste only
+  // with text on the clipboard. The menu asks as it opens: asking is a round
+  // trip to the display server, too slow for every change of the focus.
+  void UpdateEnabled(bool askClipboard);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
