@@ -19,11 +19,14 @@
 // RunOrdered returns true when every item was consumed, false when the run
 // was cancelled (the items consumed before the stop were whole, in order).
 // An exception thrown by a worker is rethrown on the calling thread when its
-// item's turn comes; one thrown by consume ends the run; either way every
-// thread is joined before RunOrdered returns.
+// item's turn comes; one thrown by makeWorker ends the run and is rethrown
+// there too (unless the other threads had done every item by then); one
+// thrown by consume ends the run. Every thread is joined before RunOrdered
+// returns.
 //
 // With one thread everything runs on the calling thread, in order.
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -108,9 +111,10 @@ class Crew {
     schedule_.Stop();
     for (std::thread& thread : threads_) thread.join();
   }
+  // Starts count threads, each running body(its number from 0).
   template <typename Body>
   void Start(unsigned count, Body body) {
-    for (unsigned i = 0; i < count; ++i) threads_.emplace_back(body);
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back(body, i);
   }
 
  private:
@@ -159,11 +163,19 @@ bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
     }
     schedule.Filled(chunk.index);
   };
+  // No more threads than chunks to fill beside the calling thread's.
+  const auto helpers = static_cast<unsigned>(std::min<std::size_t>(jobs, schedule.Chunks()) - 1);
+  std::vector<std::exception_ptr> crewFailures(helpers);  // one a thread: makeWorker threw
   detail::Crew crew(schedule);
-  crew.Start(jobs - 1, [&] {
-    auto worker = makeWorker();
-    detail::ChunkSchedule::Chunk chunk{};
-    while (schedule.Claim(chunk)) fill(worker, chunk);
+  crew.Start(helpers, [&](unsigned thread) {
+    try {
+      auto worker = makeWorker();
+      detail::ChunkSchedule::Chunk chunk{};
+      while (schedule.Claim(chunk)) fill(worker, chunk);
+    } catch (...) {
+      crewFailures[thread] = std::current_exception();
+      schedule.Stop();
+    }
   });
   // The calling thread is one of the jobs: it fills chunks while the one it
   // waits for is not ready, and consumes each in turn.
@@ -172,7 +184,12 @@ bool RunOrdered(std::size_t count, MakeWorker makeWorker, Consume consume,
     detail::ChunkSchedule::Chunk claimed{};
     for (;;) {
       const detail::ChunkSchedule::Turn turn = schedule.WaitFilledOrClaim(k, claimed);
-      if (turn == detail::ChunkSchedule::Turn::Stopped) return false;
+      if (turn == detail::ChunkSchedule::Turn::Stopped) {
+        for (const std::exception_ptr& failure : crewFailures) {
+          if (failure) std::rethrow_exception(failure);
+        }
+        return false;
+      }
       if (turn == detail::ChunkSchedule::Turn::Filled) break;
       fill(own, claimed);
     }

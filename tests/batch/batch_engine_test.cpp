@@ -94,10 +94,7 @@ TEST(RunOrdered, KeepsOnlyAWindowOfResultsWhileTheConsumerLags) {
     std::atomic<std::int64_t> made = 0;
     std::int64_t mostPending = 0;
     RunOrdered<int>(
-        kCount,
-        [&] {
-          return [&](std::size_t, int&) { ++made; };
-        },
+        kCount, [&] { return [&](std::size_t, int&) { ++made; }; },
         [&](std::size_t i, int&) {
           if (i == 0) std::this_thread::sleep_for(100ms);
           mostPending = std::max(mostPending, made.load() - static_cast<std::int64_t>(i));
@@ -168,6 +165,34 @@ TEST(RunOrdered, AWorkersExceptionReachesTheCallerAtItsItemsTurn) {
     EXPECT_LE(seen.size(), 3'000u) << jobs;
     for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
   }
+}
+
+TEST(RunOrdered, AFailureToMakeAWorkerReachesTheCaller) {
+  // Only the threads the run starts fail: the calling thread's worker runs,
+  // slowly enough that it cannot do every item alone before they fail.
+  const std::thread::id caller = std::this_thread::get_id();
+  EXPECT_THROW(RunOrdered<int>(
+                   10'000,
+                   [caller] {
+                     if (std::this_thread::get_id() != caller) {
+                       throw std::runtime_error("no room for a worker");
+                     }
+                     return [](std::size_t, int&) { std::this_thread::sleep_for(50us); };
+                   },
+                   [](std::size_t, int&) {}, {.jobs = 4}),
+               std::runtime_error);
+}
+
+TEST(RunOrdered, StartsNoMoreThreadsThanItHasChunks) {
+  std::atomic<unsigned> made = 0;
+  RunOrdered<int>(
+      3,
+      [&] {
+        ++made;
+        return [](std::size_t, int&) {};
+      },
+      [](std::size_t, int&) {}, {.jobs = 64});
+  EXPECT_EQ(made.load(), 3u);
 }
 
 TEST(RunOrdered, AConsumersExceptionEndsTheRun) {
