@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QSettings>
@@ -20,8 +21,11 @@
 #include <algorithm>
 #include <set>
 
+#include "design/run_design.h"
+#include "formats/design_file.h"
 #include "formats/statblock_formats.h"
 #include "formats/text_table.h"
+#include "print/sheet_paint.h"
 
 namespace ferrovane {
 
@@ -171,6 +175,8 @@ ArmouryDock::ArmouryDock(QWidget* parent)
   add("ArmouryCopyAction", "&Copy as Markdown Table", QKeySequence::Copy,
       &ArmouryDock::CopySelection);
   add("ArmouryExportAction", "&Export Selection…", {}, &ArmouryDock::ExportSelection);
+  add("ArmouryPrintAction", "&Print Selection…", {}, &ArmouryDock::PrintSelection);
+  add("ArmouryPdfAction", "Save Selection as P&DF…", {}, &ArmouryDock::SaveSelectionPdf);
   add("ArmouryTrashAction", "Move to &Trash…", QKeySequence::Delete, &ArmouryDock::TrashSelection);
 }
 
@@ -280,16 +286,74 @@ void ArmouryDock::ExportSelection() {
     path += u'.' + QLatin1String(suffix.data(), static_cast<qsizetype>(suffix.size()));
   }
   const std::string content = type.write(SelectionTable(model_, rows, VisibleColumns()));
+  WriteFile(path, QByteArray::fromStdString(content));
+}
+
+bool ArmouryDock::WriteFile(const QString& path, const QByteArray& content) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(content.data(), static_cast<qint64>(content.size())) !=
-          static_cast<qint64>(content.size()) ||
-      !file.flush() || !file.commit()) {
-    if (showError_) {
-      showError_(QStringLiteral("Cannot export to %1:\n%2")
-                     .arg(QFileInfo(path).fileName(), file.errorString()));
+  if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() &&
+      file.commit()) {
+    return true;
+  }
+  if (showError_) {
+    showError_(
+        QStringLiteral("Cannot write %1:\n%2").arg(QFileInfo(path).fileName(), file.errorString()));
+  }
+  return false;
+}
+
+std::vector<Statblock> ArmouryDock::SelectedStatblocks() const {
+  std::vector<Statblock> statblocks;
+  for (const QString& path : SelectedFiles()) {
+    const DesignFile design = LoadDesignFile(QFile::encodeName(path).toStdString());
+    Statblock& statblock = statblocks.emplace_back();
+    if (design.error) {
+      // A file that is no design prints as a card of its name and why.
+      statblock.lines.AppendHeader(QFileInfo(path).fileName().toStdString(), "?");
+      statblock.error = design.error->message;
+    } else {
+      statblock = RunDesign(design.inputs);
     }
   }
+  return statblocks;
+}
+
+namespace {
+
+std::vector<print::SheetCard> CardsOf(const std::vector<Statblock>& statblocks) {
+  std::vector<print::SheetCard> cards;
+  for (const Statblock& statblock : statblocks) cards.push_back({&statblock, {}});
+  return cards;
+}
+
+}  // namespace
+
+void ArmouryDock::PrintSelection() {
+  const std::vector<Statblock> statblocks = SelectedStatblocks();
+  if (statblocks.empty() || !printDialog_) return;
+  QPrinter printer;
+  printer.setPageLayout(print::SheetPageLayout(print::LocalePageSize()));
+  if (!printDialog_(printer)) return;
+  if (!print::PrintCards(CardsOf(statblocks), printer) && showError_) {
+    showError_(QStringLiteral("Cannot print on %1.").arg(printer.printerName()));
+  }
+}
+
+void ArmouryDock::SaveSelectionPdf() {
+  const std::vector<Statblock> statblocks = SelectedStatblocks();
+  if (statblocks.empty() || !chooseExport_) return;
+  const std::string_view pdf = FormatRow(StatblockFormat::Pdf).filter;
+  QString filter = QString::fromUtf8(pdf.data(), static_cast<qsizetype>(pdf.size()));
+  QString path = chooseExport_(filter, filter);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  const QByteArray content = print::CardsPdf(CardsOf(statblocks), print::LocalePageSize(),
+                                             QFileInfo(model_.Folder()).fileName());
+  if (content.isEmpty()) {
+    if (showError_) showError_(QStringLiteral("Cannot draw the cards of the selection."));
+    return;
+  }
+  WriteFile(path, content);
 }
 
 void ArmouryDock::TrashSelection() {

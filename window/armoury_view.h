@@ -10,6 +10,7 @@
 #include "window/armoury_model.h"
 
 class QCheckBox;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -46,12 +47,15 @@ class ArmouryDock : public QDockWidget {
   using ErrorPresenter = std::function<void(const QString& message)>;
   // Asks for the file an export goes to; empty when the user cancels.
   using ExportChooser = std::function<QString(const QString& filters, QString& selectedFilter)>;
+  // Shows the print dialog for the printer; true when the user chose to print.
+  using PrintDialog = std::function<bool(QPrinter& printer)>;
 
   explicit ArmouryDock(QWidget* parent = nullptr);
 
   void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
   void SetExportChooser(ExportChooser chooser) { chooseExport_ = std::move(chooser); }
   void SetErrorPresenter(ErrorPresenter presenter) { showError_ = std::move(presenter); }
+  void SetPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
 
   void OpenFolder(const QString& folder);
   ArmouryModel& Model() { return model_; }
@@ -64,6 +68,10 @@ class ArmouryDock : public QDockWidget {
 
   void CopySelection();
   void ExportSelection();
+  // The selected designs as a sheet of cards: printed through the print
+  // dialog, or written as a PDF.
+  void PrintSelection();
+  void SaveSelectionPdf();
   void TrashSelection();
 
  signals:
@@ -82,6 +90,9 @@ class ArmouryDock : public QDockWidget {
   void RestoreHiddenColumns();
   std::vector<int> SelectedSourceRows() const;
   std::vector<int> VisibleColumns() const;
+  // The selected files run again, for their cards.
+  std::vector<Statblock> SelectedStatblocks() const;
+  bool WriteFile(const QString& path, const QByteArray& content);
 
   ArmouryModel model_;
   ArmouryProxyModel proxy_;
@@ -93,6 +104,7 @@ class ArmouryDock : public QDockWidget {
   Confirm confirm_;
   ExportChooser chooseExport_;
   ErrorPresenter showError_;
+  PrintDialog printDialog_;
   bool fitColumns_ = true;
 };
 

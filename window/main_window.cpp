@@ -601,6 +601,7 @@ ArmouryDock* MainWindow::Armoury() {
            QMessageBox::Yes;
   });
   armoury_->SetErrorPresenter([this](const QString& message) { ShowError(message); });
+  armoury_->SetPrintDialog([this](QPrinter& printer) { return printDialog_(printer); });
   armoury_->SetExportChooser([this](const QString& filters, QString& selectedFilter) {
     const QString start = armoury_->Model().Folder() + QStringLiteral("/Armoury.csv");
     return chooser_(FileDialog::Export, start, filters, selectedFilter);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -89,6 +91,7 @@ class ArmouryTest : public WindowTestFixture {
   void SubfoldersOnlyWhenAsked();
   void EnterOpensTheRowInTheFormAndMarksIt();
   void HiddenColumnsAreRemembered();
+  void TheSelectionPrintsAsASheetOfCards();
 
  private:
   QTemporaryDir folder_;
@@ -272,6 +275,43 @@ void ArmouryTest::HiddenColumnsAreRemembered() {
   QVERIFY(markdown.startsWith("| Name | File | TL | Damage |"));
   QVERIFY(!markdown.contains("Rcl"));
   QVERIFY(markdown.contains("| Alpha | a.design | 10 | 3d (2) burn |"));
+}
+
+void ArmouryTest::TheSelectionPrintsAsASheetOfCards() {
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nBeamTypeBox=0\nDamEdit=3\n");
+  WriteText(folder_.path() + "/b.design", "NameEdit=Beta\nBeamTypeBox=0\nDamEdit=q\n");
+  WriteText(folder_.path() + "/c.design", "NameEdit=Gamma\nBeamTypeBox=0\nDamEdit=5\n");
+  ArmouryDock dock;
+  const QString pdf = folder_.path() + "/sheet.pdf";
+  dock.SetExportChooser([&pdf](const QString& filters, QString&) {
+    return filters.contains("*.pdf") ? pdf : QString();
+  });
+  const QString printed = folder_.path() + "/printed.pdf";
+  dock.SetPrintDialog([&printed](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    return true;
+  });
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() == 3, 5000);
+  dock.View()->selectRow(0);
+  dock.View()->selectionModel()->select(dock.View()->model()->index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  dock.SaveSelectionPdf();
+  dock.PrintSelection();
+  for (const QString& file : {pdf, printed}) {
+    QFile written(file);
+    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(file));
+    QVERIFY(written.read(5) == "%PDF-");
+    QProcess text;
+    text.start("pdftotext", {file, "-"});
+    if (!text.waitForFinished(10000)) QSKIP("no pdftotext here");
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    // The two selected, the stopped one with its message; not the third.
+    QVERIFY2(words.contains("Alpha (TL10)"), qPrintable(words));
+    QVERIFY(words.contains("'q' is not a valid floating point value"));
+    QVERIFY(!words.contains("Gamma"));
+  }
 }
 
 }  // namespace ferrovane
