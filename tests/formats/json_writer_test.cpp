@@ -125,8 +125,9 @@ TEST(JsonWriter, TheExportParsesBackToTheTree) {
 // Texts read a word at a time: each byte that needs an escape, or is past
 // ASCII, at every place of texts of every length around a word's.
 TEST(JsonWriter, StringsEscapedWhereverTheByteStands) {
-  const std::string specials[] = {"\"", "\\", "\n", "\x01", "\x1f", std::string(1, '\0'),
-                                  "\x7f", "\xC3\xA9", "\xE9", " ", "!", "#", "[", "]"};
+  const std::string specials[] = {"\"",   "\\",       "\n",   "\x01", "\x1f", std::string(1, '\0'),
+                                  "\x7f", "\xC3\xA9", "\xE9", " ",    "!",    "#",
+                                  "[",    "]"};
   for (std::size_t length = 0; length <= 20; ++length) {
     for (std::size_t at = 0; at <= length; ++at) {
       for (const std::string& special : specials) {
