@@ -1,8 +1,8 @@
 // ferrovane-cli as a user runs it, from spawn to exit, beside its floor in the
 // same run: one design against a trivial C++ program linked the same way (and
 // the same program on the shared C++ runtime, for scale), a thousand design
-// files and a hundred thousand random weapons as JSON against the same work
-// in process.
+// files against the same work in process and as a process of its own, and a
+// hundred thousand random weapons as JSON against the same work in process.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -116,6 +116,12 @@ void BM_CliDesignFiles(benchmark::State& state) {
   Spawn(state, FERROVANE_CLI, arguments);
 }
 
+// The same as a process of its own (bench/design_files_main.cpp), without
+// the command line: what the start of a process and its cold caches add.
+void BM_DesignFilesProcess(benchmark::State& state) {
+  Spawn(state, FERROVANE_DESIGN_FILES, DesignFiles());
+}
+
 // What `design FILE...` does in process: each file loaded, run, and its
 // statblock written headed by its name.
 void BM_DesignFilesInProcess(benchmark::State& state) {
@@ -165,6 +171,7 @@ BENCHMARK(BM_Trivial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrivialSharedRuntime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesignFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesignFilesProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesignFilesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliRandomizeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RandomizeJsonInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
