@@ -276,6 +276,12 @@ QSize MainWindow::DesignedSize() const {
                                   statusBar()->sizeHint().height());
 }
 
+// The armoury goes first, while the window is whole: hiding it as the
+// widgets go tells the window's Armoury item, which reads the window.
+MainWindow::~MainWindow() {
+  delete armoury_;
+}
+
 void MainWindow::Cascade(int index) {
   if (index <= 0 || !screen()) return;
   cascaded_ = true;

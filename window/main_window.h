@@ -50,6 +50,7 @@ class MainWindow : public QMainWindow {
                                             const QString& filters, QString& selectedFilter)>;
 
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   TForm1& Form() { return *form_; }
   void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
