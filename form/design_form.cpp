@@ -1,5 +1,6 @@
 #include "form/design_form.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -14,11 +15,39 @@ const FormState& StartState() {
   return start;
 }
 
+// The UTF-16 code units a character takes whose UTF-8 form starts with
+// `lead`; none for the bytes that continue a character.
+std::size_t Utf16Units(unsigned char lead) {
+  constexpr unsigned char kContinuationMask = 0xC0;
+  constexpr unsigned char kContinuation = 0x80;
+  constexpr unsigned char kFourByteLead = 0xF0;
+  if ((lead & kContinuationMask) == kContinuation) return 0;
+  return lead >= kFourByteLead ? 2 : 1;
+}
+
+// A text as a text control holds it: one line, each line break a blank, and
+// at most kMaxTextLength characters (UTF-16 code units, as the window's
+// edits count them), cut before the character that would go over.
+std::string AsControlText(std::string text) {
+  std::ranges::replace_if(
+      text, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    units += Utf16Units(static_cast<unsigned char>(text[at]));
+    if (units > kMaxTextLength) {
+      text.resize(at);
+      break;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 DesignForm::DesignForm() : state_(StartState()), history_(StartState()) {}
 
 void DesignForm::SetText(ControlId id, std::string text) {
+  text = AsControlText(std::move(text));
   const Step step(*this);
   std::string& field = state_.inputs.*Spec(id).text;
   if (field == text) return;

@@ -55,6 +55,8 @@ class DesignForm {
   // A change of a control's value, by the user or by the program. Setting
   // the value a control already has does nothing; otherwise listeners are
   // told and then the control's rule, if it has one, runs inside the change.
+  // A text control holds one line: each CR and LF becomes a blank, and a
+  // text longer than kMaxTextLength characters is cut to it.
   void SetText(ControlId id, std::string text);
   void SetFlag(ControlId id, bool checked);
   void SetChoice(ControlId id, int index);

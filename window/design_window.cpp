@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QValidator>
 #include <algorithm>
 #include <vector>
 
@@ -53,6 +54,20 @@ class StatblockMemo : public QPlainTextEdit {
  protected:
   void insertFromMimeData(const QMimeData* source) override {
     if (source != nullptr && source->hasText()) insertPlainText(source->text());
+  }
+};
+
+// An edit holds one line, as the form's text controls do: a line break typed,
+// pasted or dropped becomes a blank where it stands.
+class OneLine : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& /*position*/) const override {
+    for (QChar& c : input) {
+      if (c == u'\n' || c == u'\r') c = u' ';
+    }
+    return Acceptable;
   }
 };
 
@@ -212,7 +227,7 @@ class BoxStacker {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), oneLine_(new OneLine(this)) {
   errorPresenter_ = [this](const QString& message) { ShowError(message); };
   SetUpForm();
   CreateControls();
@@ -278,7 +293,10 @@ QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent) {
   QWidget* widget =
       VisitField(spec, model_.Inputs(),
                  Overloaded{[&](const std::string& text) -> QWidget* {
-                              return new QLineEdit(QString::fromStdString(text), parent);
+                              auto* edit = new QLineEdit(QString::fromStdString(text), parent);
+                              edit->setMaxLength(static_cast<int>(kMaxTextLength));
+                              edit->setValidator(oneLine_);
+                              return edit;
                             },
                             [&](bool checked) -> QWidget* {
                               auto* box = new QCheckBox(ToQString(spec.caption), parent);
@@ -331,8 +349,9 @@ void TForm1::CreateOutput() {
   statblockMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   statblockMemo_->installEventFilter(this);
   statblockMemo_->viewport()->installEventFilter(this);
-  for (auto [label, name] : {std::pair{&designMessage_, "DesignMessageLabel"},
-                             std::pair{&pinSummary_, "PinSummaryLabel"}}) {
+  for (auto [label, name] :
+       {std::pair{&designMessage_, "DesignMessageLabel"},
+        std::pair{&pinSummary_, "PinSummaryLabel"}, std::pair{&outOfDate_, "OutOfDateLabel"}}) {
     *label = new QLabel(this);
     (*label)->setObjectName(name);
     (*label)->setWordWrap(true);
@@ -475,6 +494,7 @@ void TForm1::ClearMemo() {
   statblockMemo_->clear();
   shown_ = {};
   MarkChangedLines();
+  MarkOutOfDate();
 }
 
 void TForm1::ShowStatblock(const Statblock& statblock) {
@@ -489,6 +509,7 @@ void TForm1::ShowStatblock(const Statblock& statblock) {
   if (scrolled) scrollBar->setValue(*scrolled);
   shown_ = statblock;
   MarkChangedLines();
+  MarkOutOfDate();
 }
 
 void TForm1::ShowError(const QString& message) {
@@ -531,6 +552,7 @@ void TForm1::CreateHistoryActions() {
     redoAction_->setEnabled(model_.CanRedo());
     if (valuesChanged_ && designAsYouGoAction_->isChecked()) Design(true);
     valuesChanged_ = false;
+    MarkOutOfDate();
   });
 }
 
@@ -549,6 +571,7 @@ void TForm1::CreateDesignActions() {
 Statblock TForm1::Design(bool quiet) {
   Statblock statblock =
       RunDesign(model_.Inputs(), RunOptions{.decimalSeparator = LocaleDecimalSeparator()});
+  designed_ = model_.Inputs();
   ShowStatblock(statblock);
   emit designed(statblock);
   const bool showMessage = quiet && statblock.error;
@@ -588,11 +611,29 @@ void TForm1::MarkChangedLines() {
     }
   }
   statblockMemo_->setExtraSelections(marks);
-  // An empty memo, as after New and Open, has no change to sum up.
-  const bool compared = pinned_ && !shown_.lines.empty();
-  ShowUnderMemo(pinSummary_, compared ? QString::fromStdString(ChangeSummary(
-                                            pinned_->lines, shown_.lines, LocaleDecimalSeparator()))
-                                      : QString());
+  ShowUnderMemo(pinSummary_, PinSummary());
+}
+
+QString TForm1::PinSummary() const {
+  // An empty memo, as after New and Open, has no change to sum up; a run
+  // that stopped has no figures to compare.
+  if (!pinned_ || shown_.lines.empty()) return {};
+  if (shown_.error)
+    return QStringLiteral("The run stopped: nothing to compare with the pinned one");
+  if (pinned_->error) return QStringLiteral("The pinned run stopped: nothing to compare with it");
+  return QString::fromStdString(
+      ChangeSummary(pinned_->lines, shown_.lines, LocaleDecimalSeparator()));
+}
+
+bool TForm1::IsMemoOutOfDate() const {
+  return !shown_.lines.empty() && !(designed_ == model_.Inputs());
+}
+
+void TForm1::MarkOutOfDate() {
+  ShowUnderMemo(outOfDate_, IsMemoOutOfDate()
+                                ? QStringLiteral("Out of date: the form has changed since this "
+                                                 "Design (Ctrl+D designs it again)")
+                                : QString());
 }
 
 void TForm1::ShowUnderMemo(QLabel* label, const QString& text) {
@@ -608,7 +649,7 @@ void TForm1::ShowUnderMemo(QLabel* label, const QString& text) {
 void TForm1::LayOutUnderMemo() {
   constexpr int kLineHeight = 28;  // two lines of the form's font
   QRect memo = kStatblockMemoRect.adjusted(0, 0, Growth().width(), Growth().height());
-  for (QLabel* label : {pinSummary_, designMessage_}) {
+  for (QLabel* label : {pinSummary_, designMessage_, outOfDate_}) {
     const int height = label->isVisibleTo(this) ? kLineHeight : 0;
     memo.setBottom(memo.bottom() - height);
     label->setGeometry(memo.left(), memo.bottom() + 1, memo.width(), height);

@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QValidator;
 
 namespace ferrovane {
 
@@ -68,6 +69,9 @@ class TForm1 : public QWidget {
   // The memo's text, as the user sees it.
   QString MemoText() const;
   void ClearMemo();
+  // The form has changed since the statblock in the memo was designed; a
+  // line under the memo says so.
+  bool IsMemoOutOfDate() const;
 
  signals:
   // A design run has put its lines in the memo.
@@ -108,12 +112,18 @@ class TForm1 : public QWidget {
   void DesignAsYouGoToggled(bool on);
   void PinToggled(bool pinned);
   void MarkChangedLines();
+  // The line under the memo that sums up the change since the pinned
+  // statblock, empty when there is none to sum up.
+  QString PinSummary() const;
+  void MarkOutOfDate();
   void ShowUnderMemo(QLabel* label, const QString& text);
   // How much larger than its designed size the form is.
   QSize Growth() const;
   void LayOutUnderMemo();
   void ShowChangeTip(const QPoint& position, const QPoint& globalPosition);
 
+  // Turns the line breaks entering an edit into blanks.
+  QValidator* oneLine_;
   DesignForm model_;
   // The widget of each input control.
   std::array<QWidget*, kControlCount> widgets_{};
@@ -125,6 +135,7 @@ class TForm1 : public QWidget {
   // as you go, the change since the pinned statblock.
   QLabel* designMessage_ = nullptr;
   QLabel* pinSummary_ = nullptr;
+  QLabel* outOfDate_ = nullptr;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   QAction* designAsYouGoAction_ = nullptr;
@@ -134,6 +145,8 @@ class TForm1 : public QWidget {
   std::optional<ControlId> stoppedAt_;
   // The statblock of the last run shown, and the one pinned.
   Statblock shown_;
+  // The values the statblock shown was designed from.
+  DesignInputs designed_;
   std::optional<Statblock> pinned_;
   // The changed lines of the memo with the pinned line of each.
   std::vector<ChangedLine> changedLines_;

@@ -163,8 +163,10 @@ QString SuggestedFileName(const QString& weaponName) {
 
 namespace {
 
+// The last files opened or saved, newest first: at most kRecentCount, however
+// many the settings hold.
 QStringList RecentFiles() {
-  return QSettings().value(kRecentKey).toStringList();
+  return QSettings().value(kRecentKey).toStringList().mid(0, kRecentCount);
 }
 
 // A design file dragged from a file manager: one local file.
@@ -259,6 +261,11 @@ MainWindow::MainWindow(QWidget* parent)
   });
   fileWatch_ = new FileWatch(this, [this] { FileChangedOnDisk(); });
   setAcceptDrops(true);
+  // The edits and the memo take dropped text; a design file dropped on them
+  // opens as one dropped anywhere else on the window does.
+  for (QWidget* widget : form_->findChildren<QWidget*>()) {
+    if (widget->acceptDrops()) widget->installEventFilter(this);
+  }
   statusBar()->setObjectName("StatusBar");
   move(kFormPosition);
   resize(DesignedSize());
@@ -461,6 +468,13 @@ void MainWindow::ShowRecentFiles() {
           [] { QSettings().remove(kRecentKey); });
 }
 
+void MainWindow::ForgetRecent(const QString& path) {
+  QStringList files = RecentFiles();
+  if (files.removeAll(QFileInfo(path).absoluteFilePath()) > 0) {
+    QSettings().setValue(kRecentKey, files);
+  }
+}
+
 void MainWindow::RememberRecent(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   QStringList files = RecentFiles();
@@ -510,6 +524,7 @@ bool MainWindow::OpenFile(const QString& path) {
   if (design.error) {
     ShowError(QStringLiteral("Cannot open %1:\n%2")
                   .arg(QFileInfo(path).fileName(), ToQString(design.error->message)));
+    ForgetRecent(path);
     return false;
   }
   const std::vector<ControlId> commas =
@@ -630,6 +645,7 @@ ArmouryDock* MainWindow::Armoury() {
 }
 
 void MainWindow::ExportStatblock() {
+  DesignIfOutOfDate();
   if (!lastDesign_) return;
   const std::optional<Statblock>& pinned = form_->PinnedStatblock();
   std::vector<const StatblockFormatRow*> types;
@@ -641,7 +657,10 @@ void MainWindow::ExportStatblock() {
   QString filter = filters.front();
   const QString base =
       FilePath().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(FilePath()).completeBaseName();
-  QString path = chooser_(FileDialog::Export, base + ".txt", filters.join(";;"), filter);
+  // The design's folder, as Open starts in it.
+  const QString start =
+      FilePath().isEmpty() ? base + ".txt" : QFileInfo(FilePath()).dir().filePath(base + ".txt");
+  QString path = chooser_(FileDialog::Export, start, filters.join(";;"), filter);
   if (path.isEmpty()) return;
   // The type chosen where the suffix typed is its own or none of a type's;
   // else the type of the suffix typed. A name without a type's suffix takes
@@ -695,12 +714,19 @@ void MainWindow::PreviewStatblock() {
 // The memo's lines, each ending in a line end as the headless tool prints
 // them, so that a pasted statblock ends its last line.
 void MainWindow::CopyStatblock() {
+  DesignIfOutOfDate();
   QString text = form_->MemoText();
   if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(text, QClipboard::Clipboard);
   if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
   Say(QStringLiteral("Statblock copied"));
+}
+
+// Copy and Export hand out the statblock of the form as it stands: where the
+// form has changed since the memo's Design, they design it first.
+void MainWindow::DesignIfOutOfDate() {
+  if (form_->IsMemoOutOfDate()) form_->DesignButtonClick();
 }
 
 bool MainWindow::MayDiscardChanges() {
@@ -758,6 +784,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!DroppedFile(drag->mimeData())) break;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!DroppedFile(drop->mimeData())) break;
+      dropEvent(drop);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -117,9 +118,12 @@ class MainWindow : public QMainWindow {
                      const QKeySequence& shortcut, void (MainWindow::*command)());
   void ShowRecentFiles();
   void RememberRecent(const QString& path);
+  // A file that failed to open leaves Open Recent.
+  void ForgetRecent(const QString& path);
   void ShowHelp();
   void ShowAbout();
 
+  void DesignIfOutOfDate();
   // True when there are no unsaved changes or the user has saved or
   // discarded them.
   bool MayDiscardChanges();

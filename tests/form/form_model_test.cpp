@@ -249,5 +249,28 @@ TEST_F(FormModel, SupportedRoFLabelFollowsTheGenerator) {
       << "the same label text is no change";
 }
 
+// A text control holds one line of at most kMaxTextLength characters (UTF-16
+// code units), however the text is set: typed, by the program, from a file.
+TEST(FormText, AControlHoldsOneLineOfAtMostTheLongestText) {
+  const std::string longest(kMaxTextLength, 'n');
+  const std::pair<std::string, std::string> cases[] = {
+      {"Line one\nDamEdit=99\r\n# three\n", "Line one DamEdit=99  # three "},
+      {"\r", " "},
+      {longest + "more", longest},
+      {std::string(kMaxTextLength - 1, 'n') + "\u00e9",
+       std::string(kMaxTextLength - 1, 'n') + "\u00e9"},
+      {std::string(kMaxTextLength - 1, 'n') + "\U0001F600", std::string(kMaxTextLength - 1, 'n')},
+      {std::string(kMaxTextLength - 2, 'n') + "\U0001F600",
+       std::string(kMaxTextLength - 2, 'n') + "\U0001F600"},
+  };
+  for (const auto& [text, held] : cases) {
+    DesignForm form;
+    form.SetText(NameEdit, text);
+    EXPECT_EQ(form.Inputs().NameEdit, held) << text.size();
+    form.TypeText(RoFEdit, text);
+    EXPECT_EQ(form.Inputs().RoFEdit, held) << text.size();
+  }
+}
+
 }  // namespace
 }  // namespace ferrovane

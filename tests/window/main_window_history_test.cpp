@@ -333,8 +333,9 @@ void MainWindowHistoryTest::exportOffersBothSideBySideWhilePinned() {
   Action("PinStatblockAction")->trigger();
   Model().SetFlag(BipodBox, !Model().Inputs().BipodBox);
   Form().DesignButtonClick();
+  // A change since the Design: the export designs the form as it stands.
+  Model().SetText(NameEdit, "Later");
   const Statblock current = RunDesign(Model().Inputs());
-  Model().SetText(NameEdit, "Later");  // not designed
   QVERIFY(!Form().findChild<QPlainTextEdit*>("StatblockMemo")->extraSelections().isEmpty());
   for (const QString typed : {"both", "both.md", "both.MD"}) {
     chosenFile_ = dir_->filePath(typed);

@@ -436,9 +436,10 @@ void MainWindowTest::exportWritesTheLastDesignInTheChosenType() {
   QVERIFY(!exportAction->isEnabled());  // nothing designed yet
   QVERIFY(window_->OpenFile(Golden("plasma_gun")));
   window_->Form().DesignButtonClick();
+  // A change since the Design: the export designs the form as it stands.
+  window_->Form().Model().SetText(ControlId::NameEdit, "Later");
   const DesignInputs designed = window_->Form().Model().Inputs();
   const Statblock statblock = RunDesign(designed);
-  window_->Form().Model().SetText(ControlId::NameEdit, "Later");  // not designed
   QVERIFY(exportAction->isEnabled());
   ChooseFile(Path(typed), filter);
   exportAction->trigger();
