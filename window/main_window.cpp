@@ -34,6 +34,7 @@
 #include "window/find_dialog.h"
 #include "window/form_layout.h"
 #include "window/help_browser.h"
+#include "window/shortcut_priority.h"
 #include "window/window_placement.h"
 
 namespace ferrovane {
@@ -382,10 +383,12 @@ void MainWindow::CreateMenus() {
     action->setEnabled(false);
     connect(exportAction_, &QAction::enabledChanged, action, &QAction::setEnabled);
     on(action, this, command);
+    return action;
   };
-  printing({"PrintAction", "&Print…", StandardKeys(QKeySequence::Print, "Ctrl+P")},
-           &MainWindow::PrintStatblock);
+  QAction* print = printing({"PrintAction", "&Print…", StandardKeys(QKeySequence::Print, "Ctrl+P")},
+                            &MainWindow::PrintStatblock);
   printing({"PrintPreviewAction", "Print Pre&view…", {}}, &MainWindow::PreviewStatblock);
+  GiveShortcutsPriority(form_, {exportAction_, print});
   file->addSeparator();
   on(add(file, {"QuitAction", "&Quit", StandardKeys(QKeySequence::Quit, "Ctrl+Q")}), this,
      &QWidget::close);
