@@ -120,6 +120,7 @@ struct Row {
   std::optional<double> number;
   std::string text;
   int code = kComplete;
+  std::string line;  // the row as written, where it is written as it comes
 };
 
 // Every file to run: the files named, and the files of each folder named in
@@ -209,15 +210,34 @@ void AppendRowObject(const TableOptions& options, const Row& row, JsonWriter& js
   json.EndObject();
 }
 
+// The row as a line of CSV, Markdown or JSONL.
+void AppendRow(const TableOptions& options, const Row& row, std::string& out) {
+  const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
+  if (options.format == StatblockFormat::Csv) {
+    AppendCsvRow(cells, out);
+  } else if (options.format == StatblockFormat::Markdown) {
+    AppendMarkdownRow(cells, out);
+  } else {
+    {
+      JsonWriter json(out, JsonWriter::Layout::Compact);
+      AppendRowObject(options, row, json);
+    }
+    out += '\n';
+  }
+}
+
+// Rows written as they come: CSV, Markdown and JSONL when not sorted.
+bool Streams(const TableOptions& options) {
+  return !options.sort &&
+         (options.format == StatblockFormat::Csv || options.format == StatblockFormat::Markdown ||
+          options.format == StatblockFormat::Jsonl);
+}
+
 // Writes the rows of one format: each as it comes where the format allows,
 // the rest at the end.
 class RowsOut {
  public:
-  explicit RowsOut(const TableOptions& options)
-      : options_(options),
-        streams_(!options.sort && (options.format == StatblockFormat::Csv ||
-                                   options.format == StatblockFormat::Markdown ||
-                                   options.format == StatblockFormat::Jsonl)) {
+  explicit RowsOut(const TableOptions& options) : options_(options), streams_(Streams(options)) {
     for (const Column& column : options.columns) header_.push_back(column.label);
     if (options.format == StatblockFormat::Csv) {
       AppendCsvRow(header_, line_);
@@ -228,12 +248,13 @@ class RowsOut {
     Flush();
   }
 
+  // A row whose line is made when the rows stream.
   void Add(Row& row) {
     if (!streams_) {
       kept_.push_back(std::move(row));
       return;
     }
-    Write(row);
+    line_ += row.line;
     Flush();
   }
 
@@ -258,28 +279,13 @@ class RowsOut {
       case StatblockFormat::Csv:
       case StatblockFormat::Markdown:
       case StatblockFormat::Jsonl:
-        for (const Row& row : kept_) Write(row);
+        for (const Row& row : kept_) AppendRow(options_, row, line_);
         break;
     }
     Flush();
   }
 
  private:
-  void Write(const Row& row) {
-    const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
-    if (options_.format == StatblockFormat::Csv) {
-      AppendCsvRow(cells, line_);
-    } else if (options_.format == StatblockFormat::Markdown) {
-      AppendMarkdownRow(cells, line_);
-    } else {
-      {
-        JsonWriter json(line_, JsonWriter::Layout::Compact);
-        AppendRowObject(options_, row, json);
-      }
-      line_ += '\n';
-    }
-  }
-
   void WriteAligned() {
     std::vector<std::size_t> widths;
     for (std::string_view label : header_) widths.push_back(TextWidth(label));
@@ -311,12 +317,15 @@ class RowsOut {
 int RunTable(const TableOptions& options) {
   const Listing listing = ListFiles(options);
   RowsOut out(options);
+  const bool streams = Streams(options);
   int code = kComplete;
   batch::RunFiles<Row>(
       listing.paths,
       [&](std::size_t index, batch::RunFile& run, Row& row) {
         if (listing.unlisted[index]) run.file.error = LoadError{*listing.unlisted[index], {}};
         FillRow(options, run, row);
+        row.line.clear();
+        if (streams) AppendRow(options, row, row.line);
       },
       [&](std::size_t, Row& row) {
         code = std::max(code, row.code);
