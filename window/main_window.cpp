@@ -632,12 +632,15 @@ ArmouryDock* MainWindow::Armoury() {
   });
   armoury_->Model().SetOpenFile(FilePath());
   connect(armoury_, &ArmouryDock::openRequested, this, &MainWindow::OpenAfterAsking);
-  connect(armoury_, &QDockWidget::visibilityChanged, armouryAction_, [this](bool visible) {
-    if (armoury_->isHidden() == armouryAction_->isChecked()) {
-      const QSignalBlocker blocker(armouryAction_);
-      armouryAction_->setChecked(visible || !armoury_->isHidden());
-    }
-  });
+  // The dock is hidden also while the window is destroyed: the check asks
+  // only the dock and the action, never the window, by then no longer whole.
+  connect(armoury_, &QDockWidget::visibilityChanged, armouryAction_,
+          [dock = armoury_, action = armouryAction_](bool visible) {
+            if (dock->isHidden() == action->isChecked()) {
+              const QSignalBlocker blocker(action);
+              action->setChecked(visible || !dock->isHidden());
+            }
+          });
   addDockWidget(Qt::BottomDockWidgetArea, armoury_);
   armouryAction_->setChecked(true);
   // The dock takes its room below the form, not out of it, where the
