@@ -2,12 +2,13 @@
 // and a chart (drawn by the chart library beside the program), a variant
 // applied to the form as one step, a bad row named.
 
+#include "window/explore_dialog.h"
+
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include "design/run_design.h"
-#include "window/explore_dialog.h"
 #include "window/main_window.h"
 #include "window/variant_chart.h"
 #include "window_test_fixture.h"
