@@ -251,7 +251,7 @@ void ExploreDialog::ShowTable() {
 void ExploreDialog::ShowChart() {
   if (!chart_) {
     QString problem;
-    chart_ = MakeVariantChart(this, problem);
+    chart_.reset(MakeVariantChart(this, problem));
     if (!chart_) {
       status_->setText(QStringLiteral("No chart: %1").arg(problem));
       return;

@@ -44,7 +44,7 @@ class ExploreDialog : public QDialog {
   QString Status() const;
   int VariantCount() const;
   // The chart's lines as drawn, for a reader without the picture.
-  const VariantChart* Chart() const { return chart_; }
+  const VariantChart* Chart() const { return chart_.get(); }
   // Applies the variant in that row of the table to the form, as one step.
   void Apply(int row);
 
@@ -70,7 +70,7 @@ class ExploreDialog : public QDialog {
   QLabel* status_;
   QTableWidget* table_;
   QVBoxLayout* chartPlace_;
-  VariantChart* chart_ = nullptr;
+  std::unique_ptr<VariantChart> chart_;
 
   std::unique_ptr<batch::VariantSpace> space_;
   std::vector<Result> results_;

@@ -50,8 +50,9 @@ class VariantChart {
 inline constexpr char kVariantChartMaker[] = "ferrovane_make_variant_chart";
 using VariantChartMaker = VariantChart* (*)(QWidget* parent);
 
-// A new chart in `parent`; null when the chart library is not installed
-// beside the program, with the reason in `problem`.
+// A new chart in `parent`, the caller's to delete (its widget is the
+// parent's); null when the chart library is not installed beside the
+// program, with the reason in `problem`.
 VariantChart* MakeVariantChart(QWidget* parent, QString& problem);
 
 }  // namespace ferrovane
