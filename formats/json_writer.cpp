@@ -1,5 +1,7 @@
 #include "formats/json_writer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -83,6 +85,72 @@ std::size_t PlainPrefix(std::string_view text) {
   return special == 0 ? size : i + static_cast<std::size_t>(std::countr_zero(special)) / 8;
 }
 
+// Copies `size` bytes with loads and stores that stay within both ends: two
+// overlapping moves of the widest size that fits, in place of a call for the
+// short keys, numbers and texts a statblock is made of.
+void Copy(char* out, const char* from, std::size_t size) {
+  if (size > 32) {
+    std::memcpy(out, from, size);
+  } else if (size >= 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), last);
+  } else if (size >= 8) {
+    const std::uint64_t first = Load(from);
+    const std::uint64_t last = Load(from + size - 8);
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + size - 8, &last, 8);
+  } else if (size >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + size - 4, 4);
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + size - 4, &last, 4);
+  } else if (size > 0) {
+    out[0] = from[0];
+    out[size / 2] = from[size / 2];
+    out[size - 1] = from[size - 1];
+  }
+}
+
+// One bit for each of the sixteen bytes that JSON does not take as it is or
+// that is past ASCII: a signed compare below 0x20 catches both.
+unsigned SpecialBytes16(__m128i chunk) {
+  const __m128i control = _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20));
+  const __m128i quote = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash))));
+}
+
+// Copies the text's start that needs no escape and is ASCII to `out`, which
+// has room for the whole text: its length. Sixteen bytes are looked at and
+// copied at a time, the last sixteen ending with the text; bytes past the
+// length may be written too, inside the text's room.
+std::size_t CopyPlain(char* out, std::string_view text) {
+  const std::size_t size = text.size();
+  if (size < 16) {
+    const std::size_t plain = PlainPrefix(text);
+    Copy(out, text.data(), plain);
+    return plain;
+  }
+  std::size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chunk);
+    if (const unsigned special = SpecialBytes16(chunk); special != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(special));
+    }
+  }
+  if (i == size) return size;
+  const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 16));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), last);
+  const unsigned special = SpecialBytes16(last) >> (16 - (size - i));
+  return special == 0 ? size : i + static_cast<std::size_t>(std::countr_zero(special));
+}
+
 // Writes the text escaped at `out`, which has room for six bytes a byte of
 // it: past the last byte written, or null when the text is not UTF-8
 // (looked at once, at its first byte past ASCII).
@@ -91,8 +159,7 @@ char* Escaped(char* out, std::string_view text) {
   const std::string_view whole = text;
   bool utf8 = false;
   while (!text.empty()) {
-    const std::size_t plain = PlainPrefix(text);
-    std::memcpy(out, text.data(), plain);
+    const std::size_t plain = CopyPlain(out, text);
     out += plain;
     text.remove_prefix(plain);
     if (text.empty()) break;
@@ -125,7 +192,7 @@ void JsonWriter::Grow(std::size_t size) {
 }
 
 void JsonWriter::Put(std::string_view text) {
-  std::memcpy(Room(text.size()), text.data(), text.size());
+  Copy(Room(text.size()), text.data(), text.size());
   end_ += text.size();
 }
 
@@ -190,7 +257,7 @@ void JsonWriter::PlainKey(std::string_view key) {
     out += blanks;
   }
   *out++ = '"';
-  std::memcpy(out, key.data(), key.size());
+  Copy(out, key.data(), key.size());
   out += key.size();
   *out++ = '"';
   *out++ = ':';
@@ -217,9 +284,8 @@ void JsonWriter::String(std::string_view text) {
 
 void JsonWriter::Int(std::int64_t value) {
   BeforeValue();
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  char* const begin = Room(24);
+  end_ += static_cast<std::size_t>(std::to_chars(begin, begin + 24, value).ptr - begin);
 }
 
 void JsonWriter::Double(double value) {
@@ -228,9 +294,8 @@ void JsonWriter::Double(double value) {
     Put("null");
     return;
   }
-  char digits[64];
-  const char* const end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
-  Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  char* const begin = Room(64);
+  end_ += static_cast<std::size_t>(nlohmann::detail::to_chars(begin, begin + 64, value) - begin);
 }
 
 void JsonWriter::Bool(bool value) {

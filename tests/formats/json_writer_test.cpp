@@ -122,13 +122,14 @@ TEST(JsonWriter, TheExportParsesBackToTheTree) {
             StatblockJson(statblock, inputs));
 }
 
-// Texts read a word at a time: each byte that needs an escape, or is past
-// ASCII, at every place of texts of every length around a word's.
+// Texts read and copied sixteen bytes at a time: each byte that needs an
+// escape, or is past ASCII, at every place of texts of every length up to
+// two such chunks and a part; keys of every length as the library writes them.
 TEST(JsonWriter, StringsEscapedWhereverTheByteStands) {
   const std::string specials[] = {"\"",   "\\",       "\n",   "\x01", "\x1f", std::string(1, '\0'),
                                   "\x7f", "\xC3\xA9", "\xE9", " ",    "!",    "#",
                                   "[",    "]"};
-  for (std::size_t length = 0; length <= 20; ++length) {
+  for (std::size_t length = 0; length <= 40; ++length) {
     for (std::size_t at = 0; at <= length; ++at) {
       for (const std::string& special : specials) {
         const std::string text = std::string(at, 'a') + special + std::string(length - at, 'b');
@@ -137,6 +138,20 @@ TEST(JsonWriter, StringsEscapedWhereverTheByteStands) {
         ASSERT_EQ(out, Dump(Json(text), -1)) << length << " " << at;
       }
     }
+  }
+  for (std::size_t length = 1; length <= 40; ++length) {
+    const std::string key = std::string(length - 1, 'k') + "z";
+    std::string out;
+    {
+      JsonWriter json(out, JsonWriter::Layout::Indented);
+      json.BeginObject();
+      json.PlainKey(key);
+      json.Int(-7);
+      json.PlainKey("b");
+      json.Bool(false);
+      json.EndObject();
+    }
+    ASSERT_EQ(out, Dump(Json{{key, -7}, {"b", false}}, 2)) << length;
   }
 }
 
