@@ -15,18 +15,16 @@
 
 namespace ferrovane {
 
-class ExploreDialogTest : public WindowTestFixture {
+class ExploreDialogTest : public MainWindowFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    BuildMainWindow();
     QVERIFY(window_->OpenFile(FERROVANE_GOLDEN_DIR "/laser_pistol.design"));
   }
-  void cleanup() { window_.reset(); }
+  void cleanup() { DropMainWindow(); }
 
   void twoControlsGiveATableAndALineForEachValue();
   void aVariantPickedIsAppliedAsOneStep();
@@ -43,8 +41,6 @@ class ExploreDialogTest : public WindowTestFixture {
     }();
     return *explorer;
   }
-
-  std::unique_ptr<MainWindow> window_;
 };
 
 void ExploreDialogTest::twoControlsGiveATableAndALineForEachValue() {

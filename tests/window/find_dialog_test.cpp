@@ -19,18 +19,16 @@
 
 namespace ferrovane {
 
-class FindDialogTest : public WindowTestFixture {
+class FindDialogTest : public MainWindowFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    BuildMainWindow();
     QVERIFY(window_->OpenFile(FERROVANE_GOLDEN_DIR "/laser_pistol.design"));
   }
-  void cleanup() { window_.reset(); }
+  void cleanup() { DropMainWindow(); }
 
   void ctrlFOpensFind();
   void appliesTheBestDesignAsOneStep();
@@ -42,8 +40,6 @@ class FindDialogTest : public WindowTestFixture {
     QSignalSpy finished(&finder, &FindDialog::finished);
     return finished.wait(30000);
   }
-
-  std::unique_ptr<MainWindow> window_;
 };
 
 void FindDialogTest::ctrlFOpensFind() {
