@@ -88,7 +88,7 @@ std::size_t PlainPrefix(std::string_view text) {
 // Copies `size` bytes with loads and stores that stay within both ends: two
 // overlapping moves of the widest size that fits, in place of a call for the
 // short keys, numbers and texts a statblock is made of.
-void Copy(char* out, const char* from, std::size_t size) {
+[[gnu::always_inline]] inline void Copy(char* out, const char* from, std::size_t size) {
   if (size > 32) {
     std::memcpy(out, from, size);
   } else if (size >= 16) {
@@ -241,13 +241,12 @@ void JsonWriter::Key(std::string_view key) {
   PlainKey(key);
 }
 
-void JsonWriter::PlainKey(std::string_view key) {
+char* JsonWriter::WriteKey(std::string_view key, std::size_t value) {
   // What goes before the key, the key and what follows it made in one go.
   bool& empty = empty_[static_cast<std::size_t>(level_)];
   const std::size_t blanks = indented_ ? static_cast<std::size_t>(2 * (depth_ + level_)) : 0;
   // Room for the blanks written 16 at a time.
-  char* const begin = Room(key.size() + blanks + 16 + 6);
-  char* out = begin;
+  char* out = Room(key.size() + blanks + 16 + 6 + value);
   if (!empty) *out++ = ',';
   empty = false;
   if (indented_) {
@@ -262,8 +261,23 @@ void JsonWriter::PlainKey(std::string_view key) {
   *out++ = '"';
   *out++ = ':';
   if (indented_) *out++ = ' ';
-  end_ += static_cast<std::size_t>(out - begin);
+  return out;
+}
+
+void JsonWriter::PlainKey(std::string_view key) {
+  End(WriteKey(key, 0));
   afterKey_ = true;
+}
+
+void JsonWriter::PlainMember(std::string_view key, bool value) {
+  char* const out = WriteKey(key, 5);
+  std::memcpy(out, value ? "true" : "false", 5);
+  End(out + (value ? 4 : 5));
+}
+
+void JsonWriter::PlainMember(std::string_view key, std::int64_t value) {
+  char* const out = WriteKey(key, 24);
+  End(std::to_chars(out, out + 24, value).ptr);
 }
 
 void JsonWriter::String(std::string_view text) {

@@ -36,6 +36,9 @@ class JsonWriter {
   // The same for a key known to be printable ASCII without '"' or '\\' (a
   // member's or a control's own name), written as it is.
   void PlainKey(std::string_view key);
+  // A member of such a key and a flag or a number, written in one step.
+  void PlainMember(std::string_view key, bool value);
+  void PlainMember(std::string_view key, std::int64_t value);
 
   void String(std::string_view text);
   void Int(std::int64_t value);
@@ -55,6 +58,11 @@ class JsonWriter {
     ++end_;
   }
   void Put(std::string_view text);
+  // The end of the text written, now at `at` in `out_`.
+  void End(const char* at) { end_ = static_cast<std::size_t>(at - out_.data()); }
+  // Writes what goes before a plain key, the key and its ':', with room for
+  // `value` more bytes: where the value goes.
+  char* WriteKey(std::string_view key, std::size_t value);
   void BeforeValue();
   void NewLine(int level);
   void Open(char bracket);

@@ -186,11 +186,13 @@ namespace {
 void WriteInputs(JsonWriter& json, const DesignInputs& inputs) {
   json.BeginObject();
   for (const ControlSpec& spec : kControls) {
-    json.PlainKey(spec.name);
-    VisitField(
-        spec, inputs,
-        Overloaded{[&](const std::string& text) { json.String(text); },
-                   [&](bool flag) { json.Bool(flag); }, [&](int choice) { json.Int(choice); }});
+    VisitField(spec, inputs,
+               Overloaded{[&](const std::string& text) {
+                            json.PlainKey(spec.name);
+                            json.String(text);
+                          },
+                          [&](bool flag) { json.PlainMember(spec.name, flag); },
+                          [&](int choice) { json.PlainMember(spec.name, std::int64_t{choice}); }});
   }
   json.EndObject();
 }
@@ -198,11 +200,11 @@ void WriteInputs(JsonWriter& json, const DesignInputs& inputs) {
 template <typename T>
 void WriteValue(JsonWriter& json, Stat stat, const std::optional<T>& value) {
   if (!value) return;
-  json.PlainKey(FormatOf(stat).label);
   if constexpr (std::is_floating_point_v<T>) {
+    json.PlainKey(FormatOf(stat).label);
     json.Double(*value);
   } else {
-    json.Int(*value);
+    json.PlainMember(FormatOf(stat).label, std::int64_t{*value});
   }
 }
 
@@ -211,20 +213,16 @@ void WriteValues(JsonWriter& json, const StatValues& values) {
   if (values.damage) {
     json.PlainKey("Damage");
     json.BeginObject();
-    json.PlainKey("dice");
-    json.Int(values.damage->count);
-    json.PlainKey("adds");
-    json.Int(values.damage->adds);
+    json.PlainMember("dice", std::int64_t{values.damage->count});
+    json.PlainMember("adds", std::int64_t{values.damage->adds});
     json.EndObject();
   }
   WriteValue(json, Stat::Acc, values.acc);
   if (values.range) {
     json.PlainKey("Range");
     json.BeginObject();
-    json.PlainKey("half");
-    json.Int(values.range->half);
-    json.PlainKey("max");
-    json.Int(values.range->max);
+    json.PlainMember("half", std::int64_t{values.range->half});
+    json.PlainMember("max", std::int64_t{values.range->max});
     json.EndObject();
   }
   WriteValue(json, Stat::Weight, values.weight);

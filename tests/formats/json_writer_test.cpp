@@ -147,11 +147,13 @@ TEST(JsonWriter, StringsEscapedWhereverTheByteStands) {
       json.BeginObject();
       json.PlainKey(key);
       json.Int(-7);
-      json.PlainKey("b");
-      json.Bool(false);
+      json.PlainMember(key + "f", false);
+      json.PlainMember(key + "t", true);
+      json.PlainMember(key + "n", std::int64_t{-120});
       json.EndObject();
     }
-    ASSERT_EQ(out, Dump(Json{{key, -7}, {"b", false}}, 2)) << length;
+    const Json tree = {{key, -7}, {key + "f", false}, {key + "t", true}, {key + "n", -120}};
+    ASSERT_EQ(out, Dump(tree, 2)) << length;
   }
 }
 
