@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -99,22 +100,35 @@ bool BetterCandidate(const Candidate& a, const Candidate& b) {
 // The worst of the variants kept once as many as wanted are kept: the
 // workers hand on no statblock that ranks below it. It only gets better, so
 // a worker that reads it late hands on a statblock too many, never too few.
+// Each worker keeps its own copy, taken again only when the bar has moved
+// (a counter read without the lock), so that the threads do not queue for
+// the lock at every variant.
 class Bar {
  public:
-  bool Passes(const Rank& rank) const {
-    std::lock_guard lock(mutex_);
-    return !worst_ || Better(rank, *worst_);
+  struct Copy {
+    std::uint64_t moves = 0;
+    std::optional<Rank> worst;
+  };
+
+  bool Passes(const Rank& rank, Copy& copy) const {
+    if (moves_.load(std::memory_order_acquire) != copy.moves) {
+      std::lock_guard lock(mutex_);
+      copy.moves = moves_.load(std::memory_order_relaxed);
+      copy.worst = worst_;
+    }
+    return !copy.worst || Better(rank, *copy.worst);
   }
   void Raise(const Rank& worst) {
     std::lock_guard lock(mutex_);
     worst_ = worst;
+    moves_.fetch_add(1, std::memory_order_release);
   }
 
  private:
   mutable std::mutex mutex_;
   std::optional<Rank> worst_;
+  std::atomic<std::uint64_t> moves_ = 0;
 };
-
 // What a worker hands on: whether the variant meets the query, its score,
 // and, when it does, its statblock.
 struct Checked {
@@ -202,17 +216,21 @@ SearchResult SearchVariants(const VariantSpace& space, const SearchQuery& query,
   batch.stop = enough.get_token();
   std::vector<Candidate> kept;  // a heap under BetterCandidate: the worst kept on top
   Bar bar;
-  const bool ran = RunVariants<Checked>(
-      space,
-      [&query, &bar](std::size_t variant, const DesignInputs&, const Statblock& statblock,
-                     Checked& out) {
-        out.meets = Meets(query, statblock);
-        if (!out.meets) return;
-        out.candidate.rank = {Score(query, statblock.values), variant};
-        out.meets = bar.Passes(out.candidate.rank);
-        // A copy, sized to its lines: the run's own has room for the longest.
-        if (out.meets) out.candidate.statblock = statblock;
-      },
+  const auto makeWorker = [&space, &query, &bar] {
+    return [&space, &query, &bar, inputs = space.Base(), copy = Bar::Copy{}](std::size_t variant,
+                                                                             Checked& out) mutable {
+      space.Apply(variant, inputs);
+      const Statblock statblock = RunDesign(inputs, space.Run());
+      out.meets = Meets(query, statblock);
+      if (!out.meets) return;
+      out.candidate.rank = {Score(query, statblock.values), variant};
+      out.meets = bar.Passes(out.candidate.rank, copy);
+      // A copy, sized to its lines: the run's own has room for the longest.
+      if (out.meets) out.candidate.statblock = statblock;
+    };
+  };
+  const bool ran = RunOrdered<Checked>(
+      space.size(), makeWorker,
       [&](std::size_t, Checked& out) {
         if (!out.meets) return;
         if (kept.size() < query.top) {

@@ -70,6 +70,10 @@ constexpr std::string_view kHelp =
 constexpr std::size_t kDefaultMaxVariants = 1'000'000;
 constexpr std::size_t kDefaultTop = 10;
 
+// Results pending per thread: most are a few bytes, those that may rank a
+// statblock of a kilobyte or two.
+constexpr std::size_t kPendingPerThread = 512;
+
 constexpr std::array<Stat, 12> kColumns = {Stat::Damage, Stat::Acc,   Stat::Range, Stat::Weight,
                                            Stat::RoF,    Stat::Shots, Stat::ST,    Stat::Bulk,
                                            Stat::Rcl,    Stat::Malf,  Stat::Cost,  Stat::LC};
@@ -226,9 +230,10 @@ int RunSearch(const SearchOptions& options) {
   ProgressLine progress;
   const batch::SearchResult result = batch::SearchVariants(
       space, {constraints, options.objective, options.top},
-      {.jobs = options.jobs, .progress = [&progress](std::size_t done, std::size_t total) {
-         progress.Update(done, total);
-       }});
+      {.jobs = options.jobs,
+       .progress = [&progress](std::size_t done,
+                               std::size_t total) { progress.Update(done, total); },
+       .pendingPerThread = kPendingPerThread});
   progress.Clear();
   if (result.best.empty()) {
     ReportError("ferrovane-cli search: none of the " + std::to_string(space.size()) +
