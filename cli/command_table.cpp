@@ -5,15 +5,12 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <system_error>
 
-#include "batch/design_files.h"
-#include "batch/stat_columns.h"
+#include "batch/design_table.h"
 #include "cli/cli_io.h"
 #include "cli/command.h"
-#include "design/numeric.h"
 #include "formats/json_writer.h"
 #include "formats/text_table.h"
 
@@ -57,54 +54,14 @@ constexpr std::string_view kHelp =
     "  ferrovane-cli table --columns Name,Damage,Cost pistol.design rifle.design\n";
 
 // A column: a stat's main line, or one of the row's own.
-enum class Own : std::uint8_t { None, Name, File, TL, Error };
-
-struct Column {
-  std::string_view label;
-  Own own = Own::None;
-  Stat stat = Stat::None;
-};
-
-constexpr std::array<Column, 16> kStandardColumns = {{
-    {"Name", Own::Name},
-    {"File", Own::File},
-    {"TL", Own::TL},
-    {"Damage", Own::None, Stat::Damage},
-    {"Acc", Own::None, Stat::Acc},
-    {"Range", Own::None, Stat::Range},
-    {"Weight", Own::None, Stat::Weight},
-    {"RoF", Own::None, Stat::RoF},
-    {"Shots", Own::None, Stat::Shots},
-    {"ST", Own::None, Stat::ST},
-    {"Bulk", Own::None, Stat::Bulk},
-    {"Rcl", Own::None, Stat::Rcl},
-    {"Malf", Own::None, Stat::Malf},
-    {"Cost", Own::None, Stat::Cost},
-    {"LC", Own::None, Stat::LC},
-    {"Error", Own::Error},
-}};
-
-constexpr std::array<Column, 3> kMoreColumns = {{
-    {"HP", Own::None, Stat::HP},
-    {"HT", Own::None, Stat::HT},
-    {"DR", Own::None, Stat::DR},
-}};
-
-std::optional<Column> ColumnNamed(std::string_view label) {
-  for (const auto& columns :
-       {std::span<const Column>(kStandardColumns), std::span<const Column>(kMoreColumns)}) {
-    for (const Column& column : columns) {
-      if (column.label == label) return column;
-    }
-  }
-  return std::nullopt;
-}
+using batch::TableColumn;
+using batch::TableOwn;
 
 struct TableOptions {
   std::vector<std::string> operands;
   bool recursive = false;
-  std::vector<Column> columns{kStandardColumns.begin(), kStandardColumns.end()};
-  std::optional<Column> sort;
+  std::vector<TableColumn> columns{batch::kTableColumns.begin(), batch::kTableColumns.end()};
+  std::optional<TableColumn> sort;
   unsigned jobs = 0;
   StatblockFormat format = StatblockFormat::Text;
 };
@@ -153,44 +110,20 @@ Listing ListFiles(const TableOptions& options) {
   return listing;
 }
 
-std::string ErrorText(const batch::RunFile& run) {
-  if (run.file.error) return run.file.error->message;
-  if (run.statblock.error) return *run.statblock.error + ".";
-  return {};
-}
-
-std::string Cell(const Column& column, const batch::RunFile& run, const batch::StatTexts& texts) {
-  switch (column.own) {
-    case Own::Name:
-      return std::string(run.statblock.lines.Name());
-    case Own::File:
-      return *run.path;
-    case Own::TL:
-      return std::string(run.statblock.lines.TL());
-    case Own::Error:
-      return ErrorText(run);
-    case Own::None:
-      break;
-  }
-  return std::string(texts[static_cast<std::size_t>(column.stat)]);
-}
-
 void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
   const batch::StatTexts texts = batch::MainLineTexts(run.statblock.lines);
   row.cells.clear();
-  for (const Column& column : options.columns) row.cells.push_back(Cell(column, run, texts));
+  for (const TableColumn& column : options.columns) {
+    row.cells.push_back(batch::TableCell(column, run, texts));
+  }
   row.code = run.file.error ? kUnread : run.statblock.Completed() ? kComplete : kStopped;
   row.number.reset();
   row.text.clear();
   if (!options.sort) return;
-  const Column& sort = *options.sort;
-  if (sort.own == Own::None) {
-    row.number = SortValue(run.statblock.values, sort.stat);
-  } else if (sort.own == Own::TL) {
-    double tl = 0;
-    if (TryParseReal(run.statblock.lines.TL(), '.', tl)) row.number = tl;
-  } else {
-    row.text = Cell(sort, run, texts);
+  const TableColumn& sort = *options.sort;
+  row.number = batch::TableNumber(sort, run);
+  if (sort.own != TableOwn::Stat && sort.own != TableOwn::TL) {
+    row.text = batch::TableCell(sort, run, texts);
   }
 }
 
@@ -238,7 +171,7 @@ bool Streams(const TableOptions& options) {
 class RowsOut {
  public:
   explicit RowsOut(const TableOptions& options) : options_(options), streams_(Streams(options)) {
-    for (const Column& column : options.columns) header_.push_back(column.label);
+    for (const TableColumn& column : options.columns) header_.push_back(column.label);
     if (options.format == StatblockFormat::Csv) {
       AppendCsvRow(header_, line_);
     } else if (options.format == StatblockFormat::Markdown) {
@@ -336,10 +269,10 @@ int RunTable(const TableOptions& options) {
   return code;
 }
 
-std::vector<Column> ColumnsOption(std::string_view text) {
-  std::vector<Column> columns;
+std::vector<TableColumn> ColumnsOption(std::string_view text) {
+  std::vector<TableColumn> columns;
   for (const std::string& label : SplitCommas(text)) {
-    const std::optional<Column> column = ColumnNamed(label);
+    const std::optional<TableColumn> column = batch::TableColumnNamed(label);
     if (!column) throw UsageError{"--columns: no column is named '" + label + "'"};
     columns.push_back(*column);
   }
@@ -363,7 +296,7 @@ CommandBody Declare(CommandOptions& app) {
     if (state->format.Given()) options.format = FormatOption(state->format.text, FormatSet::Table);
     if (state->columns.Given()) options.columns = ColumnsOption(state->columns.text);
     if (state->sort.Given()) {
-      options.sort = ColumnNamed(state->sort.text);
+      options.sort = batch::TableColumnNamed(state->sort.text);
       if (!options.sort) {
         throw UsageError{"--sort: no column is named '" + state->sort.text + "'"};
       }

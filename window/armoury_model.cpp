@@ -12,6 +12,7 @@
 
 #include "batch/batch_engine.h"
 #include "batch/design_files.h"
+#include "batch/design_table.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
 
@@ -32,20 +33,8 @@ constexpr int kRescanDelayMs = 100;
 constexpr qsizetype kMaxWatchedFiles = 2000;
 constexpr int kPollMs = 1000;
 
-constexpr const char* kColumnTitles[kArmouryColumnCount] = {
-    "Name",  "File", "TL",   "Damage", "Acc",  "Range", "Weight", "RoF",
-    "Shots", "ST",   "Bulk", "Rcl",    "Malf", "Cost",  "LC",     "Error"};
-
-// The column of a main line's stat: the one titled as the stat's label;
-// none for the stats the table leaves out (PRAV ST, HP, HT, DR).
-std::optional<std::size_t> ColumnOf(Stat stat) {
-  const std::string_view label = FormatOf(stat).label;
-  for (std::size_t column = static_cast<std::size_t>(ArmouryColumn::Damage);
-       column <= static_cast<std::size_t>(ArmouryColumn::LC); ++column) {
-    if (label == kColumnTitles[column]) return column;
-  }
-  return std::nullopt;
-}
+static_assert(batch::kTableColumns.size() == kArmouryColumnCount,
+              "the armoury shows the columns of the CLI's table");
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -53,24 +42,6 @@ QString ToQString(std::string_view text) {
 
 QString& Cell(ArmouryRow& row, ArmouryColumn column) {
   return row.cells[static_cast<std::size_t>(column)];
-}
-
-void FillFromStatblock(const Statblock& statblock, ArmouryRow& row) {
-  Cell(row, ArmouryColumn::Name) = ToQString(statblock.lines.Name());
-  Cell(row, ArmouryColumn::TL) = ToQString(statblock.lines.TL());
-  for (std::size_t i = 0; i < statblock.lines.size(); ++i) {
-    const LineParts parts = statblock.lines.Parts(i);
-    if (parts.kind != LineKind::Main) continue;
-    const auto column = ColumnOf(parts.stat);
-    if (!column) continue;
-    row.cells[*column] = ToQString(parts.value);
-    row.numbers[*column] = SortValue(statblock.values, parts.stat);
-  }
-  if (statblock.error) Cell(row, ArmouryColumn::Error) = ToQString(*statblock.error) + u'.';
-  // The tech level as typed; it sorts as a number where it is one.
-  bool number = false;
-  const double tl = Cell(row, ArmouryColumn::TL).toDouble(&number);
-  if (number) row.numbers[static_cast<std::size_t>(ArmouryColumn::TL)] = tl;
 }
 
 QString FromPath(const fs::path& path) {
@@ -124,13 +95,16 @@ ArmouryRow ReadArmouryRow(const QString& path, const QString& file) {
   row.path = path;
   row.file = file;
   row.loaded = true;
-  Cell(row, ArmouryColumn::File) = file;
-  const DesignFile design = LoadDesignFile(QFile::encodeName(path).toStdString());
-  if (design.error) {
-    Cell(row, ArmouryColumn::Error) = ToQString(design.error->message);
-    return row;
+  const std::string name = QFile::encodeName(path).toStdString();
+  batch::RunFile run{&name, LoadDesignFile(name), {}};
+  if (!run.file.error) run.statblock = RunDesign(run.file.inputs);
+  const batch::StatTexts texts = batch::MainLineTexts(run.statblock.lines);
+  for (std::size_t column = 0; column < batch::kTableColumns.size(); ++column) {
+    row.cells[column] = ToQString(batch::TableCell(batch::kTableColumns[column], run, texts));
+    row.numbers[column] = batch::TableNumber(batch::kTableColumns[column], run);
   }
-  FillFromStatblock(RunDesign(design.inputs), row);
+  // The file as it stands below the folder, not the whole path.
+  Cell(row, ArmouryColumn::File) = file;
   return row;
 }
 
@@ -395,7 +369,8 @@ QVariant ArmouryModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 QString ArmouryModel::ColumnTitle(int column) {
-  return QString::fromLatin1(kColumnTitles[column]);
+  const std::string_view label = batch::kTableColumns[static_cast<std::size_t>(column)].label;
+  return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
 }
 
 }  // namespace ferrovane
