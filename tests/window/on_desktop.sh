@@ -38,6 +38,11 @@ until [ -e "$dir/managing" ]; do
   sleep 0.1
 done
 
+# Qt's X11 platform keeps a buffer of libdbus's until the process ends:
+# under LeakSanitizer, every command run here passes over it.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/xcb_leaks.supp"
+export LSAN_OPTIONS
+
 status=0
 "$@" || status=$?
 exit "$status"
