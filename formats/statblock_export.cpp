@@ -1,6 +1,7 @@
 #include "formats/statblock_export.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -240,23 +241,47 @@ void WriteValues(JsonWriter& json, const StatValues& values) {
   json.EndObject();
 }
 
-// The main lines by label, each label once where it first stands, with the
-// value of its last line (as an object keyed by label keeps them).
-std::vector<std::pair<std::string_view, std::string_view>> Stats(const StatblockLines& lines) {
-  std::vector<std::pair<std::string_view, std::string_view>> stats;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const LineParts parts = lines.Parts(i);
-    if (parts.kind != LineKind::Main) continue;
-    const auto same = std::find_if(stats.begin(), stats.end(),
-                                   [&](const auto& stat) { return stat.first == parts.label; });
-    if (same == stats.end()) {
-      stats.emplace_back(parts.label, parts.value);
-    } else {
-      same->second = parts.value;
+constexpr bool EveryStatLabelItsOwn() {
+  for (std::size_t i = 0; i < kStatFormats.size(); ++i) {
+    for (std::size_t j = i + 1; j < kStatFormats.size(); ++j) {
+      if (kStatFormats[i].label == kStatFormats[j].label) return false;
     }
   }
-  return stats;
+  return true;
 }
+static_assert(EveryStatLabelItsOwn(), "a main line's label names its stat");
+
+// The main lines by label, each label once where it first stands, with the
+// value of its last line (as an object keyed by label keeps them); a label
+// is its stat's own, so the lines are told apart by stat.
+class MainStats {
+ public:
+  explicit MainStats(const StatblockLines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines.Kind(i) != LineKind::Main) continue;
+      const LineParts parts = lines.Parts(i);
+      const auto stat = static_cast<std::size_t>(parts.stat);
+      if (!seen_[stat]) order_[count_++] = parts.stat;
+      seen_[stat] = true;
+      values_[stat] = parts.value;
+    }
+  }
+
+  void Write(JsonWriter& json) const {
+    for (std::size_t k = 0; k < count_; ++k) {
+      const Stat stat = order_[k];
+      json.PlainKey(FormatOf(stat).label);
+      json.String(values_[static_cast<std::size_t>(stat)]);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kStats = kStatFormats.size();
+  std::array<Stat, kStats> order_{};
+  std::array<bool, kStats> seen_{};
+  std::array<std::string_view, kStats> values_{};
+  std::size_t count_ = 0;
+};
 
 void WriteLinesOfKind(JsonWriter& json, const StatblockLines& lines, bool notesOnly) {
   json.BeginArray();
@@ -280,10 +305,7 @@ void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const Desi
   WriteLinesOfKind(json, lines, false);
   json.PlainKey("stats");
   json.BeginObject();
-  for (const auto& [label, value] : Stats(lines)) {
-    json.Key(label);
-    json.String(value);
-  }
+  MainStats(lines).Write(json);
   json.EndObject();
   json.PlainKey("variants");
   json.BeginArray();

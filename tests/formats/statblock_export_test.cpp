@@ -332,6 +332,19 @@ Statblock Made(std::string_view name,
   return statblock;
 }
 
+// A stat of two main lines is one member, where its first line stands,
+// with its last line's value.
+TEST(StatblockJson, ARepeatedStatKeepsItsFirstPlaceAndLastValue) {
+  const Statblock statblock = Made("Zap", {{Stat::Acc, "3"},
+                                           {Stat::Damage, "2d burn"},
+                                           {Stat::Acc, "5"},
+                                           {Stat::None, "4d burn"},
+                                           {Stat::Damage, "3d burn"}});
+  const std::string text = ExportStatblock(statblock, DesignInputs{}, StatblockFormat::Json);
+  EXPECT_EQ(Json::parse(text)["stats"].dump(), R"({"Acc":"5","Damage":"3d burn"})");
+  EXPECT_EQ(text.find("\"Acc\": "), text.rfind("\"Acc\": ")) << text;
+}
+
 TEST(SideBySideMarkdown, PairsTheRowsByLabelAndMarksThoseThatDiffer) {
   // The hotshot variant is gone, the cost is new, the shots stopped the run.
   const Statblock pinned = Made("Zap",
