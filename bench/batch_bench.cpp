@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/variant_space.h"
@@ -126,8 +127,17 @@ std::string Cores() {
 // 10,000 random designs, one a file, in a folder made once.
 constexpr int kFiles = 10'000;
 
+// The folder, removed when the benchmark ends.
+struct Folder {
+  explicit Folder(std::filesystem::path made) : path(std::move(made)) {}
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
 const std::string& Armoury() {
-  static const std::string folder = [] {
+  static const Folder folder([] {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("ferrovane-armoury-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -152,10 +162,10 @@ const std::string& Armoury() {
     }
     pclose(pipe);
     if (!design.empty()) flush();
-    std::atexit([] { std::filesystem::remove_all(Armoury()); });
-    return dir.string();
-  }();
-  return folder;
+    return dir;
+  }());
+  static const std::string path = folder.path.string();
+  return path;
 }
 
 std::vector<std::string> Files() {
