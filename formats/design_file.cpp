@@ -277,9 +277,11 @@ void ReadLines(std::string_view content, DesignFile& file) {
   std::size_t lineNumber = 0;
   std::size_t expected = 0;
   while (!content.empty()) {
+    // A comment line is only looked at for text.
+    const bool comment = content.front() == '#';
     // The controls after the last one read are tried first, as a file
     // written by WriteDesignFile names them in table order.
-    if (expected < kControlCount && !seen[expected]) {
+    if (!comment && expected < kControlCount && !seen[expected]) {
       const char* const last = content.data() + content.size();
       const PlainRunEnd run =
           kPlainRunReaders[expected](content.data(), last, seen.Next(expected), file.inputs);
@@ -297,7 +299,7 @@ void ReadLines(std::string_view content, DesignFile& file) {
     // where the line names the control expected.
     const ControlSpec* spec = nullptr;
     std::size_t valueAt = 0;
-    if (expected < kControlCount && AssignsTo(content, kControls[expected].name)) {
+    if (!comment && expected < kControlCount && AssignsTo(content, kControls[expected].name)) {
       spec = &kControls[expected];
       valueAt = spec->name.size() + 1;
     }

@@ -8,6 +8,7 @@
 // program load a file through LoadDesignFile or LoadDesignStream, or read text
 // already in memory through ReadDesignFile, and get the same verdict on it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,9 +65,8 @@ class NamedControls {
   void Add(ControlId id) { ids_[count_++] = static_cast<std::uint8_t>(id); }
   // Adds `count` controls in table order from `first` on.
   void AddRun(ControlId first, std::size_t count) {
-    const auto from = static_cast<std::size_t>(first);
-    std::uint8_t* const out = ids_.data() + count_;
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(from + i);
+    std::copy_n(kEveryId.begin() + static_cast<std::ptrdiff_t>(first), count,
+                ids_.begin() + static_cast<std::ptrdiff_t>(count_));
     count_ += count;
   }
   void Clear() { count_ = 0; }
@@ -77,6 +77,12 @@ class NamedControls {
 
  private:
   static_assert(kControlCount <= 256, "a control's index fits a byte");
+  // Every control's index in table order, a run of which is copied at once.
+  static constexpr std::array<std::uint8_t, kControlCount> kEveryId = [] {
+    std::array<std::uint8_t, kControlCount> ids{};
+    for (std::size_t i = 0; i < kControlCount; ++i) ids[i] = static_cast<std::uint8_t>(i);
+    return ids;
+  }();
   std::array<std::uint8_t, kControlCount> ids_{};
   std::size_t count_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "formats/utf8.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -38,9 +40,28 @@ std::size_t Utf8CharacterLength(const unsigned char* at, const unsigned char* en
 
 namespace {
 
+// The same for a text of sixteen bytes or more, sixteen at a time, the last
+// sixteen ending with the text.
+bool AllPlainAsciiChunks(std::string_view text, bool nulIsText) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  const __m128i zero = _mm_setzero_si128();
+  __m128i high = zero;
+  __m128i nul = zero;
+  const auto add = [&](const char* at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    high = _mm_or_si128(high, chunk);
+    nul = _mm_or_si128(nul, _mm_cmpeq_epi8(chunk, zero));
+  };
+  for (std::size_t i = 0; i + 16 <= size; i += 16) add(data + i);
+  add(data + size - 16);
+  return (_mm_movemask_epi8(high) | (nulIsText ? 0 : _mm_movemask_epi8(nul))) == 0;
+}
+
 // Whether every byte is ASCII, and none NUL unless allowed: one pass of
-// whole words without a branch on the bytes, which the compiler vectorises.
+// whole words without a branch on the bytes.
 bool AllPlainAscii(std::string_view text, bool nulIsText) {
+  if (text.size() >= 16) return AllPlainAsciiChunks(text, nulIsText);
   const char* const data = text.data();
   const std::size_t words = text.size() / 8;
   std::uint64_t high = 0;

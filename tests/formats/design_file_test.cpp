@@ -141,6 +141,23 @@ TEST(DesignFile, RefusesBytesThatAreNotText) {
     EXPECT_EQ(file.error ? file.error->line : 0, std::stoul(error.substr(17))) << content;
     EXPECT_TRUE(file.named.empty()) << content;
   }
+  // A bad byte at every place of comment lines of every length up to two
+  // chunks of sixteen and a part, each read a chunk at a time.
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 1; at < length; ++at) {
+      for (const auto& [bad, error] :
+           {std::pair{'\xFF', "not UTF-8 text"}, std::pair{'\0', "a NUL byte, not text"}}) {
+        std::string comment = "#" + std::string(length - 1, 'c') + "\n";
+        comment[at] = bad;
+        EXPECT_EQ(ErrorOf(ReadDesignFile("DamEdit=4\n" + comment)),
+                  std::string("design file line 2: ") + error)
+            << length << " " << at;
+      }
+    }
+    const DesignFile plain =
+        ReadDesignFile("#" + std::string(length - 1, '\x7F') + "\nDamEdit=4\n");
+    EXPECT_FALSE(plain.error) << length;
+  }
   // Every form of UTF-8, the longest sequences included, is text.
   const DesignFile text = ReadDesignFile(
       "NameEdit=\xC3\xA9\xE2\x82\xAC\xF0\x9F\x94\xA5\xF4\x8F\xBF\xBF plain ascii words\n");
