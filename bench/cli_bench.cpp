@@ -167,6 +167,20 @@ void BM_RandomizeJsonInProcess(benchmark::State& state) {
   }
 }
 
+// The loop the JSON of `randomize` is held to: the start form randomized
+// with each seed and run, nothing written.
+void BM_RandomizeInProcess(benchmark::State& state) {
+  const DesignForm start;
+  for (auto _ : state) {
+    for (std::uint64_t k = 0; k < kRandomWeapons; ++k) {
+      DesignForm form = start;
+      form.Randomize(1 + k);
+      Statblock statblock = RunDesign(form.Inputs());
+      benchmark::DoNotOptimize(statblock);
+    }
+  }
+}
+
 BENCHMARK(BM_Trivial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrivialSharedRuntime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -175,6 +189,7 @@ BENCHMARK(BM_DesignFilesProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesignFilesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliRandomizeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RandomizeJsonInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RandomizeInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace ferrovane
