@@ -188,7 +188,10 @@ constexpr std::string_view kBlanks =
 }  // namespace
 
 void JsonWriter::Grow(std::size_t size) {
-  out_.resize(std::max({2 * out_.size(), end_ + size, std::size_t{1} << 12}));
+  // Steps of what is being written, not of all `out_` holds: a statblock
+  // appended to a long buffer of others fills no more than its own room.
+  const std::size_t written = end_ - begin_;
+  out_.resize(end_ + std::max({written, size, std::size_t{1} << 13}));
 }
 
 void JsonWriter::Put(std::string_view text) {

@@ -22,7 +22,11 @@ class JsonWriter {
   // after the caller's own indent). `out` holds the text, and no more, once
   // the writer is gone: until then it holds room written into ahead.
   JsonWriter(std::string& out, Layout layout, int depth = 0)
-      : out_(out), indented_(layout == Layout::Indented), depth_(depth), end_(out.size()) {}
+      : out_(out),
+        indented_(layout == Layout::Indented),
+        depth_(depth),
+        begin_(out.size()),
+        end_(out.size()) {}
   ~JsonWriter() { out_.resize(end_); }
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
@@ -72,7 +76,8 @@ class JsonWriter {
   std::string& out_;
   bool indented_;
   int depth_;
-  std::size_t end_;  // of the text written in `out_`
+  std::size_t begin_;  // of the text this writer writes in `out_`
+  std::size_t end_;    // of the text written in `out_`
   int level_ = 0;
   bool afterKey_ = false;
   // Whether the container open at each level holds nothing yet.
