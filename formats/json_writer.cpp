@@ -200,13 +200,28 @@ void JsonWriter::Put(std::string_view text) {
 }
 
 void JsonWriter::NewLine(int level) {
+  // The blanks written 16 at a time, in room made for them.
   const auto blanks = static_cast<std::size_t>(2 * (depth_ + level));
-  char* const out = Room(1 + blanks);
+  char* const out = Room(1 + blanks + 16);
   out[0] = '\n';
-  for (std::size_t done = 0; done < blanks; done += kBlanks.size()) {
-    std::memcpy(out + 1 + done, kBlanks.data(), std::min(blanks - done, kBlanks.size()));
-  }
+  for (std::size_t done = 0; done < blanks; done += 16)
+    std::memcpy(out + 1 + done, kBlanks.data(), 16);
   end_ += 1 + blanks;
+}
+
+char* JsonWriter::Separate(std::size_t more) {
+  bool& empty = empty_[static_cast<std::size_t>(level_)];
+  const std::size_t blanks = indented_ ? static_cast<std::size_t>(2 * (depth_ + level_)) : 0;
+  char* out = Room(2 + blanks + 16 + more);
+  if (!empty) *out++ = ',';
+  empty = false;
+  if (indented_) {
+    *out++ = '\n';
+    for (std::size_t done = 0; done < blanks; done += 16)
+      std::memcpy(out + done, kBlanks.data(), 16);
+    out += blanks;
+  }
+  return out;
 }
 
 void JsonWriter::BeforeValue() {
@@ -215,9 +230,7 @@ void JsonWriter::BeforeValue() {
     return;
   }
   if (level_ == 0) return;
-  if (!empty_[static_cast<std::size_t>(level_)]) Put(',');
-  empty_[static_cast<std::size_t>(level_)] = false;
-  if (indented_) NewLine(level_);
+  End(Separate(0));
 }
 
 void JsonWriter::Open(char bracket) {
@@ -246,18 +259,7 @@ void JsonWriter::Key(std::string_view key) {
 
 char* JsonWriter::WriteKey(std::string_view key, std::size_t value) {
   // What goes before the key, the key and what follows it made in one go.
-  bool& empty = empty_[static_cast<std::size_t>(level_)];
-  const std::size_t blanks = indented_ ? static_cast<std::size_t>(2 * (depth_ + level_)) : 0;
-  // Room for the blanks written 16 at a time.
-  char* out = Room(key.size() + blanks + 16 + 6 + value);
-  if (!empty) *out++ = ',';
-  empty = false;
-  if (indented_) {
-    *out++ = '\n';
-    for (std::size_t done = 0; done < blanks; done += 16)
-      std::memcpy(out + done, kBlanks.data(), 16);
-    out += blanks;
-  }
+  char* out = Separate(key.size() + 4 + value);
   *out++ = '"';
   Copy(out, key.data(), key.size());
   out += key.size();

@@ -67,6 +67,10 @@ class JsonWriter {
   // Writes what goes before a plain key, the key and its ':', with room for
   // `value` more bytes: where the value goes.
   char* WriteKey(std::string_view key, std::size_t value);
+  // Writes what goes before a member or an element (a comma after the one
+  // before; indented, a new line and the blanks of its level), with room
+  // for `more` bytes after: where it goes.
+  char* Separate(std::size_t more);
   void BeforeValue();
   void NewLine(int level);
   void Open(char bracket);
