@@ -783,9 +783,20 @@ void MainWindow::ShowError(const QString& text) {
   presenter_(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
+// Written only when it changed: writing the settings file syncs it to the
+// disk, which takes longer than the window's whole start, and a window
+// closed where it opened would write the same bytes again.
+void MainWindow::SaveGeometry() const {
+  QSettings settings;
+  const QByteArray geometry = saveGeometry();
+  if (settings.value(kGeometryKey).toByteArray() != geometry) {
+    settings.setValue(kGeometryKey, geometry);
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (MayDiscardChanges()) {
-    QSettings().setValue(kGeometryKey, saveGeometry());
+    SaveGeometry();
     event->accept();
   } else {
     event->ignore();

@@ -109,6 +109,7 @@ class MainWindow : public QMainWindow {
   // Makes the window's frame no larger than its screen's available area,
   // and moves it onto that area.
   void FitOnScreen();
+  void SaveGeometry() const;
   void FollowFrame();
   // The frame's thickness: the frame's size less the window's.
   QSize FrameMargins() const;

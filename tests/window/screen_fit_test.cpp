@@ -5,6 +5,9 @@
 // control can be scrolled into view; enlarged, it gives the room to the memo;
 // it opens where the last one was closed, and further windows cascade.
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -39,6 +42,7 @@ class ScreenFitTest : public WindowTestFixture {
   void tabbingScrollsTheFocusIntoView();
   void enlargedTheMemoGrowsAndTheControlsStay();
   void opensWhereTheLastOneWasClosed();
+  void closedWhereItOpenedLeavesTheSettingsFile();
   void furtherWindowsCascadeOnTheScreen();
   void aFrameFitsAndCascadesWithinTheArea_data();
   void aFrameFitsAndCascadesWithinTheArea();
@@ -206,6 +210,32 @@ void ScreenFitTest::opensWhereTheLastOneWasClosed() {
                           .arg(window_->y())
                           .arg(window_->frameGeometry().width())
                           .arg(window_->frameGeometry().height())));
+}
+
+// Writing the settings file syncs it to the disk; a window closed where it
+// was last closed has nothing new to write.
+void ScreenFitTest::closedWhereItOpenedLeavesTheSettingsFile() {
+  const QRect available = UsableArea(*window_->screen());
+  window_->resize(available.size() * 2 / 3);
+  window_->move(available.topLeft() + QPoint(40, 30));
+  QTRY_COMPARE(window_->pos(), available.topLeft() + QPoint(40, 30));
+  QSettings settings;
+  settings.setValue("windowGeometry", window_->saveGeometry());
+  settings.sync();
+  QFile file(settings.fileName());
+  const QDateTime longAgo(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+  file.close();
+  QVERIFY(window_->close());
+  QCOMPARE(QFileInfo(file).lastModified(), longAgo);
+
+  window_ = Shown();
+  QVERIFY(window_);
+  window_->resize(available.size() / 2);
+  QTRY_COMPARE(window_->size(), available.size() / 2);
+  QVERIFY(window_->close());
+  QVERIFY(QFileInfo(file).lastModified() > longAgo);
 }
 
 void ScreenFitTest::furtherWindowsCascadeOnTheScreen() {
