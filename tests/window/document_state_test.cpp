@@ -29,7 +29,7 @@ QString StatblockOf(const DesignInputs& inputs) {
 
 }  // namespace
 
-class DocumentStateTest : public WindowTestFixture {
+class DocumentStateTest : public MainWindowFixture {
   Q_OBJECT
 
  private slots:
@@ -48,14 +48,7 @@ class DocumentStateTest : public WindowTestFixture {
   DesignForm& Model() const { return window_->Form().Model(); }
   QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
   QLabel* Label(const char* name) const { return Form().findChild<QLabel*>(name); }
-  QString Path(const QString& name) const { return dir_->filePath(name); }
   QStringList RecentItems() const;
-
-  std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  QStringList boxes_;
-  QString chosenFile_;
-  QString dialogStart_;
 };
 
 void DocumentStateTest::initTestCase() {
@@ -65,30 +58,12 @@ void DocumentStateTest::initTestCase() {
 }
 
 void DocumentStateTest::init() {
-  QSettings().clear();
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  boxes_.clear();
-  chosenFile_.clear();
-  window_ = std::make_unique<MainWindow>();
-  window_->SetMessagePresenter(
-      [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons buttons) {
-        boxes_.append(text);
-        return buttons.testFlag(QMessageBox::Discard) ? QMessageBox::Discard : QMessageBox::Ok;
-      });
-  window_->SetFileChooser(
-      [this](MainWindow::FileDialog, const QString& start, const QString&, QString&) {
-        dialogStart_ = start;
-        return chosenFile_;
-      });
-  Form().SetErrorPresenter([](const QString&) {});
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  BuildMainWindow();
+  answer_ = QMessageBox::Discard;
 }
 
 void DocumentStateTest::cleanup() {
-  window_.reset();
-  dir_.reset();
+  DropMainWindow();
 }
 
 QStringList DocumentStateTest::RecentItems() const {
@@ -160,7 +135,7 @@ void DocumentStateTest::exportDesignsFirstAndStartsInTheDesignsFolder() {
   Model().SetText(NameEdit, "Changed");
   chosenFile_ = Path("guns/pistol.txt");
   Action("ExportAction")->trigger();
-  QCOMPARE(dialogStart_, Path("guns/pistol.txt"));
+  QCOMPARE(offeredStart_, Path("guns/pistol.txt"));
   QFile exported(chosenFile_);
   QVERIFY(exported.open(QIODevice::ReadOnly));
   QVERIFY(exported.readAll().startsWith("Changed (TL10)\n"));
@@ -185,7 +160,7 @@ void DocumentStateTest::aFileThatFailsToOpenLeavesOpenRecent() {
   }
   QVERIFY(QFile::remove(gone));
   QVERIFY(!window_->OpenFile(gone));
-  QVERIFY(boxes_.last().contains("No such file or directory"));
+  QVERIFY(boxes_.last().text.contains("No such file or directory"));
   const QString bad = Path("bad.design");
   QFile file(bad);
   QVERIFY(file.open(QIODevice::WriteOnly));

@@ -48,7 +48,7 @@ void Drop(QWidget* target, QMimeData& data) {
 
 }  // namespace
 
-class TextEntryTest : public WindowTestFixture {
+class TextEntryTest : public MainWindowFixture {
   Q_OBJECT
 
  private slots:
@@ -64,14 +64,8 @@ class TextEntryTest : public WindowTestFixture {
   void aDesignFileDroppedOnAnEditOrTheMemoOpensIt();
 
  private:
-  QString Path(const QString& name) const { return dir_->filePath(name); }
   QLineEdit* Edit(const char* name) const { return window_->Form().findChild<QLineEdit*>(name); }
   DesignForm& Model() const { return window_->Form().Model(); }
-
-  std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  QStringList boxes_;
-  QString chosenFile_;
 };
 
 void TextEntryTest::initTestCase() {
@@ -81,28 +75,12 @@ void TextEntryTest::initTestCase() {
 }
 
 void TextEntryTest::init() {
-  QSettings().clear();
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  boxes_.clear();
-  chosenFile_.clear();
-  window_ = std::make_unique<MainWindow>();
-  window_->SetMessagePresenter(
-      [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons buttons) {
-        boxes_.append(text);
-        return buttons.testFlag(QMessageBox::Discard) ? QMessageBox::Discard : QMessageBox::Ok;
-      });
-  window_->SetFileChooser([this](MainWindow::FileDialog, const QString&, const QString&, QString&) {
-    return chosenFile_;
-  });
-  window_->Form().SetErrorPresenter([](const QString&) {});
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  BuildMainWindow();
+  answer_ = QMessageBox::Discard;
 }
 
 void TextEntryTest::cleanup() {
-  window_.reset();
-  dir_.reset();
+  DropMainWindow();
 }
 
 void TextEntryTest::aPastedNameWithLineBreaksIsSavedAndOpensAsOneLine() {
@@ -176,7 +154,7 @@ void TextEntryTest::aFileWithTheLongestNameDesignsWhole() {
   WriteAll(Path("longer.design"), "DamEdit=3\nNameEdit=" + name + "n\n");
   QVERIFY(!window_->OpenFile(Path("longer.design")));
   QCOMPARE(boxes_.size(), 1);
-  QVERIFY2(boxes_[0].contains("line 2"), qPrintable(boxes_[0]));
+  QVERIFY2(boxes_[0].text.contains("line 2"), qPrintable(boxes_[0].text));
 }
 
 void TextEntryTest::aDesignFileDroppedOnAnEditOrTheMemoOpensIt_data() {
@@ -200,7 +178,7 @@ void TextEntryTest::aDesignFileDroppedOnAnEditOrTheMemoOpensIt() {
   Drop(widget, data);
   QTRY_COMPARE(window_->FilePath(), file);
   QCOMPARE(boxes_.size(), 1);  // the unsaved changes
-  QVERIFY(boxes_[0].startsWith("Save changes"));
+  QVERIFY(boxes_[0].text.startsWith("Save changes"));
   QCOMPARE(Edit("NameEdit")->text(), "Dropped");
   QCOMPARE(Edit("DamEdit")->text(), "4");
   QVERIFY(window_->Form().MemoText().isEmpty());

@@ -157,7 +157,8 @@ class MainWindowFixture : public WindowTestFixture {
   // The main window, shown and active, with no settings and an empty folder
   // for the test's files. Its boxes are recorded in boxes_ and answered with
   // answer_ where they offer it (OK otherwise); its file dialogs are recorded
-  // in dialogs_ (the filters offered in offeredFilters_) and answered with
+  // in dialogs_ (the filters offered in offeredFilters_, the file or folder
+  // it starts at in offeredStart_) and answered with
   // chosenFile_ and, when set, chosenFilter_. Stopped runs show no box.
   void BuildMainWindow() {
     QSettings().clear();
@@ -169,6 +170,7 @@ class MainWindowFixture : public WindowTestFixture {
     chosenFile_.clear();
     chosenFilter_.clear();
     offeredFilters_.clear();
+    offeredStart_.clear();
     // Two actions of one shortcut would both be skipped with this warning.
     QTest::failOnWarning(QRegularExpression("Ambiguous shortcut"));
     window_ = std::make_unique<MainWindow>();
@@ -177,9 +179,10 @@ class MainWindowFixture : public WindowTestFixture {
           boxes_.append({icon, text});
           return buttons.testFlag(answer_) ? answer_ : QMessageBox::Ok;
         });
-    window_->SetFileChooser([this](MainWindow::FileDialog dialog, const QString&,
+    window_->SetFileChooser([this](MainWindow::FileDialog dialog, const QString& start,
                                    const QString& filters, QString& filter) {
       dialogs_.append(dialog);
+      offeredStart_ = start;
       offeredFilters_ = filters;
       if (!chosenFilter_.isEmpty()) filter = chosenFilter_;
       return chosenFile_;
@@ -207,6 +210,7 @@ class MainWindowFixture : public WindowTestFixture {
   QString chosenFile_;
   QString chosenFilter_;
   QString offeredFilters_;
+  QString offeredStart_;
 };
 
 }  // namespace ferrovane
