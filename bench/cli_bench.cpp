@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,12 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn_child.h"
 #include "design/run_design.h"
 #include "form/design_form.h"
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
-
-extern char** environ;
 
 namespace ferrovane {
 namespace {
@@ -39,24 +36,8 @@ std::string DesignPath(const char* design) {
 // The program with `arguments`, from spawn to exit, its output to /dev/null.
 void Spawn(benchmark::State& state, const std::string& program,
            std::vector<std::string> arguments) {
-  std::string path = program;
-  std::vector<char*> argv{path.data()};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-      state.SkipWithError("the program did not run");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  arguments.insert(arguments.begin(), program);
+  bench::TimeSpawns(state, std::move(arguments));
 }
 
 // A thousand design files of random weapons, written once for the run.

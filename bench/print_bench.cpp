@@ -3,10 +3,6 @@
 // process, the layout alone beside the layout drawn into the PDF.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <filesystem>
@@ -14,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn_child.h"
 #include "design/run_design.h"
 #include "form/design_form.h"
 #include "formats/design_file.h"
 #include "print/sheet_paint.h"
-
-extern char** environ;
 
 namespace ferrovane {
 namespace {
@@ -72,23 +67,7 @@ void SpawnCli(benchmark::State& state, std::vector<std::string> extra) {
   std::vector<std::string> words{FERROVANE_CLI, "design"};
   words.insert(words.end(), DesignFiles().begin(), DesignFiles().end());
   words.insert(words.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-      state.SkipWithError("ferrovane-cli did not run");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  bench::TimeSpawns(state, std::move(words));
 }
 
 void BM_CliDesignText(benchmark::State& state) {

@@ -4,9 +4,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,13 +17,12 @@
 #include <vector>
 
 #include "bench/run_floor.h"
+#include "bench/spawn_child.h"
 #include "design/run_design.h"
 #include "form/design_form.h"
 #include "formats/design_file.h"
 #include "formats/statblock_export.h"
 #include "formats/statblock_formats.h"
-
-extern char** environ;
 
 namespace ferrovane {
 namespace {
@@ -300,24 +296,8 @@ void BM_RandomJsonBesideLoop(benchmark::State& state) {
 // ferrovane-cli with `arguments` from spawn to exit, its output to /dev/null;
 // `designs` gives the cost per design as a counter.
 void BM_Cli(benchmark::State& state, std::vector<std::string> arguments, double designs) {
-  std::string cli = FERROVANE_CLI;
-  std::vector<char*> argv{cli.data()};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, cli.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-      state.SkipWithError("ferrovane-cli did not run");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  arguments.insert(arguments.begin(), FERROVANE_CLI);
+  bench::TimeSpawns(state, std::move(arguments));
   state.counters["per_design"] = benchmark::Counter(
       designs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
