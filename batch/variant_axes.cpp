@@ -52,7 +52,7 @@ int ChoiceIndex(const ControlSpec& spec, std::string_view text) {
     Reject(Quoted(text) + " is not a whole number");
   }
   if (index < -1 || index >= static_cast<std::int32_t>(spec.items.size())) {
-    Reject("choice " + std::string(text) + " is past the items of " + std::string(spec.name) +
+    Reject("choice " + std::string(text) + " is past the items of " + std::string(spec.name()) +
            " (" + ChoiceBounds(spec) + ")");
   }
   return index;
@@ -218,7 +218,7 @@ std::optional<std::vector<VariantAxis>> PlanAxes(const std::vector<std::string>&
     if (!plan) return std::nullopt;
     for (const AxisPlan& earlier : plans) {
       if (earlier.spec == plan->spec) {
-        problem = Quoted(argument) + ": " + std::string(plan->spec->name) + " is varied twice";
+        problem = Quoted(argument) + ": " + std::string(plan->spec->name()) + " is varied twice";
         return std::nullopt;
       }
     }

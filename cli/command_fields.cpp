@@ -32,8 +32,8 @@ std::string StartValue(const ControlSpec& spec) {
 
 int Fields() {
   for (const ControlSpec& spec : kControls) {
-    std::cout << spec.name << "  " << KindName(spec) << "  start " << StartValue(spec) << "  \""
-              << spec.caption << "\"\n";
+    std::cout << spec.name() << "  " << KindName(spec) << "  start " << StartValue(spec) << "  \""
+              << spec.caption() << "\"\n";
     for (std::size_t i = 0; i < spec.items.size(); ++i) {
       std::cout << "    " << i << ": " << spec.items[i] << '\n';
     }

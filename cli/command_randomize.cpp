@@ -58,7 +58,7 @@ struct RandomizeOptions {
 void PrintDesign(const DesignForm& form) {
   std::cout << WriteDesignFile(form.Inputs()) << "# disabled:";
   for (const ControlSpec& spec : kControls) {
-    if (!form.Enabled(spec.id)) std::cout << ' ' << spec.name;
+    if (!form.Enabled(spec.id)) std::cout << ' ' << spec.name();
   }
   std::cout << "\n# MaxRoFLabel: " << form.MaxRoFLabel() << '\n';
 }

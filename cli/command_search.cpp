@@ -159,7 +159,7 @@ class ProgressLine {
 TextTable ResultTable(const batch::VariantSpace& space,
                       const std::vector<batch::FoundDesign>& best) {
   TextTable table;
-  for (const batch::VariantAxis& axis : space.Axes()) table.header.emplace_back(axis.spec->name);
+  for (const batch::VariantAxis& axis : space.Axes()) table.header.emplace_back(axis.spec->name());
   for (Stat stat : kColumns) table.header.emplace_back(FormatOf(stat).label);
   for (const batch::FoundDesign& found : best) {
     std::vector<std::string>& row = table.rows.emplace_back();
@@ -181,7 +181,7 @@ void WriteObjects(const batch::VariantSpace& space, const std::vector<batch::Fou
       json.BeginObject();
       for (std::size_t a = 0; a < space.Axes().size(); ++a) {
         const FieldValue& field = space.Value(found.variant, a);
-        json.Key(field.spec->name);
+        json.Key(field.spec->name());
         json.String(batch::ShownValue(field));
       }
       json.EndObject();

@@ -128,7 +128,7 @@ class SweepRows {
 
   std::vector<std::string_view> Header(bool withError) const {
     std::vector<std::string_view> header;
-    for (const batch::VariantAxis& axis : space_.Axes()) header.push_back(axis.spec->name);
+    for (const batch::VariantAxis& axis : space_.Axes()) header.push_back(axis.spec->name());
     for (Stat stat : columns_) header.push_back(FormatOf(stat).label);
     if (withError) header.push_back(kErrorColumn);
     return header;
@@ -254,7 +254,7 @@ bool WriteObjects(const VariantSpace& space, StatblockFormat format,
           json.BeginObject();
           for (std::size_t a = 0; a < space.Axes().size(); ++a) {
             const FieldValue& field = space.Value(variant, a);
-            json.Key(field.spec->name);
+            json.Key(field.spec->name());
             json.String(batch::ShownValue(field));
           }
           json.EndObject();

@@ -28,7 +28,7 @@ constexpr NameTable MakeNameTable() {
   NameTable table{};
   table.fill(kEmpty);
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    std::size_t slot = NameHash(kControls[i].name);
+    std::size_t slot = NameHash(kControls[i].name());
     while (table[slot] != kEmpty) slot = (slot + 1) % kSlots;
     table[slot] = static_cast<std::uint8_t>(i);
   }
@@ -42,7 +42,7 @@ constexpr NameTable kByName = MakeNameTable();
 const ControlSpec* FindControl(std::string_view name) {
   for (std::size_t slot = NameHash(name); kByName[slot] != kEmpty; slot = (slot + 1) % kSlots) {
     const ControlSpec& spec = kControls[kByName[slot]];
-    if (spec.name == name) return &spec;
+    if (spec.name() == name) return &spec;
   }
   return nullptr;
 }

@@ -39,7 +39,7 @@ std::size_t Utf16Length(std::string_view text) {
 
 constexpr bool EveryNameHoldsAWord32() {
   for (const ControlSpec& spec : kControls) {
-    if (spec.name.size() < sizeof(std::uint32_t)) return false;
+    if (spec.name().size() < sizeof(std::uint32_t)) return false;
   }
   return true;
 }
@@ -104,7 +104,7 @@ void SetText(std::string& text, std::string_view value) {
 // is now in `inputs`.
 std::optional<std::string> ReadValue(const ControlSpec& spec, std::string_view value,
                                      DesignInputs& inputs) {
-  const auto name = [&spec] { return std::string(spec.name); };
+  const auto name = [&spec] { return std::string(spec.name()); };
   switch (spec.kind) {
     case ControlKind::Text:
       if (value.size() > kMaxTextLength && Utf16Length(value) > kMaxTextLength) {
@@ -157,9 +157,10 @@ DesignFile Refused(std::size_t line, const std::string& problem) {
 template <std::size_t I>
 std::size_t ReadPlainLine(const char* at, const char* last, DesignInputs& inputs) {
   constexpr const ControlSpec& spec = kControls[I];
-  constexpr std::size_t name = spec.name.size();
+  constexpr std::size_t name = spec.name().size();
   const auto left = static_cast<std::size_t>(last - at);
-  if (left < name + 2 || std::memcmp(at, spec.name.data(), name) != 0 || at[name] != '=') return 0;
+  if (left < name + 2 || std::memcmp(at, spec.name().data(), name) != 0 || at[name] != '=')
+    return 0;
   const char* const value = at + name + 1;
   if constexpr (spec.kind == ControlKind::Flag) {
     if (value[0] != '0' && value[0] != '1') return 0;
@@ -299,9 +300,9 @@ void ReadLines(std::string_view content, DesignFile& file) {
     // where the line names the control expected.
     const ControlSpec* spec = nullptr;
     std::size_t valueAt = 0;
-    if (!comment && expected < kControlCount && AssignsTo(content, kControls[expected].name)) {
+    if (!comment && expected < kControlCount && AssignsTo(content, kControls[expected].name())) {
       spec = &kControls[expected];
-      valueAt = spec->name.size() + 1;
+      valueAt = spec->name().size() + 1;
     }
     const char* const last = content.data() + content.size();
     const auto* found = static_cast<const char*>(
@@ -321,7 +322,7 @@ void ReadLines(std::string_view content, DesignFile& file) {
     std::optional<std::string> problem;
     if (spec == nullptr) problem = FindNamed(line, spec, valueAt);
     if (!problem && seen[static_cast<std::size_t>(spec->id)]) {
-      problem = std::string(spec->name) + " is given twice";
+      problem = std::string(spec->name()) + " is given twice";
     }
     if (!problem) problem = ReadValue(*spec, line.substr(valueAt), file.inputs);
     if (problem) {
@@ -375,7 +376,7 @@ std::string WriteDesignFileWithHeader(const DesignInputs& inputs) {
 std::string WriteDesignFile(const DesignInputs& inputs) {
   std::string out;
   for (const ControlSpec& spec : kControls) {
-    out += spec.name;
+    out += spec.name();
     out += '=';
     AppendOnOneLine(out, ValueText(spec, inputs));
     out += '\n';

@@ -187,13 +187,14 @@ namespace {
 void WriteInputs(JsonWriter& json, const DesignInputs& inputs) {
   json.BeginObject();
   for (const ControlSpec& spec : kControls) {
-    VisitField(spec, inputs,
-               Overloaded{[&](const std::string& text) {
-                            json.PlainKey(spec.name);
-                            json.String(text);
-                          },
-                          [&](bool flag) { json.PlainMember(spec.name, flag); },
-                          [&](int choice) { json.PlainMember(spec.name, std::int64_t{choice}); }});
+    VisitField(
+        spec, inputs,
+        Overloaded{[&](const std::string& text) {
+                     json.PlainKey(spec.name());
+                     json.String(text);
+                   },
+                   [&](bool flag) { json.PlainMember(spec.name(), flag); },
+                   [&](int choice) { json.PlainMember(spec.name(), std::int64_t{choice}); }});
   }
   json.EndObject();
 }

@@ -88,8 +88,10 @@ Fault GovernedFault(const DesignForm& form) {
   for (const Governed& governed : kGoverned) {
     const bool checked = Flag(in, governed.box);
     for (ControlId feature : governed.features) {
-      if (form.Enabled(feature) != checked) return Broken("enabled as its box", Spec(feature).name);
-      if (!checked && Flag(in, feature)) return Broken("cleared with its box", Spec(feature).name);
+      if (form.Enabled(feature) != checked)
+        return Broken("enabled as its box", Spec(feature).name());
+      if (!checked && Flag(in, feature))
+        return Broken("cleared with its box", Spec(feature).name());
     }
   }
   const bool tiny = Flag(in, ControlId::TinyComputer);
@@ -131,7 +133,7 @@ class MirrorView {
     for (const ControlSpec& spec : kControls) {
       if (!SameValue(spec, inputs_, form_.Inputs()) ||
           enabled_[Index(spec.id)] != form_.Enabled(spec.id)) {
-        return "the view missed a change of " + std::string(spec.name);
+        return "the view missed a change of " + std::string(spec.name());
       }
     }
     if (label_ != form_.MaxRoFLabel()) return "the view missed the label";
@@ -157,14 +159,14 @@ class MirrorView {
     switch (change.what) {
       case FormChange::What::Value:
         if (SameValue(spec, inputs_, form_.Inputs())) {
-          fault_ = "a change to the value already shown: " + std::string(spec.name);
+          fault_ = "a change to the value already shown: " + std::string(spec.name());
         }
         CopyValue(spec, form_.Inputs(), inputs_);
         if (change.id == ControlId::GeneratorBox) generatorChanged_ = true;
         return;
       case FormChange::What::Enabled:
         if (enabled_[Index(change.id)] == form_.Enabled(change.id)) {
-          fault_ = "an enabled change to the state already shown: " + std::string(spec.name);
+          fault_ = "an enabled change to the state already shown: " + std::string(spec.name());
         }
         enabled_[Index(change.id)] = form_.Enabled(change.id);
         return;

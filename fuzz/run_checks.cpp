@@ -51,7 +51,7 @@ const ControlSpec* CutAtNul(std::string_view message, const DesignInputs& inputs
 
 Fault ForeignMessageFault(std::string_view message, const DesignInputs& inputs) {
   if (const ControlSpec* edit = CutAtNul(message, inputs)) {
-    return "the parse message of " + std::string(edit->name) +
+    return "the parse message of " + std::string(edit->name()) +
            " is cut at the NUL byte of its text: " + Printable(message);
   }
   return "a run stopped with a foreign message: " + Printable(message);
@@ -76,7 +76,7 @@ Fault WrittenBackFault(const DesignInputs& inputs) {
   if (reread.error) return "a written design file does not read back: " + reread.error->message;
   if (const ControlSpec* changed = FirstDifference(reread.inputs, inputs)) {
     std::string value = changed->kind == ControlKind::Text ? inputs.*changed->text : "";
-    return "a written design file reads back to another " + std::string(changed->name) + ": " +
+    return "a written design file reads back to another " + std::string(changed->name()) + ": " +
            Printable(value);
   }
   return std::nullopt;
@@ -110,7 +110,7 @@ Fault CheckDesignFile(std::string_view content) {
   for (const ControlSpec& spec : kControls) {
     if (spec.kind == ControlKind::Text &&
         (inputs.*spec.text).find_first_of("\r\n") != std::string::npos) {
-      return "a text read holds a line break: " + std::string(spec.name);
+      return "a text read holds a line break: " + std::string(spec.name());
     }
   }
   if (Fault fault = WrittenBackFault(inputs)) return fault;

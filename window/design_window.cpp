@@ -266,16 +266,16 @@ void TForm1::CreateControls() {
   std::vector<BoxStacker> boxes;
   for (const ControlSpec& spec : kControls) {
     QWidget*& widget = widgets_[Index(spec.id)];
-    if (spec.box.empty()) {
+    if (spec.box().empty()) {
       widget = CreateControl(spec, this);
       widget->setGeometry(places[Index(spec.id)]->rect);
       continue;
     }
-    if (boxes.empty() || boxes.back().Caption() != spec.box) {
-      const auto place = std::ranges::find(BoxPlaces(), spec.box, &BoxPlace::caption);
-      auto* box = new QGroupBox(ToQString(spec.box), this);
+    if (boxes.empty() || boxes.back().Caption() != spec.box()) {
+      const auto place = std::ranges::find(BoxPlaces(), spec.box(), &BoxPlace::caption);
+      auto* box = new QGroupBox(ToQString(spec.box()), this);
       box->setGeometry(place->rect);
-      boxes.emplace_back(spec.box, box);
+      boxes.emplace_back(spec.box(), box);
     }
     widget = CreateControl(spec, boxes.back().Box());
     boxes.back().Add(spec, widget);
@@ -299,12 +299,12 @@ QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent) {
                               return edit;
                             },
                             [&](bool checked) -> QWidget* {
-                              auto* box = new QCheckBox(ToQString(spec.caption), parent);
+                              auto* box = new QCheckBox(ToQString(spec.caption()), parent);
                               box->setChecked(checked);
                               return box;
                             },
                             [&](int) -> QWidget* { return CreateChoice(spec, parent); }});
-  widget->setObjectName(ToQString(spec.name));
+  widget->setObjectName(ToQString(spec.name()));
   widget->setEnabled(model_.Enabled(spec.id));
   return widget;
 }
@@ -312,7 +312,7 @@ QWidget* TForm1::CreateControl(const ControlSpec& spec, QWidget* parent) {
 RadioGroup* TForm1::CreateChoice(const ControlSpec& spec, QWidget* parent) {
   QStringList items;
   for (const std::string_view item : spec.items) items.append(ToQString(item));
-  auto* choice = new RadioGroup(ToQString(spec.caption), items, parent);
+  auto* choice = new RadioGroup(ToQString(spec.caption()), items, parent);
   choice->SetSelectedIndex(model_.Inputs().*spec.choice);
   return choice;
 }
@@ -521,8 +521,8 @@ void TForm1::ShowError(const QString& message) {
   if (stoppedAt_) {
     const ControlSpec& spec = Spec(*stoppedAt_);
     box.setInformativeText(QStringLiteral("The design could not read %1 (%2).")
-                               .arg(QString::fromUtf8(spec.caption.data(), spec.caption.size()),
-                                    QString::fromUtf8(spec.name.data(), spec.name.size())));
+                               .arg(QString::fromUtf8(spec.caption().data(), spec.caption().size()),
+                                    QString::fromUtf8(spec.name().data(), spec.name().size())));
   }
   box.exec();
   if (!focused) return;

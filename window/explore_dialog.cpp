@@ -71,8 +71,8 @@ QComboBox* ControlBox(bool optional) {
   auto* box = new QComboBox;
   if (optional) box->addItem("(none)", QString());
   for (const ControlSpec& spec : kControls) {
-    box->addItem(ToQString(spec.name) + QStringLiteral(" — ") + ToQString(spec.caption),
-                 ToQString(spec.name));
+    box->addItem(ToQString(spec.name()) + QStringLiteral(" — ") + ToQString(spec.caption()),
+                 ToQString(spec.name()));
   }
   return box;
 }
@@ -228,7 +228,7 @@ void ExploreDialog::Receive(quint64 generation, std::vector<Result> results) {
 
 void ExploreDialog::ShowTable() {
   QStringList header;
-  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ToQString(axis.spec->name));
+  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ToQString(axis.spec->name()));
   for (const Stat stat : kStats) header.append(Label(stat));
   header.append("Error");
   table_->clear();
@@ -262,12 +262,12 @@ void ExploreDialog::ShowChart() {
   const Stat stat = kStats[std::size_t(chartStat_->currentIndex())];
   const batch::VariantAxis& along = space_->Axes().front();
   ChartData data;
-  data.title = Label(stat) + QStringLiteral(" by ") + ToQString(along.spec->name);
-  data.xTitle = ToQString(along.spec->name);
+  data.title = Label(stat) + QStringLiteral(" by ") + ToQString(along.spec->name());
+  data.xTitle = ToQString(along.spec->name());
   data.yTitle = Label(stat);
   const bool second = space_->Axes().size() > 1;
   if (second) {
-    data.seriesTitle = ToQString(space_->Axes()[1].spec->name);
+    data.seriesTitle = ToQString(space_->Axes()[1].spec->name());
     data.title += QStringLiteral(", a line for each ") + data.seriesTitle;
   }
   if (along.spec->kind != ControlKind::Text) {

@@ -57,8 +57,8 @@ QComboBox* ControlBox() {
   box->setObjectName("Control");
   box->setAccessibleName("Control");
   for (const ControlSpec& spec : kControls) {
-    box->addItem(ToQString(spec.name) + QStringLiteral(" — ") + ToQString(spec.caption),
-                 ToQString(spec.name));
+    box->addItem(ToQString(spec.name()) + QStringLiteral(" — ") + ToQString(spec.caption()),
+                 ToQString(spec.name()));
   }
   return box;
 }
@@ -373,7 +373,7 @@ void FindDialog::Finish(quint64 generation, batch::SearchResult result) {
 
 void FindDialog::ShowResults() {
   QStringList header;
-  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ToQString(axis.spec->name));
+  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ToQString(axis.spec->name()));
   for (const Stat stat : kResultStats) header.append(ToQString(FormatOf(stat).label));
   results_->clear();
   results_->setColumnCount(static_cast<int>(header.size()));

@@ -38,16 +38,16 @@ constexpr WidgetText kOutputTexts[] = {
 // (the control before it), the check box's caption without the colon that
 // leads to the edit.
 QString EditName(const ControlSpec& spec) {
-  if (!spec.caption.empty()) return ToQString(spec.caption);
+  if (!spec.caption().empty()) return ToQString(spec.caption());
   const ControlSpec* before = &spec - 1;
-  QString caption = ToQString(before->caption);
+  QString caption = ToQString(before->caption());
   if (caption.endsWith(u':')) caption.chop(1);
   return caption.trimmed();
 }
 
 QString Description(const QWidget& form, const ControlSpec& spec) {
   QStringList parts{ToQString(kGroupHeadings[spec.group])};
-  if (!spec.box.empty()) parts.append(ToQString(spec.box));
+  if (!spec.box().empty()) parts.append(ToQString(spec.box()));
   if (spec.id == ControlId::DamEdit) {
     for (const char* hint : kDamageHints) parts.append(form.findChild<QLabel*>(hint)->text());
   }
@@ -58,9 +58,9 @@ QString Description(const QWidget& form, const ControlSpec& spec) {
 
 void DescribeForAssistiveTechnology(QWidget& form) {
   for (const ControlSpec& spec : kControls) {
-    auto* widget = form.findChild<QWidget*>(ToQString(spec.name));
+    auto* widget = form.findChild<QWidget*>(ToQString(spec.name()));
     widget->setAccessibleName(spec.kind == ControlKind::Text ? EditName(spec)
-                                                             : ToQString(spec.caption));
+                                                             : ToQString(spec.caption()));
     widget->setAccessibleDescription(Description(form, spec));
   }
   for (const WidgetText& text : kOutputTexts) {

@@ -9,7 +9,7 @@ namespace {
 using enum ControlId;
 
 constexpr std::string_view Caption(ControlId id) {
-  return Spec(id).caption;
+  return Spec(id).caption();
 }
 
 constexpr ControlPlace kControlPlaces[] = {
@@ -133,7 +133,7 @@ constexpr LabelPlace kLabelPlaces[] = {
 // A control stands either directly on the form, with one place of its own, or
 // in a group box that has a place.
 constexpr bool HasOnePlace(ControlId id) {
-  const std::string_view box = Spec(id).box;
+  const std::string_view box = Spec(id).box();
   if (!box.empty())
     return std::ranges::find(kBoxPlaces, box, &BoxPlace::caption) != std::end(kBoxPlaces);
   return std::ranges::count(kControlPlaces, id, &ControlPlace::id) == 1;

@@ -543,7 +543,7 @@ void MainWindow::TellOfDecimalCommas(const QString& name, const DesignInputs& re
                                      const std::vector<ControlId>& commas) {
   QStringList fields;
   for (const ControlId id : commas) {
-    fields.append(ToQString(Spec(id).name) + u'=' + ToQString(read.*Spec(id).text));
+    fields.append(ToQString(Spec(id).name()) + u'=' + ToQString(read.*Spec(id).text));
   }
   presenter_(QMessageBox::Information,
              QStringLiteral("%1 writes numbers with a decimal comma (%2). They are read as the "

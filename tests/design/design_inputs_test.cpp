@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace ferrovane {
 namespace {
@@ -10,8 +14,8 @@ namespace {
 TEST(ControlsTable, NamesAreUniqueAndFindable) {
   std::set<std::string_view> names;
   for (const ControlSpec& spec : kControls) {
-    EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
-    EXPECT_EQ(FindControl(spec.name), &spec);
+    EXPECT_TRUE(names.insert(spec.name()).second) << spec.name();
+    EXPECT_EQ(FindControl(spec.name()), &spec);
     EXPECT_EQ(&Spec(spec.id), &spec);
   }
   EXPECT_EQ(FindControl("nameedit"), nullptr);
@@ -44,9 +48,9 @@ TEST(ControlsTable, StartValuesOfTheForm) {
                                               "HUDCable"};
   for (const ControlSpec& spec : kControls) {
     if (spec.kind == ControlKind::Flag) {
-      EXPECT_EQ(in.*spec.flag, checked.contains(spec.name)) << spec.name;
+      EXPECT_EQ(in.*spec.flag, checked.contains(spec.name())) << spec.name();
     }
-    EXPECT_EQ(spec.startsEnabled, spec.name != "TargetingSoftware") << spec.name;
+    EXPECT_EQ(spec.startsEnabled, spec.name() != "TargetingSoftware") << spec.name();
   }
 }
 
@@ -57,6 +61,61 @@ TEST(ControlsTable, ChoiceItems) {
   EXPECT_EQ(Spec(ControlId::GeneratorBox).items[3], "Single Shot");
   EXPECT_EQ(Spec(ControlId::QualityAccurate).items[2], "Very Fine (only if base Acc 4+)");
   EXPECT_EQ(Spec(ControlId::TargetingSoftware).items[2], "+2 (Complexity 4)");
+}
+
+// The texts are kept in one array of characters: each control's texts,
+// from the first control to the last, read back as declared.
+TEST(ControlsTable, TextsOfEachControlAsDeclared) {
+  struct Case {
+    ControlId id;
+    std::string_view name, caption, box, startText;
+  };
+  const Case cases[] = {
+      {ControlId::NameEdit, "NameEdit", "Weapon Name", "", ""},
+      {ControlId::TLEdit, "TLEdit", "TL", "", "10"},
+      {ControlId::RealisticPlasmaRange, "RealisticPlasmaRange", "\"Realistic\" Plasma Range",
+       "Plasma Gun Features", ""},
+      {ControlId::DFEdit, "DFEdit", "", "Plasma Gun Features", "1"},
+      {ControlId::TargetingSoftware, "TargetingSoftware", "Targeting Software", "HUD Link Features",
+       ""},
+      {ControlId::StylingBox, "StylingBox", "Styling", "", ""},
+  };
+  for (const Case& c : cases) {
+    const ControlSpec& spec = Spec(c.id);
+    EXPECT_EQ(spec.name(), c.name);
+    EXPECT_EQ(spec.caption(), c.caption) << c.name;
+    EXPECT_EQ(spec.box(), c.box) << c.name;
+    EXPECT_EQ(spec.startText(), c.startText) << c.name;
+  }
+  const DesignInputs in;
+  for (const ControlSpec& spec : kControls) {
+    const std::string_view start = spec.kind == ControlKind::Text ? in.*spec.text : "";
+    EXPECT_EQ(spec.startText(), start) << spec.name();
+  }
+}
+
+TEST(ControlsTable, EveryItemListReadsBackItsItemsInOrder) {
+  const std::pair<ItemList, std::span<const std::string_view>> lists[] = {
+      {kConfigurationItems, kConfigurationItemTexts},
+      {kFocalArrayItems, kFocalArrayItemTexts},
+      {kGeneratorItems, kGeneratorItemTexts},
+      {kMuzzleItems, kMuzzleItemTexts},
+      {kCellTypeItems, kCellTypeItemTexts},
+      {kCamouflageItems, kCamouflageItemTexts},
+      {kBeamTypeItems, kBeamTypeItemTexts},
+      {kQualityAccurateItems, kQualityAccurateItemTexts},
+      {kQualityReliableItems, kQualityReliableItemTexts},
+      {kTargetingSoftwareItems, kTargetingSoftwareItemTexts},
+      {kStylingItems, kStylingItemTexts}};
+  for (const auto& [items, texts] : lists) {
+    ASSERT_EQ(items.size(), texts.size()) << texts.front();
+    EXPECT_FALSE(items.empty());
+    std::vector<std::string_view> iterated(items.begin(), items.end());
+    EXPECT_TRUE(std::ranges::equal(iterated, texts)) << texts.front();
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(items[i], texts[i]);
+  }
+  EXPECT_TRUE(Spec(ControlId::NameEdit).items.empty());
+  EXPECT_EQ(Spec(ControlId::MuzzleBox).items[4], "Zero-G Compensator (TL9) (W55-7)");
 }
 
 // Another value than the one the control has, of the control's kind.
@@ -71,14 +130,14 @@ TEST(ControlAccessors, EveryControlIsCopiedAndComparedOnItsOwn) {
   for (const ControlSpec& spec : kControls) {
     DesignInputs changed;
     ChangeValue(spec, changed);
-    EXPECT_FALSE(changed == start) << spec.name;
+    EXPECT_FALSE(changed == start) << spec.name();
     for (const ControlSpec& other : kControls) {
       EXPECT_EQ(SameValue(other, changed, start), other.id != spec.id)
-          << spec.name << " changed, " << other.name << " compared";
+          << spec.name() << " changed, " << other.name() << " compared";
     }
     DesignInputs copy;
     CopyValue(spec, changed, copy);
-    EXPECT_TRUE(copy == changed) << spec.name;
+    EXPECT_TRUE(copy == changed) << spec.name();
   }
 }
 

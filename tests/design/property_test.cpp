@@ -221,9 +221,9 @@ TEST(Property, ChoiceIndicesOutsideTheItemsReadAsNoEntry) {
     };
     const auto expectSame = [&](const Statblock& got, int index, const Statblock& want,
                                 int wantIndex) {
-      if (SameRun(got, want) || differing.contains(spec->name)) return;
-      differing[spec->name] = "run " + std::to_string(i) + ": index " + std::to_string(index) +
-                              " differs from " + std::to_string(wantIndex);
+      if (SameRun(got, want) || differing.contains(spec->name())) return;
+      differing[spec->name()] = "run " + std::to_string(i) + ": index " + std::to_string(index) +
+                                " differs from " + std::to_string(wantIndex);
     };
     const Statblock none = runWith(-1);
     for (int below : {-5, INT_MIN}) expectSame(runWith(below), below, none, -1);

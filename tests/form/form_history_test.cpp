@@ -26,9 +26,9 @@ FormState StateOf(const DesignForm& form) {
 std::string Differences(const FormState& a, const FormState& b) {
   std::string differences;
   for (const ControlSpec& spec : kControls) {
-    if (!SameValue(spec, a.inputs, b.inputs)) differences += " value " + std::string(spec.name);
+    if (!SameValue(spec, a.inputs, b.inputs)) differences += " value " + std::string(spec.name());
     if (a.enabled[At(spec.id)] != b.enabled[At(spec.id)]) {
-      differences += " enabled " + std::string(spec.name);
+      differences += " enabled " + std::string(spec.name());
     }
   }
   if (a.maxRoFLabel != b.maxRoFLabel) differences += " label";
@@ -57,7 +57,7 @@ class Mirror {
     switch (change.what) {
       case FormChange::What::Value:
         if (SameValue(spec, shown_.inputs, form_.Inputs()))
-          faults_ += " again " + std::string(spec.name);
+          faults_ += " again " + std::string(spec.name());
         CopyValue(spec, form_.Inputs(), shown_.inputs);
         return;
       case FormChange::What::Enabled:

@@ -24,9 +24,9 @@ std::size_t At(ControlId id) {
 std::string Describe(const FormChange& change) {
   switch (change.what) {
     case FormChange::What::Value:
-      return "value " + std::string(Spec(change.id).name);
+      return "value " + std::string(Spec(change.id).name());
     case FormChange::What::Enabled:
-      return "enabled " + std::string(Spec(change.id).name);
+      return "enabled " + std::string(Spec(change.id).name());
     case FormChange::What::MaxRoFLabel:
       return "label";
   }
@@ -56,7 +56,7 @@ class FormModel : public ::testing::Test {
 TEST_F(FormModel, StartsAtTheStartValuesWithOnlyTargetingSoftwareDisabled) {
   EXPECT_EQ(WriteDesignFile(in()), WriteDesignFile(DesignInputs{}));
   for (const ControlSpec& spec : kControls) {
-    EXPECT_EQ(form.Enabled(spec.id), spec.id != TargetingSoftware) << spec.name;
+    EXPECT_EQ(form.Enabled(spec.id), spec.id != TargetingSoftware) << spec.name();
   }
   EXPECT_EQ(form.MaxRoFLabel(), "Supported RoF:");
 }
@@ -115,7 +115,7 @@ TEST_F(FormModel, SettingTheValueAControlHasRunsNothing) {
     EXPECT_EQ(WriteDesignFile(primed.Inputs()), values) << name;
     EXPECT_EQ(primed.MaxRoFLabel(), label) << name;
     for (const ControlSpec& spec : kControls) {
-      EXPECT_EQ(primed.Enabled(spec.id), enabled[At(spec.id)]) << name << ": " << spec.name;
+      EXPECT_EQ(primed.Enabled(spec.id), enabled[At(spec.id)]) << name << ": " << spec.name();
     }
   }
 }
@@ -162,14 +162,14 @@ TEST_F(FormModel, UncheckingTheRecognitionGripClearsPalmPrintForGood) {
             (Events{"value RecognitionGripBox", "value RGPalm", "enabled RGPalm", "enabled RGVoice",
                     "enabled RGIFF", "enabled RGGPS", "enabled RGGlove"}));
   for (ControlId id : kRecognitionGripFeatures) {
-    EXPECT_FALSE(in().*Spec(id).flag) << Spec(id).name;
-    EXPECT_FALSE(form.Enabled(id)) << Spec(id).name;
+    EXPECT_FALSE(in().*Spec(id).flag) << Spec(id).name();
+    EXPECT_FALSE(form.Enabled(id)) << Spec(id).name();
   }
   form.SetFlag(RGVoice, true);
   form.SetFlag(RecognitionGripBox, true);
   EXPECT_FALSE(in().RGPalm);
   EXPECT_TRUE(in().RGVoice);
-  for (ControlId id : kRecognitionGripFeatures) EXPECT_TRUE(form.Enabled(id)) << Spec(id).name;
+  for (ControlId id : kRecognitionGripFeatures) EXPECT_TRUE(form.Enabled(id)) << Spec(id).name();
 }
 
 TEST_F(FormModel, DiagnosticComputerGovernsAntiTamper) {
@@ -192,16 +192,16 @@ TEST_F(FormModel, UncheckingTheHUDLinkRunsTheTinyComputerRuleOnTheWay) {
                     "enabled SecureEncryption", "value TinyComputer", "value TargetingSoftware",
                     "enabled TargetingSoftware", "enabled TinyComputer"}));
   for (ControlId id : kHUDLinkFeatures) {
-    EXPECT_FALSE(in().*Spec(id).flag) << Spec(id).name;
-    EXPECT_FALSE(form.Enabled(id)) << Spec(id).name;
+    EXPECT_FALSE(in().*Spec(id).flag) << Spec(id).name();
+    EXPECT_FALSE(form.Enabled(id)) << Spec(id).name();
   }
   EXPECT_EQ(in().TargetingSoftware, 0);
   EXPECT_FALSE(form.Enabled(TargetingSoftware));
 
   form.SetFlag(HUDLinkBox, true);
   for (ControlId id : kHUDLinkFeatures) {
-    EXPECT_FALSE(in().*Spec(id).flag) << Spec(id).name;
-    EXPECT_TRUE(form.Enabled(id)) << Spec(id).name;
+    EXPECT_FALSE(in().*Spec(id).flag) << Spec(id).name();
+    EXPECT_TRUE(form.Enabled(id)) << Spec(id).name();
   }
   EXPECT_FALSE(form.Enabled(TargetingSoftware));
   form.SetFlag(TinyComputer, true);

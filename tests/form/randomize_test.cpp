@@ -420,7 +420,7 @@ TEST(Randomize, SameSeedSameWeaponAndClockSeedsPlausibleOnes) {
   second.Randomize(42);
   EXPECT_EQ(WriteDesignFile(first.Inputs()), WriteDesignFile(second.Inputs()));
   for (const ControlSpec& spec : kControls) {
-    EXPECT_EQ(first.Enabled(spec.id), second.Enabled(spec.id)) << spec.name;
+    EXPECT_EQ(first.Enabled(spec.id), second.Enabled(spec.id)) << spec.name();
   }
 
   WatchedForm watched;

@@ -54,7 +54,7 @@ TEST(Reset, GivesTheNewFormAndTellsOfEachChangeOnce) {
     std::map<std::string, int> heard;
     form.Subscribe([&heard](const FormChange& change) {
       const bool label = change.what == FormChange::What::MaxRoFLabel;
-      const std::string name = label ? "label" : std::string(Spec(change.id).name);
+      const std::string name = label ? "label" : std::string(Spec(change.id).name());
       ++heard[(change.what == FormChange::What::Value ? "value " : "other ") + name];
     });
     form.Reset();
@@ -62,7 +62,7 @@ TEST(Reset, GivesTheNewFormAndTellsOfEachChangeOnce) {
     const std::vector<std::string> was = Lines(WriteDesignFile(before));
     const std::vector<std::string> now = Lines(WriteDesignFile(form.Inputs()));
     for (std::size_t i = 0; i < kControlCount; ++i) {
-      const std::string name(kControls[i].name);
+      const std::string name(kControls[i].name());
       EXPECT_EQ(heard["value " + name], was[i] != now[i] ? 1 : 0) << name << ", seed " << seed;
     }
     EXPECT_EQ(heard["other label"], labelBefore == start.label ? 0 : 1);

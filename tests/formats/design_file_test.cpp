@@ -251,7 +251,7 @@ struct Reading {
 
 std::optional<std::string> ValueProblem(const ControlSpec& spec, std::string_view value,
                                         DesignInputs& inputs) {
-  const std::string name(spec.name);
+  const std::string name(spec.name());
   if (spec.kind == ControlKind::Text) {
     std::size_t units = 0;
     for (const char c : value) {
@@ -305,7 +305,7 @@ Reading Read(std::string_view content) {
       if (spec == nullptr) {
         problem = "unknown field '" + std::string(name) + "'";
       } else if (std::ranges::find(reading.named, spec->id) != reading.named.end()) {
-        problem = std::string(spec->name) + " is given twice";
+        problem = std::string(spec->name()) + " is given twice";
       } else {
         problem = ValueProblem(*spec, line.substr(name.size() + 1), reading.inputs);
         reading.named.push_back(spec->id);

@@ -89,7 +89,7 @@ TEST_P(GoldenExport, JsonInputsGiveBackTheDesign) {
   std::string file;
   std::size_t index = 0;
   for (const auto& [name, value] : json["inputs"].items()) {
-    EXPECT_EQ(name, kControls[index++].name);
+    EXPECT_EQ(name, kControls[index++].name());
     file += name + "=" + (value.is_string() ? value.get<std::string>() : value.dump()) + "\n";
   }
   const DesignFile read = ReadDesignFile(file);

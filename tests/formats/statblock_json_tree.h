@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 inline Json InputsJson(const DesignInputs& inputs) {
   Json out = Json::object();
   for (const ControlSpec& spec : kControls) {
-    VisitField(spec, inputs, [&](const auto& value) { out[std::string(spec.name)] = value; });
+    VisitField(spec, inputs, [&](const auto& value) { out[std::string(spec.name())] = value; });
   }
   return out;
 }

@@ -76,7 +76,8 @@ void AccessibilityTest::everyControlIsNamedAsItReads() {
   Walk(QAccessible::queryAccessibleInterface(&form), found);
   QList<const QWidget*> widgets;
   for (const ControlSpec& spec : kControls) {
-    widgets.append(form.findChild<QWidget*>(QString::fromUtf8(spec.name.data(), spec.name.size())));
+    widgets.append(
+        form.findChild<QWidget*>(QString::fromUtf8(spec.name().data(), spec.name().size())));
   }
   widgets << form.findChild<QPushButton*>("RandomButton")
           << form.findChild<QPushButton*>("DesignButton")

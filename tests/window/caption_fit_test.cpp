@@ -136,7 +136,7 @@ void CaptionFitTest::theFormsOwnFontKeepsTheLayout() {
   // Every control stands where the layout puts it, in the form's font.
   for (const ControlPlace& place : ControlPlaces()) {
     const auto* widget = form.findChild<QWidget*>(
-        QString::fromUtf8(Spec(place.id).name.data(), Spec(place.id).name.size()));
+        QString::fromUtf8(Spec(place.id).name().data(), Spec(place.id).name().size()));
     QCOMPARE(widget->geometry(), place.rect);
   }
   for (const QWidget* widget : form.findChildren<QWidget*>()) {

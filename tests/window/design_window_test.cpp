@@ -158,7 +158,7 @@ class DesignWindowTest : public DesignWindowFixture {
 
  private:
   QWidget* Widget(ControlId id) const {
-    return form_->findChild<QWidget*>(ToQString(Spec(id).name));
+    return form_->findChild<QWidget*>(ToQString(Spec(id).name()));
   }
   RadioGroup* Choice(ControlId id) const { return qobject_cast<RadioGroup*>(Widget(id)); }
   QLineEdit* Edit(ControlId id) const { return qobject_cast<QLineEdit*>(Widget(id)); }
@@ -210,14 +210,14 @@ void DesignWindowTest::VerifyWidgetsShowTheForm() const {
   const DesignInputs& inputs = form_->Model().Inputs();
   for (const ControlSpec& spec : kControls) {
     const QWidget* widget = Widget(spec.id);
-    QVERIFY2(widget->isEnabled() == form_->Model().Enabled(spec.id), spec.name.data());
+    QVERIFY2(widget->isEnabled() == form_->Model().Enabled(spec.id), spec.name().data());
     VisitField(spec, inputs,
                Overloaded{[&](const std::string& text) {
                             QCOMPARE(Edit(spec.id)->text(), QString::fromStdString(text));
                           },
                           [&](bool checked) {
                             QVERIFY2(qobject_cast<const QCheckBox*>(widget)->isChecked() == checked,
-                                     spec.name.data());
+                                     spec.name().data());
                           },
                           [&](int index) {
                             const bool hasItem =
@@ -252,28 +252,28 @@ void DesignWindowTest::everyControlStartsAsDeclared() {
   const DesignInputs start;
   for (const ControlSpec& spec : kControls) {
     const QWidget* widget = Widget(spec.id);
-    QVERIFY2(widget, spec.name.data());
-    QVERIFY2(widget->isEnabled() == spec.startsEnabled, spec.name.data());
+    QVERIFY2(widget, spec.name().data());
+    QVERIFY2(widget->isEnabled() == spec.startsEnabled, spec.name().data());
     const auto* box = qobject_cast<const QGroupBox*>(widget->parentWidget());
-    QCOMPARE(box ? box->title() : QString(), ToQString(spec.box));
+    QCOMPARE(box ? box->title() : QString(), ToQString(spec.box()));
     VisitField(spec, start,
                Overloaded{[&](const std::string& text) {
                             const QLineEdit* edit = Edit(spec.id);
-                            QVERIFY2(edit, spec.name.data());
+                            QVERIFY2(edit, spec.name().data());
                             QCOMPARE(edit->text(), QString::fromStdString(text));
                             const QLabel* label = BuddyLabel(edit);
-                            QCOMPARE(label ? label->text() : QString(), ToQString(spec.caption));
+                            QCOMPARE(label ? label->text() : QString(), ToQString(spec.caption()));
                           },
                           [&](bool checked) {
                             const auto* check = qobject_cast<const QCheckBox*>(widget);
-                            QVERIFY2(check, spec.name.data());
-                            QCOMPARE(check->text(), ToQString(spec.caption));
+                            QVERIFY2(check, spec.name().data());
+                            QCOMPARE(check->text(), ToQString(spec.caption()));
                             QCOMPARE(check->isChecked(), checked);
                           },
                           [&](int index) {
                             const RadioGroup* group = Choice(spec.id);
-                            QVERIFY2(group, spec.name.data());
-                            QCOMPARE(group->title(), ToQString(spec.caption));
+                            QVERIFY2(group, spec.name().data());
+                            QCOMPARE(group->title(), ToQString(spec.caption()));
                             QCOMPARE(group->ItemCount(), static_cast<int>(spec.items.size()));
                             for (std::size_t i = 0; i < spec.items.size(); ++i) {
                               QCOMPARE(group->ItemText(static_cast<int>(i)),
@@ -439,7 +439,7 @@ void DesignWindowTest::noTextIsClipped() {
 
 void DesignWindowTest::tabOrderFollowsTheForm() {
   QStringList expected;
-  for (const ControlSpec& spec : kControls) expected.append(ToQString(spec.name));
+  for (const ControlSpec& spec : kControls) expected.append(ToQString(spec.name()));
   expected << "RandomButton"
            << "DesignButton"
            << "StatblockMemo";

@@ -44,7 +44,7 @@ class FormHistoryWindowTest : public DesignWindowFixture {
 
  private:
   QLineEdit* Edit(ControlId id) const {
-    return form_->findChild<QLineEdit*>(ToQString(Spec(id).name));
+    return form_->findChild<QLineEdit*>(ToQString(Spec(id).name()));
   }
   QPlainTextEdit* Memo() const { return form_->findChild<QPlainTextEdit*>("StatblockMemo"); }
   QLabel* Message() const { return form_->findChild<QLabel*>("DesignMessageLabel"); }

@@ -216,7 +216,7 @@ void FormStyleTest::aLineOfTextAsTheBaseDrawsIt() {
 void FormStyleTest::everyTextOfTheFormAsTheBaseDrawsIt() {
   std::vector<std::pair<std::string_view, int>> texts;
   for (const ControlSpec& spec : kControls) {
-    texts.emplace_back(spec.caption, kFormPointSize);
+    texts.emplace_back(spec.caption(), kFormPointSize);
     for (std::string_view item : spec.items) texts.emplace_back(item, kFormPointSize);
   }
   for (const BoxPlace& box : BoxPlaces()) texts.emplace_back(box.caption, kFormPointSize);

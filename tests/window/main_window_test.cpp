@@ -70,7 +70,7 @@ std::string RandomValues(std::mt19937& random) {
   }
   std::string out = "# random\n";
   for (const ControlSpec* spec : specs) {
-    out += std::string(spec->name) + '=';
+    out += std::string(spec->name()) + '=';
     switch (spec->kind) {
       case ControlKind::Text:
         out += kTexts[random() % std::size(kTexts)];

@@ -227,11 +227,12 @@ void WindowMonkeyTest::theWindowLivesThroughTheMonkeyAndAnswersDesign() {
            QString::fromUtf8(expected.data(), static_cast<qsizetype>(expected.size())));
   for (const ControlSpec& spec : kControls) {
     if (spec.kind != ControlKind::Text) continue;
-    QCOMPARE(form.findChild<QLineEdit*>(
-                     QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())))
-                 ->text()
-                 .toStdString(),
-             form.Model().Inputs().*spec.text);
+    QCOMPARE(
+        form.findChild<QLineEdit*>(
+                QString::fromUtf8(spec.name().data(), static_cast<qsizetype>(spec.name().size())))
+            ->text()
+            .toStdString(),
+        form.Model().Inputs().*spec.text);
   }
   QVERIFY2(boxesDismissed_ > 0, "the monkey met no error box");
 }

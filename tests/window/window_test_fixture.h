@@ -63,7 +63,7 @@ inline QString ToQString(std::string_view text) {
 inline QStringList HeldStates(const DesignForm& model) {
   QStringList states = ToQString(WriteDesignFile(model.Inputs())).split('\n', Qt::SkipEmptyParts);
   for (const ControlSpec& spec : kControls) {
-    if (!model.Enabled(spec.id)) states.append(ToQString(spec.name) + " disabled");
+    if (!model.Enabled(spec.id)) states.append(ToQString(spec.name()) + " disabled");
   }
   states.append(ToQString(model.MaxRoFLabel()));
   return states;
@@ -75,7 +75,7 @@ inline QStringList ShownStates(const TForm1& form) {
   QStringList states;
   for (const ControlSpec& spec : kControls) {
     const QString name =
-        QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
+        QString::fromUtf8(spec.name().data(), static_cast<qsizetype>(spec.name().size()));
     const QWidget* widget = form.findChild<QWidget*>(name);
     QString value;
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) value = edit->text();
