@@ -1,37 +1,120 @@
 #include "batch/design_files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 namespace ferrovane::batch {
 
 namespace {
 
-namespace fs = std::filesystem;
+struct CloseFolder {
+  void operator()(DIR* folder) const { closedir(folder); }
+};
+using OpenFolder = std::unique_ptr<DIR, CloseFolder>;
 
-bool Hidden(const fs::path& path) {
-  const std::string name = path.filename().string();
-  return !name.empty() && name.front() == '.';
+// An entry of a folder as a listing sees it: a folder (a link to one
+// included) is not listed, and only a folder itself, not a link to one, is
+// gone into.
+struct EntryKind {
+  bool folder;
+  bool goneInto;
+};
+
+EntryKind KindOf(DIR* folder, const dirent& entry) {
+  if (entry.d_type == DT_DIR) return {true, true};
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return {false, false};
+  struct stat target {};
+  const bool folderTarget =
+      fstatat(dirfd(folder), entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+  if (entry.d_type == DT_LNK || !folderTarget) return {folderTarget, false};
+  struct stat own {};
+  const bool link =
+      fstatat(dirfd(folder), entry.d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+  return {true, !link};
 }
 
-template <typename Iterator>
-std::vector<std::string> Listed(Iterator entries, std::error_code& error) {
-  std::vector<std::string> paths;
-  for (auto it = fs::begin(entries); it != fs::end(entries); it.increment(error)) {
-    if (error) return {};
-    const fs::directory_entry& entry = *it;
-    std::error_code ignored;
-    const bool folder = entry.is_directory(ignored);
-    if (Hidden(entry.path())) {
-      if constexpr (std::is_same_v<Iterator, fs::recursive_directory_iterator>) {
-        if (folder) it.disable_recursion_pending();
-      }
-      continue;
-    }
-    if (!folder) paths.push_back(entry.path().string());
+// The names of the files below a folder (relative to it), in one string
+// one after another.
+class Names {
+ public:
+  void Add(std::string_view folder, const char* name) {
+    const std::size_t begin = text_.size();
+    text_.append(folder).append(name);
+    spans_.push_back({begin, text_.size() - begin});
   }
-  if (error) return {};
-  return paths;
+
+  // In byte order. A name's first eight bytes, as one number, order most
+  // pairs without a call to compare them.
+  std::vector<std::string_view> Sorted() const {
+    struct Key {
+      std::uint64_t head;
+      std::string_view name;
+    };
+    std::vector<Key> keys;
+    keys.reserve(spans_.size());
+    for (const auto& [begin, size] : spans_) {
+      const std::string_view name(text_.data() + begin, size);
+      std::uint64_t head = 0;
+      for (std::size_t i = 0; i < sizeof head; ++i) {
+        const auto byte = i < size ? static_cast<unsigned char>(name[i]) : 0u;
+        head = head << 8 | byte;
+      }
+      keys.push_back({head, name});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      return a.head != b.head ? a.head < b.head : a.name < b.name;
+    });
+    std::vector<std::string_view> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& key : keys) sorted.push_back(key.name);
+    return sorted;
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // where each name is in text_
+};
+
+// Adds the files of the folder at root + relative to names; the
+// subfolders' too when recursive. False with error set when a folder cannot
+// be read.
+bool ListInto(const std::string& root, const std::string& relative, bool recursive, Names& names,
+              std::error_code& error) {
+  const OpenFolder folder(opendir((root + relative).c_str()));
+  if (!folder) {
+    error.assign(errno, std::generic_category());
+    return false;
+  }
+  std::vector<std::string> subfolders;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(folder.get());
+    if (entry == nullptr) break;
+    if (entry->d_name[0] == '.') continue;  // hidden, and the folder itself and its parent
+    const EntryKind kind = KindOf(folder.get(), *entry);
+    if (!kind.folder) {
+      names.Add(relative, entry->d_name);
+    } else if (recursive && kind.goneInto) {
+      subfolders.push_back(relative + entry->d_name + '/');
+    }
+  }
+  if (errno != 0) {
+    error.assign(errno, std::generic_category());
+    return false;
+  }
+  for (const std::string& subfolder : subfolders) {
+    if (!ListInto(root, subfolder, recursive, names, error)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -39,11 +122,24 @@ std::vector<std::string> Listed(Iterator entries, std::error_code& error) {
 std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
                                        std::error_code& error) {
   error.clear();
-  std::vector<std::string> paths =
-      recursive ? Listed(fs::recursive_directory_iterator(folder, error), error)
-                : Listed(fs::directory_iterator(folder, error), error);
-  std::sort(paths.begin(), paths.end());
+  const std::string root = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+  Names names;
+  if (!ListInto(root, {}, recursive, names, error)) return {};
+  // The names below the folder sort as the whole paths do: they share the
+  // folder's.
+  const std::vector<std::string_view> sorted = names.Sorted();
+  std::vector<std::string> paths(sorted.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    paths[i].reserve(root.size() + sorted[i].size());
+    paths[i].append(root).append(sorted[i]);
+  }
   return paths;
+}
+
+void OwnFileTable() {
+  // Where the system refuses, the thread keeps the shared table: slower, the
+  // same results.
+  unshare(CLONE_FILES);
 }
 
 }  // namespace ferrovane::batch

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "batch/batch_engine.h"
@@ -38,10 +39,18 @@ struct RunFile {
 std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
                                        std::error_code& error);
 
+// Gives the calling thread a file table of its own (a copy of the
+// process's), so that its opens and closes do not take the lock that every
+// thread of the process shares. Only for a thread that hands no descriptor
+// to another and opens none that must outlive it.
+void OwnFileTable();
+
 template <typename Result, typename Make, typename Consume>
 bool RunFiles(const std::vector<std::string>& paths, Make make, Consume consume,
               const BatchOptions& options = {}) {
-  const auto makeWorker = [&paths, &make] {
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto makeWorker = [&paths, &make, caller] {
+    if (std::this_thread::get_id() != caller) OwnFileTable();
     return [&paths, &make](std::size_t index, Result& out) {
       RunFile run{&paths[index], LoadDesignFile(paths[index]), {}};
       if (!run.file.error) run.statblock = RunDesign(run.file.inputs);

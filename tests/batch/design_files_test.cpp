@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +29,7 @@ class DesignFolder : public testing::Test {
     Write("sub/deeper/e.design", "NameEdit=Ee\n");
     Write(".hidden-folder/f.design", "NameEdit=Eff\n");
     fs::create_symlink("nowhere", root_ / "broken.design");
+    fs::create_directory_symlink("sub", root_ / "link-to-sub");  // neither listed nor gone into
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -49,6 +51,31 @@ TEST_F(DesignFolder, ListsEveryFileButHiddenOnesInNameOrder) {
       FilesInFolder(root_.string(), true, error),
       (std::vector<std::string>{Path("a.design"), Path("b.design"), Path("broken.design"),
                                 Path("c.txt"), Path("sub/d.design"), Path("sub/deeper/e.design")}));
+}
+
+// Names that share their first bytes, or are shorter than others they
+// begin, or hold bytes past ASCII, in the byte order of the whole path.
+TEST_F(DesignFolder, OrdersNamesByEveryByte) {
+  const std::vector<std::string> names = {"weapon-10.design",
+                                          "weapon-1.design",
+                                          "weapon-1",
+                                          "weapon",
+                                          "weapon-",
+                                          "weapons",
+                                          "w",
+                                          "\xc3\xa9t\xc3\xa9",
+                                          "Zed",
+                                          "zed-beam-rifle-mk2",
+                                          "zed-beam-rifle-mk1"};
+  fs::remove_all(root_);
+  fs::create_directories(root_);
+  for (const std::string& name : names) Write(name, "NameEdit=x\n");
+  std::vector<std::string> expected;
+  for (const std::string& name : names) expected.push_back(Path(name));
+  std::sort(expected.begin(), expected.end());
+  std::error_code error;
+  EXPECT_EQ(FilesInFolder(root_.string(), false, error), expected);
+  EXPECT_EQ(FilesInFolder(root_.string() + "/", false, error), expected);
 }
 
 TEST_F(DesignFolder, SaysWhyAFolderCannotBeListed) {
