@@ -14,10 +14,12 @@ constexpr std::array<TableColumn, 3> kMoreColumns = {{
     {"DR", TableOwn::Stat, Stat::DR},
 }};
 
-std::string ErrorText(const RunFile& run) {
-  if (run.file.error) return run.file.error->message;
-  if (run.statblock.error) return *run.statblock.error + ".";
-  return {};
+void AppendErrorText(const RunFile& run, std::string& out) {
+  if (run.file.error) {
+    out += run.file.error->message;
+  } else if (run.statblock.error) {
+    out.append(*run.statblock.error).append(".");
+  }
 }
 
 }  // namespace
@@ -32,20 +34,31 @@ std::optional<TableColumn> TableColumnNamed(std::string_view label) {
   return std::nullopt;
 }
 
-std::string TableCell(const TableColumn& column, const RunFile& run, const StatTexts& texts) {
+void AppendTableCell(const TableColumn& column, const RunFile& run, const StatTexts& texts,
+                     std::string& out) {
   switch (column.own) {
     case TableOwn::Name:
-      return std::string(run.statblock.lines.Name());
+      out += run.statblock.lines.Name();
+      return;
     case TableOwn::File:
-      return *run.path;
+      out += *run.path;
+      return;
     case TableOwn::TL:
-      return std::string(run.statblock.lines.TL());
+      out += run.statblock.lines.TL();
+      return;
     case TableOwn::Error:
-      return ErrorText(run);
+      AppendErrorText(run, out);
+      return;
     case TableOwn::Stat:
-      break;
+      out += texts[static_cast<std::size_t>(column.stat)];
+      return;
   }
-  return std::string(texts[static_cast<std::size_t>(column.stat)]);
+}
+
+std::string TableCell(const TableColumn& column, const RunFile& run, const StatTexts& texts) {
+  std::string cell;
+  AppendTableCell(column, run, texts, cell);
+  return cell;
 }
 
 std::optional<double> TableNumber(const TableColumn& column, const RunFile& run) {

@@ -53,6 +53,10 @@ std::optional<TableColumn> TableColumnNamed(std::string_view label);
 // main lines' texts of its statblock (MainLineTexts). The message is the
 // reader's, or the run's with a full stop, as the window's box shows it.
 std::string TableCell(const TableColumn& column, const RunFile& run, const StatTexts& texts);
+// The same appended to out: a row that reuses its cells' strings from file
+// to file allocates nothing once they have grown.
+void AppendTableCell(const TableColumn& column, const RunFile& run, const StatTexts& texts,
+                     std::string& out);
 
 // The number the column sorts the row by: a stat's SortValue, the tech
 // level where it is a number; empty for the other columns and where the run

@@ -4,6 +4,8 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -84,7 +86,7 @@ struct Row {
 // their place. A folder that cannot be listed is a row of its own.
 struct Listing {
   std::vector<std::string> paths;
-  std::vector<std::optional<std::string>> unlisted;  // by path: why its folder was not read
+  std::map<std::size_t, std::string> unlisted;  // by place in paths: why that folder was not read
 };
 
 Listing ListFiles(const TableOptions& options) {
@@ -93,18 +95,17 @@ Listing ListFiles(const TableOptions& options) {
     std::error_code error;
     if (!std::filesystem::is_directory(operand, error)) {
       listing.paths.push_back(operand);
-      listing.unlisted.emplace_back();
       continue;
     }
     std::vector<std::string> files = batch::FilesInFolder(operand, options.recursive, error);
     if (error) {
+      listing.unlisted.emplace(listing.paths.size(), "cannot list the folder: " + error.message());
       listing.paths.push_back(operand);
-      listing.unlisted.emplace_back("cannot list the folder: " + error.message());
-      continue;
-    }
-    for (std::string& file : files) {
-      listing.paths.push_back(std::move(file));
-      listing.unlisted.emplace_back();
+    } else if (listing.paths.empty()) {
+      listing.paths = std::move(files);
+    } else {
+      listing.paths.insert(listing.paths.end(), std::make_move_iterator(files.begin()),
+                           std::make_move_iterator(files.end()));
     }
   }
   return listing;
@@ -112,9 +113,10 @@ Listing ListFiles(const TableOptions& options) {
 
 void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
   const batch::StatTexts texts = batch::MainLineTexts(run.statblock.lines);
-  row.cells.clear();
-  for (const TableColumn& column : options.columns) {
-    row.cells.push_back(batch::TableCell(column, run, texts));
+  row.cells.resize(options.columns.size());
+  for (std::size_t i = 0; i < options.columns.size(); ++i) {
+    row.cells[i].clear();
+    batch::AppendTableCell(options.columns[i], run, texts, row.cells[i]);
   }
   row.code = run.file.error ? kUnread : run.statblock.Completed() ? kComplete : kStopped;
   row.number.reset();
@@ -123,7 +125,7 @@ void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
   const TableColumn& sort = *options.sort;
   row.number = batch::TableNumber(sort, run);
   if (sort.own != TableOwn::Stat && sort.own != TableOwn::TL) {
-    row.text = batch::TableCell(sort, run, texts);
+    batch::AppendTableCell(sort, run, texts, row.text);
   }
 }
 
@@ -255,7 +257,10 @@ int RunTable(const TableOptions& options) {
   batch::RunFiles<Row>(
       listing.paths,
       [&](std::size_t index, batch::RunFile& run, Row& row) {
-        if (listing.unlisted[index]) run.file.error = LoadError{*listing.unlisted[index], {}};
+        if (const auto unlisted = listing.unlisted.find(index);
+            unlisted != listing.unlisted.end()) {
+          run.file.error = LoadError{unlisted->second, {}};
+        }
         FillRow(options, run, row);
         row.line.clear();
         if (streams) AppendRow(options, row, row.line);
@@ -264,7 +269,7 @@ int RunTable(const TableOptions& options) {
         code = std::max(code, row.code);
         out.Add(row);
       },
-      {.jobs = options.jobs, .pendingPerThread = batch::BatchOptions::kManyPending / 4});
+      {.jobs = options.jobs});
   out.Finish();
   return code;
 }
