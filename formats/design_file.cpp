@@ -1,5 +1,7 @@
 #include "formats/design_file.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -153,9 +155,11 @@ DesignFile Refused(std::size_t line, const std::string& problem) {
 // WriteDesignFile writes it, "Name=value\n" with the value in its plainest
 // form (a flag 0 or 1, a choice of one or two digits or -1, a text without
 // a carriage return): the length of the line with its end, or 0 when it is
-// any other line, which ReadLines then reads in full.
+// any other line, which ReadLines then reads in full. A byte at a time:
+// ReadPlainLine's way where fewer bytes are left than it loads at once.
 template <std::size_t I>
-std::size_t ReadPlainLine(const char* at, const char* last, DesignInputs& inputs) {
+[[gnu::noinline]] std::size_t ReadPlainLineByBytes(const char* at, const char* last,
+                                                   DesignInputs& inputs) {
   constexpr const ControlSpec& spec = kControls[I];
   constexpr std::size_t name = spec.name().size();
   const auto left = static_cast<std::size_t>(last - at);
@@ -203,6 +207,186 @@ std::size_t ReadPlainLine(const char* at, const char* last, DesignInputs& inputs
   }
 }
 
+__m128i Load16(const char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The bytes of the plain lines of the controls from index First to End,
+// one after the other, that are the same whatever their values: each name
+// and '=', and for a flag or a choice the line's end after its one digit (a
+// flag's digit, '0' or '1', with its lowest bit left out). Compared sixteen
+// bytes at a time where `mask` is set, the last chunk ending with the last
+// byte of the shape.
+constexpr std::size_t ShapeSize(std::size_t first, std::size_t end) {
+  std::size_t size = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    size += kControls[i].name().size() + (kControls[i].kind == ControlKind::Text ? 1 : 3);
+  }
+  return size;
+}
+
+template <std::size_t Size>
+struct Shape {
+  static constexpr std::size_t kChunks = Size <= 16 ? 1 : (Size + 15) / 16;
+  // The bytes there must be to load every chunk.
+  static constexpr std::size_t kLoaded = std::max<std::size_t>(Size, 16);
+  // Where chunk k is loaded from.
+  static constexpr std::size_t ChunkAt(std::size_t k) { return std::min(16 * k, kLoaded - 16); }
+
+  alignas(16) std::array<std::uint8_t, 16 * kChunks> bytes{};
+  alignas(16) std::array<std::uint8_t, 16 * kChunks> mask{};
+};
+
+template <std::size_t First, std::size_t End>
+constexpr auto MakeShape() {
+  using LinesShape = Shape<ShapeSize(First, End)>;
+  std::array<std::uint8_t, LinesShape::kLoaded> bytes{};
+  std::array<std::uint8_t, LinesShape::kLoaded> mask{};
+  std::size_t at = 0;
+  const auto put = [&](char byte, std::uint8_t bits) {
+    bytes[at] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(byte) & bits);
+    mask[at++] = bits;
+  };
+  for (std::size_t i = First; i < End; ++i) {
+    const ControlSpec& spec = kControls[i];
+    for (const char c : spec.name()) put(c, 0xFF);
+    put('=', 0xFF);
+    if (spec.kind == ControlKind::Flag) put('0', 0xFE);
+    if (spec.kind == ControlKind::Choice) put('0', 0x00);
+    if (spec.kind != ControlKind::Text) put('\n', 0xFF);
+  }
+  LinesShape shape;
+  for (std::size_t k = 0; k < LinesShape::kChunks; ++k) {
+    for (std::size_t b = 0; b < 16; ++b) {
+      shape.bytes[16 * k + b] = bytes[LinesShape::ChunkAt(k) + b];
+      shape.mask[16 * k + b] = mask[LinesShape::ChunkAt(k) + b];
+    }
+  }
+  return shape;
+}
+
+template <std::size_t First, std::size_t End>
+inline constexpr auto kShape = MakeShape<First, End>();
+
+// Whether the bytes at `at`, the shape's kLoaded of them there to read, have
+// the shape of the plain lines of the controls from First to End.
+template <std::size_t First, std::size_t End>
+bool HasShape(const char* at) {
+  constexpr const auto& shape = kShape<First, End>;
+  using LinesShape = std::remove_cvref_t<decltype(shape)>;
+  const auto same = [at](std::size_t k) {
+    const auto* mask = reinterpret_cast<const __m128i*>(shape.mask.data() + 16 * k);
+    const auto* bytes = reinterpret_cast<const __m128i*>(shape.bytes.data() + 16 * k);
+    return _mm_cmpeq_epi8(_mm_and_si128(Load16(at + LinesShape::ChunkAt(k)), _mm_load_si128(mask)),
+                          _mm_load_si128(bytes));
+  };
+  return [&]<std::size_t... K>(std::index_sequence<K...>) {
+    __m128i equal = _mm_set1_epi8(-1);
+    ((equal = _mm_and_si128(equal, same(K))), ...);
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+  }
+  (std::make_index_sequence<LinesShape::kChunks>{});
+}
+
+template <std::size_t First, std::size_t End>
+constexpr bool HasRoomFor(const char* at, const char* last) {
+  return static_cast<std::size_t>(last - at) >= Shape<ShapeSize(First, End)>::kLoaded;
+}
+
+// The length of the text value at `value` up to the line's end, looked at
+// sixteen bytes at a time, when it is plain: ASCII with no byte below 14
+// (a tab, a carriage return, a NUL) before its end '\n', found in the whole
+// chunks there are, and no longer than a text may be; npos for any other,
+// which ReadPlainLineByBytes reads. One signed compare finds the end and
+// every byte past ASCII at once.
+static_assert((kMaxTextLength + 1) % 16 == 0, "the chunks of a text end where its room does");
+
+std::size_t PlainTextLength(const char* value, const char* last) {
+  const __m128i belowPlain = _mm_set1_epi8(14);
+  for (std::size_t length = 0; length + 16 <= kMaxTextLength + 1; length += 16) {
+    if (static_cast<std::size_t>(last - value) - length < 16) break;
+    const __m128i chunk = Load16(value + length);
+    const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(chunk, belowPlain)));
+    if (stops == 0) continue;
+    const std::size_t end = length + static_cast<std::size_t>(__builtin_ctz(stops));
+    if (value[end] != '\n') break;
+    return end;
+  }
+  return std::string_view::npos;
+}
+
+// Sets a text to a value in a file's bytes (never the text's own, so that
+// nothing overlaps); out of line, so that each control's step stays short.
+[[gnu::noinline]] void SetPlainText(std::string& text, const char* value, std::size_t length) {
+  text.clear();
+  text.append(value, length);
+}
+
+// ReadPlainLineByBytes with the line's fixed bytes compared in one or two
+// sixteen-byte chunks and a text's value scanned sixteen bytes at a time:
+// the same lines read, to the same values.
+template <std::size_t I>
+std::size_t ReadPlainLine(const char* at, const char* last, DesignInputs& inputs) {
+  constexpr const ControlSpec& spec = kControls[I];
+  constexpr std::size_t name = spec.name().size();
+  if (!HasRoomFor<I, I + 1>(at, last)) return ReadPlainLineByBytes<I>(at, last, inputs);
+  if constexpr (spec.kind == ControlKind::Flag) {
+    if (!HasShape<I, I + 1>(at)) return 0;
+    inputs.*spec.flag = (at[name + 1] & 1) != 0;
+    return name + 3;
+  } else if constexpr (spec.kind == ControlKind::Choice) {
+    // One digit here; two digits and -1 byte by byte.
+    constexpr auto digits = static_cast<unsigned>(std::min<std::size_t>(spec.items.size(), 10));
+    const unsigned digit = static_cast<unsigned char>(at[name + 1]) - unsigned{'0'};
+    if (!HasShape<I, I + 1>(at) || digit >= digits) {
+      return ReadPlainLineByBytes<I>(at, last, inputs);
+    }
+    inputs.*spec.choice = static_cast<int>(digit);
+    return name + 3;
+  } else {
+    if (!HasShape<I, I + 1>(at)) return 0;
+    const char* const value = at + name + 1;
+    const std::size_t length = PlainTextLength(value, last);
+    if (length == std::string_view::npos) return ReadPlainLineByBytes<I>(at, last, inputs);
+    SetPlainText(inputs.*spec.text, value, length);
+    return name + 2 + length;
+  }
+}
+
+// The flags read together from each control's index: the run of flags that
+// starts there, up to the next control of another kind and at most
+// kFlagsAtOnce of them; the control alone where no such run starts.
+constexpr std::size_t kFlagsAtOnce = 16;
+
+constexpr auto kFlagRunEnds = [] {
+  std::array<std::size_t, kControlCount + 1> ends{};
+  for (std::size_t i = 0; i <= kControlCount; ++i) ends[i] = i + 1;
+  for (std::size_t i = 0; i < kControlCount;) {
+    std::size_t end = i;
+    while (end < kControlCount && end - i < kFlagsAtOnce &&
+           kControls[end].kind == ControlKind::Flag) {
+      ++end;
+    }
+    if (end > i) ends[i] = end;
+    i = std::max(end, i + 1);
+  }
+  return ends;
+}();
+
+// Reads the plain lines of the flags from First to End at once: whether
+// they were there, each "Name=0" or "Name=1" in table order.
+template <std::size_t First, std::size_t End>
+bool ReadFlagRun(const char* at, const char* last, DesignInputs& inputs) {
+  if (!HasRoomFor<First, End>(at, last) || !HasShape<First, End>(at)) return false;
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    ((inputs.*kControls[First + K].flag =
+          (at[ShapeSize(First, First + K) + kControls[First + K].name().size() + 1] & 1) != 0),
+     ...);
+  }
+  (std::make_index_sequence<End - First>{});
+  return true;
+}
+
 // Where a run of plain lines stopped: at the line not read as one, which
 // would be the control of that index's.
 struct PlainRunEnd {
@@ -215,12 +399,19 @@ struct PlainRunEnd {
 // control already named, whose line is then a bad one). Each control's step
 // is a function of its own ending in a jump to the next one's, the place in
 // the text passed on in a register: a file written by WriteDesignFile is
-// read by straight code, with no branch it cannot predict.
+// read by straight code, with no branch it cannot predict. A run of flags
+// is read in one step where it starts, when all its lines are plain.
 template <std::size_t I>
 [[gnu::noinline]] PlainRunEnd ReadPlainRun(const char* at, const char* last, std::size_t limit,
                                            DesignInputs& inputs) {
   if constexpr (I < kControlCount) {
-    if (I < limit && at != last) {
+    constexpr std::size_t runEnd = kFlagRunEnds[I];
+    if constexpr (runEnd > I + 1) {
+      if (runEnd <= limit && ReadFlagRun<I, runEnd>(at, last, inputs)) {
+        return ReadPlainRun<runEnd>(at + ShapeSize(I, runEnd), last, limit, inputs);
+      }
+    }
+    if (I < limit) {
       if (const std::size_t length = ReadPlainLine<I>(at, last, inputs)) {
         return ReadPlainRun<I + 1>(at + length, last, limit, inputs);
       }
@@ -269,6 +460,27 @@ class Seen {
   std::size_t end_ = 0;
 };
 
+// The length of the comment line that `content` starts with, its end
+// included, when every byte of it is ASCII and none is NUL, looked at sixteen
+// bytes at a time; 0 when it is not such a line or its end is not found in
+// whole chunks, for ReadLines to look at it in full.
+std::size_t PlainCommentLength(std::string_view content) {
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (std::size_t at = 0; at + 16 <= content.size(); at += 16) {
+    const __m128i chunk = Load16(content.data() + at);
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, newline)));
+    const auto notText =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, nul))));
+    if (ends != 0) {
+      const unsigned before = (ends & (0U - ends)) - 1;
+      return (notText & before) == 0 ? at + static_cast<std::size_t>(__builtin_ctz(ends)) + 1 : 0;
+    }
+    if (notText != 0) return 0;
+  }
+  return 0;
+}
+
 // Reads the lines of `content` into `file`; the first bad line refuses it,
 // a line that is not UTF-8 text (or holds a NUL byte) among them. A plain
 // line is text by what it is read as (a name, a digit, a text whose bytes
@@ -280,6 +492,13 @@ void ReadLines(std::string_view content, DesignFile& file) {
   while (!content.empty()) {
     // A comment line is only looked at for text.
     const bool comment = content.front() == '#';
+    if (comment) {
+      if (const std::size_t length = PlainCommentLength(content)) {
+        ++lineNumber;
+        content.remove_prefix(length);
+        continue;
+      }
+    }
     // The controls after the last one read are tried first, as a file
     // written by WriteDesignFile names them in table order.
     if (!comment && expected < kControlCount && !seen[expected]) {

@@ -188,6 +188,14 @@ TEST(DesignFile, RefusesATextLongerThanAnEditHolds) {
     if (error.empty()) {
       EXPECT_EQ(file.inputs.NameEdit, name);
     }
+    // The same text on the first line, as a file in table order has it.
+    const DesignFile inOrder =
+        ReadDesignFile("NameEdit=" + name + "\nDamEdit=4\nDisposable=0\nConfigurationBox=1\n");
+    EXPECT_EQ(ErrorOf(inOrder), error.empty() ? "" : "design file line 1" + error.substr(18))
+        << name.size() << " bytes, first";
+    if (error.empty()) {
+      EXPECT_EQ(inOrder.inputs.NameEdit, name);
+    }
   }
 }
 
@@ -348,12 +356,20 @@ TEST(DesignFile, ReadsEveryFileAsThePlainestReaderDoes) {
                                            "\xE9",
                                            std::string("a\0b", 3),
                                            "Zap\rGun",
-                                           "\xC3\xA9t\xC3\xA9"};
+                                           "\xC3\xA9t\xC3\xA9",
+                                           "Sunforge Plasma Rifle Mark II",
+                                           "tab\tin a text",
+                                           "sixteen bytes in\xC3\xA9 a chunk",
+                                           "seventeen bytes i\xE9",
+                                           "a text of more than sixteen\rbytes"};
+  const std::string names[] = {"Sunforge Plasma Rifle", "Z",
+                               "A name of forty bytes or so, in chunks:)", "Zap\tGun",
+                               "Fusil \xC3\xA0 plasma de campagne"};
   std::mt19937_64 random(27);
   const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
   for (int round = 0; round < 20000; ++round) {
     DesignInputs start;
-    start.NameEdit = round % 2 == 0 ? "Sunforge Plasma Rifle" : "Z";
+    start.NameEdit = names[pick(std::size(names))];
     start.BeamTypeBox = static_cast<int>(pick(21));
     std::vector<std::string> lines;
     const std::string written = WriteDesignFile(start);
@@ -403,5 +419,32 @@ TEST(DesignFile, ReadsEveryFileAsThePlainestReaderDoes) {
     ASSERT_EQ(Named(file), want.named) << content;
   }
 }
+
+// Every field away from its start value, the file cut at every byte: the
+// lines near the end of the text, with fewer bytes left than are looked at
+// at once, read as the plainest reader reads them.
+TEST(DesignFile, ReadsAFileCutAnywhereAsThePlainestReaderDoes) {
+  DesignInputs in;
+  for (const ControlSpec& spec : kControls) {
+    VisitField(spec, in,
+               Overloaded{[](std::string& text) { text = text.empty() ? "A Gun" : text + "1"; },
+                          [](bool& flag) { flag = !flag; },
+                          [&spec](int& choice) {
+                            choice = static_cast<int>(spec.items.size()) - 1 - (choice == 0);
+                          }});
+  }
+  const std::string written = WriteDesignFileWithHeader(in);
+  for (std::size_t size = 0; size <= written.size(); ++size) {
+    const std::string content = written.substr(0, size);
+    const DesignFile file = ReadDesignFile(content);
+    const oracle::Reading want = oracle::Read(content);
+    ASSERT_EQ(ErrorOf(file), want.error) << content;
+    if (!want.error.empty()) continue;
+    ASSERT_EQ(file.inputs, want.inputs) << content;
+    ASSERT_EQ(Named(file), want.named) << content;
+  }
+  EXPECT_EQ(ReadDesignFile(written).inputs, in);
+}
+
 }  // namespace
 }  // namespace ferrovane
