@@ -32,14 +32,23 @@ class DescriptorOutput : public std::streambuf {
     return traits_type::not_eof(c);
   }
   int sync() override { return Drain() ? 0 : -1; }
+  // A text that does not fit the buffer's room is written straight after
+  // what the buffer holds, when it would fill the buffer on its own.
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    if (size <= epptr() - pptr() || size < static_cast<std::streamsize>(buffer_.size())) {
+      return std::streambuf::xsputn(text, size);
+    }
+    if (!Drain() || !WriteAll(text, static_cast<std::size_t>(size))) return 0;
+    return size;
+  }
 
  private:
   void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
-  bool Drain() {
-    const char* next = pbase();
-    while (error_ == 0 && next < pptr()) {
-      const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
+  bool WriteAll(const char* next, std::size_t size) {
+    const char* const end = next + size;
+    while (error_ == 0 && next < end) {
+      const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(end - next));
       if (written < 0 && errno == EINTR) continue;
       if (written < 0) {
         error_ = errno;
@@ -47,6 +56,11 @@ class DescriptorOutput : public std::streambuf {
         next += written;
       }
     }
+    return error_ == 0;
+  }
+
+  bool Drain() {
+    WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
     Reset();
     return error_ == 0;
   }

@@ -65,7 +65,7 @@ int DesignOne(const std::string& path, bool several, StatblockWriter& writer) {
   const Statblock statblock = RunDesign(inputs);
   writer.Write(path, statblock, inputs);
   if (statblock.error) {
-    std::cout.flush();
+    writer.Flush();
     ReportError(prefix + *statblock.error + ".");
     return 1;
   }

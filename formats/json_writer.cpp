@@ -115,6 +115,40 @@ std::size_t PlainPrefix(std::string_view text) {
   }
 }
 
+void Store(char* at, std::uint64_t word) {
+  std::memcpy(at, &word, sizeof word);
+}
+
+// CopyPlain of a text shorter than sixteen bytes: one that needs no escape
+// looked at and copied as two overlapping words (or halves of one).
+std::size_t CopyShortPlain(char* out, std::string_view text) {
+  const std::size_t size = text.size();
+  const char* const from = text.data();
+  if (size >= 8) {
+    const std::uint64_t first = Load(from);
+    const std::uint64_t last = Load(from + size - 8);
+    if ((SpecialBytes(first) | SpecialBytes(last)) == 0) {
+      Store(out, first);
+      Store(out + size - 8, last);
+      return size;
+    }
+  } else if (size >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + size - 4, 4);
+    const std::uint64_t both = first | std::uint64_t{last} << 32;
+    if (SpecialBytes(both) == 0) {
+      Store(out, both);
+      std::memcpy(out + size - 4, &last, 4);
+      return size;
+    }
+  }
+  const std::size_t plain = PlainPrefix(text);
+  Copy(out, from, plain);
+  return plain;
+}
+
 // One bit for each of the sixteen bytes that JSON does not take as it is or
 // that is past ASCII: a signed compare below 0x20 catches both.
 unsigned SpecialBytes16(__m128i chunk) {
@@ -131,11 +165,7 @@ unsigned SpecialBytes16(__m128i chunk) {
 // length may be written too, inside the text's room.
 std::size_t CopyPlain(char* out, std::string_view text) {
   const std::size_t size = text.size();
-  if (size < 16) {
-    const std::size_t plain = PlainPrefix(text);
-    Copy(out, text.data(), plain);
-    return plain;
-  }
+  if (size < 16) return CopyShortPlain(out, text);
   std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
@@ -185,81 +215,49 @@ char* Escaped(char* out, std::string_view text) {
 constexpr std::string_view kBlanks =
     "                                                                ";
 
+// Text that is not UTF-8 as the library writes it, the bad bytes replaced.
+std::string Replaced(std::string_view text) {
+  return nlohmann::ordered_json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 void JsonWriter::Grow(std::size_t size) {
   // Steps of what is being written, not of all `out_` holds: a statblock
   // appended to a long buffer of others fills no more than its own room.
-  const std::size_t written = end_ - begin_;
-  out_.resize(end_ + std::max({written, size, std::size_t{1} << 13}));
+  const std::size_t end = TextEnd();
+  const std::size_t written = end - begin_;
+  out_.resize(end + std::max({written, size, std::size_t{1} << 13}));
+  at_ = out_.data() + end;
+  limit_ = out_.data() + out_.size();
 }
 
 void JsonWriter::Put(std::string_view text) {
   Copy(Room(text.size()), text.data(), text.size());
-  end_ += text.size();
+  at_ += text.size();
 }
 
-void JsonWriter::NewLine(int level) {
+void JsonWriter::NewLine() {
   // The blanks written 16 at a time, in room made for them.
-  const auto blanks = static_cast<std::size_t>(2 * (depth_ + level));
-  char* const out = Room(1 + blanks + 16);
+  char* const out = Room(1 + blanks_ + 16);
   out[0] = '\n';
-  for (std::size_t done = 0; done < blanks; done += 16)
+  for (std::size_t done = 0; done < blanks_; done += 16)
     std::memcpy(out + 1 + done, kBlanks.data(), 16);
-  end_ += 1 + blanks;
+  at_ = out + 1 + blanks_;
 }
 
-char* JsonWriter::Separate(std::size_t more) {
-  bool& empty = empty_[static_cast<std::size_t>(level_)];
-  const std::size_t blanks = indented_ ? static_cast<std::size_t>(2 * (depth_ + level_)) : 0;
-  char* out = Room(2 + blanks + 16 + more);
-  if (!empty) *out++ = ',';
-  empty = false;
-  if (indented_) {
-    *out++ = '\n';
-    for (std::size_t done = 0; done < blanks; done += 16)
-      std::memcpy(out + done, kBlanks.data(), 16);
-    out += blanks;
-  }
-  return out;
+char* JsonWriter::DeepSeparate(std::size_t first, std::size_t more) {
+  char* out = Room(2 + blanks_ + 16 + more);
+  if (first == 0) *out++ = ',';
+  *out++ = '\n';
+  for (std::size_t done = 0; done < blanks_; done += 16)
+    std::memcpy(out + done, kBlanks.data(), 16);
+  return out + blanks_;
 }
 
-void JsonWriter::BeforeValue() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  if (level_ == 0) return;
-  End(Separate(0));
-}
-
-void JsonWriter::Open(char bracket) {
-  BeforeValue();
-  Put(bracket);
-  ++level_;
-  empty_[static_cast<std::size_t>(level_)] = true;
-}
-
-void JsonWriter::Close(char bracket) {
-  const bool empty = empty_[static_cast<std::size_t>(level_)];
-  --level_;
-  if (indented_ && !empty) NewLine(level_);
-  Put(bracket);
-}
-
-void JsonWriter::Key(std::string_view key) {
-  if (afterKey_ || level_ == 0 || PlainPrefix(key) != key.size()) {
-    String(key);
-    Put(indented_ ? std::string_view(": ") : std::string_view(":"));
-    afterKey_ = true;
-    return;
-  }
-  PlainKey(key);
-}
-
-char* JsonWriter::WriteKey(std::string_view key, std::size_t value) {
-  // What goes before the key, the key and what follows it made in one go.
-  char* out = Separate(key.size() + 4 + value);
+char* JsonWriter::MemberAt(std::string_view key, std::size_t more) {
+  char* out = Separate(key.size() + 4 + more);
   *out++ = '"';
   Copy(out, key.data(), key.size());
   out += key.size();
@@ -269,42 +267,62 @@ char* JsonWriter::WriteKey(std::string_view key, std::size_t value) {
   return out;
 }
 
-void JsonWriter::PlainKey(std::string_view key) {
-  End(WriteKey(key, 0));
+void JsonWriter::StringAt(char* at, std::string_view text) {
+  *at = '"';
+  if (char* const end = Escaped(at + 1, text); end != nullptr) {
+    *end = '"';
+    at_ = end + 1;
+    return;
+  }
+  at_ = at;
+  Put(Replaced(text));
+}
+
+void JsonWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (level_ == 0) return;
+  at_ = Separate(0);
+}
+
+void JsonWriter::Open(char bracket) {
+  BeforeValue();
+  Put(bracket);
+  ++level_;
+  blanks_ += 2;
+  first_ = true;
+}
+
+void JsonWriter::Close(char bracket) {
+  const bool empty = first_;
+  --level_;
+  blanks_ -= 2;
+  first_ = false;
+  if (indented_ && !empty) NewLine();
+  Put(bracket);
+}
+
+void JsonWriter::Key(std::string_view key) {
+  if (afterKey_ || level_ == 0 || PlainPrefix(key) != key.size()) {
+    String(key);
+    Put(indented_ ? std::string_view(": ") : std::string_view(":"));
+  } else {
+    at_ = MemberAt(key, 0);
+  }
   afterKey_ = true;
-}
-
-void JsonWriter::PlainMember(std::string_view key, bool value) {
-  char* const out = WriteKey(key, 5);
-  std::memcpy(out, value ? "true" : "false", 5);
-  End(out + (value ? 4 : 5));
-}
-
-void JsonWriter::PlainMember(std::string_view key, std::int64_t value) {
-  char* const out = WriteKey(key, 24);
-  End(std::to_chars(out, out + 24, value).ptr);
 }
 
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
-  char* const begin = Room(6 * text.size() + 2);
-  char* out = begin;
-  *out++ = '"';
-  out = Escaped(out, text);
-  if (out != nullptr) {
-    *out++ = '"';
-    end_ += static_cast<std::size_t>(out - begin);
-    return;
-  }
-  // Text that is not UTF-8: the library's own replacement of the bad bytes.
-  Put(nlohmann::ordered_json(std::string(text))
-          .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  StringAt(Room(6 * text.size() + 2), text);
 }
 
 void JsonWriter::Int(std::int64_t value) {
   BeforeValue();
   char* const begin = Room(24);
-  end_ += static_cast<std::size_t>(std::to_chars(begin, begin + 24, value).ptr - begin);
+  at_ = std::to_chars(begin, begin + 24, value).ptr;
 }
 
 void JsonWriter::Double(double value) {
@@ -314,7 +332,7 @@ void JsonWriter::Double(double value) {
     return;
   }
   char* const begin = Room(64);
-  end_ += static_cast<std::size_t>(nlohmann::detail::to_chars(begin, begin + 64, value) - begin);
+  at_ = nlohmann::detail::to_chars(begin, begin + 64, value);
 }
 
 void JsonWriter::Bool(bool value) {

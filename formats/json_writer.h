@@ -7,11 +7,44 @@
 // place of the bad bytes; doubles are written in its shortest form.
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace ferrovane {
+
+// A member's key known when the program is built, printable ASCII without
+// '"' or '\\': kept quoted and followed by ": " in a slot of fixed size, so
+// that it is written by one copy of the whole slot. The slot's last byte
+// holds the length of that text.
+class alignas(32) JsonKey {
+ public:
+  static constexpr std::size_t kSlot = 32;
+  static constexpr std::size_t kMaxLength = kSlot - 5;
+
+  consteval explicit JsonKey(std::string_view key) {
+    if (key.size() > kMaxLength) throw "a key too long for its slot";
+    std::size_t at = 0;
+    text_[at++] = '"';
+    for (const char c : key) {
+      if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') throw "a key that needs an escape";
+      text_[at++] = c;
+    }
+    for (const char c : std::string_view("\": ")) text_[at++] = c;
+    text_[kSlot - 1] = static_cast<char>(at);
+  }
+
+  const char* Slot() const { return text_.data(); }
+  // The length of the quoted key with ": ", or with ':' alone when compact.
+  std::size_t Length(bool indented) const {
+    return static_cast<std::size_t>(text_[kSlot - 1]) - (indented ? 0 : 1);
+  }
+
+ private:
+  std::array<char, kSlot> text_{};
+};
 
 class JsonWriter {
  public:
@@ -22,14 +55,27 @@ class JsonWriter {
   // after the caller's own indent). `out` holds the text, and no more, once
   // the writer is gone: until then it holds room written into ahead.
   JsonWriter(std::string& out, Layout layout, int depth = 0)
-      : out_(out),
+      : JsonWriter(out, out.size(), layout, depth) {
+    cut_ = true;
+  }
+  // Writes into `room` from `at` on, making more room as it needs but
+  // leaving `room` as long as it is then, for the caller to write the next
+  // text into: the text ends at TextEnd().
+  JsonWriter(std::string& room, std::size_t at, Layout layout, int depth = 0)
+      : out_(room),
         indented_(layout == Layout::Indented),
-        depth_(depth),
-        begin_(out.size()),
-        end_(out.size()) {}
-  ~JsonWriter() { out_.resize(end_); }
+        blanks_(2 * static_cast<std::size_t>(depth)),
+        begin_(at),
+        at_(room.data() + at),
+        limit_(room.data() + room.size()) {}
+  ~JsonWriter() {
+    if (cut_) out_.resize(TextEnd());
+  }
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
+
+  // Where the text written so far ends in the string written into.
+  std::size_t TextEnd() const { return static_cast<std::size_t>(at_ - out_.data()); }
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -37,12 +83,31 @@ class JsonWriter {
   void EndArray() { Close(']'); }
   // The key of the next member of the object being written.
   void Key(std::string_view key);
-  // The same for a key known to be printable ASCII without '"' or '\\' (a
-  // member's or a control's own name), written as it is.
-  void PlainKey(std::string_view key);
-  // A member of such a key and a flag or a number, written in one step.
-  void PlainMember(std::string_view key, bool value);
-  void PlainMember(std::string_view key, std::int64_t value);
+  void Key(const JsonKey& key) {
+    at_ = MemberAt(key, 0);
+    afterKey_ = true;
+  }
+  // A member of a known key and its value, written in one step.
+  void Member(const JsonKey& key, std::string_view text) {
+    StringAt(MemberAt(key, 6 * text.size() + 2), text);
+  }
+  void Member(const JsonKey& key, bool value) {
+    // "true" or "false" copied as a word of eight bytes, cut to its length.
+    static constexpr char kWords[2][8] = {"false", "true"};
+    char* const out = MemberAt(key, 8);
+    std::memcpy(out, kWords[value ? 1 : 0], 8);
+    at_ = out + (value ? 4 : 5);
+  }
+  void Member(const JsonKey& key, std::int64_t value) {
+    char* const out = MemberAt(key, 24);
+    at_ = std::to_chars(out, out + 24, value).ptr;
+  }
+  void Member(const JsonKey& key, double value) {
+    Key(key);
+    Double(value);
+  }
+  // A literal text is a string_view, never a flag.
+  void Member(const JsonKey& key, const char* text) = delete;
 
   void String(std::string_view text);
   void Int(std::int64_t value);
@@ -51,41 +116,71 @@ class JsonWriter {
   void Null();
 
  private:
+  // Text that starts a line of an indented container, a comma before it:
+  // copied whole, 32 bytes from the comma or from the new line, for an
+  // indent of up to kLineStartBlanks; the blanks past the indent are room.
+  static constexpr std::string_view kLineStart =
+      ",\n                                              ";
+  static constexpr std::size_t kLineStartBlanks = 30;
+  static_assert(kLineStart.size() >= 1 + 32);
+
   // Room for `size` more bytes after the text, made in large steps.
   char* Room(std::size_t size) {
-    if (out_.size() - end_ < size) Grow(size);
-    return out_.data() + end_;
+    if (static_cast<std::size_t>(limit_ - at_) < size) Grow(size);
+    return at_;
   }
   void Grow(std::size_t size);
   void Put(char c) {
     *Room(1) = c;
-    ++end_;
+    ++at_;
   }
   void Put(std::string_view text);
-  // The end of the text written, now at `at` in `out_`.
-  void End(const char* at) { end_ = static_cast<std::size_t>(at - out_.data()); }
-  // Writes what goes before a plain key, the key and its ':', with room for
-  // `value` more bytes: where the value goes.
-  char* WriteKey(std::string_view key, std::size_t value);
   // Writes what goes before a member or an element (a comma after the one
   // before; indented, a new line and the blanks of its level), with room
   // for `more` bytes after: where it goes.
-  char* Separate(std::size_t more);
+  char* Separate(std::size_t more) {
+    const std::size_t first = first_ ? 1 : 0;
+    first_ = false;
+    if (!indented_) {
+      char* const out = Room(1 + more);
+      *out = ',';
+      return out + 1 - first;
+    }
+    if (blanks_ > kLineStartBlanks) return DeepSeparate(first, more);
+    char* const out = Room(32 + more);
+    std::memcpy(out, kLineStart.data() + first, 32);
+    return out + 2 - first + blanks_;
+  }
+  char* DeepSeparate(std::size_t first, std::size_t more);
+  // The same followed by the key, with room for `more` bytes of its value:
+  // where the value goes.
+  char* MemberAt(const JsonKey& key, std::size_t more) {
+    char* const out = Separate(JsonKey::kSlot + more);
+    std::memcpy(out, key.Slot(), JsonKey::kSlot);
+    return out + key.Length(indented_);
+  }
+  char* MemberAt(std::string_view key, std::size_t more);
+  // The text quoted and escaped at `at`, which has room for six bytes a
+  // byte of it and two more.
+  void StringAt(char* at, std::string_view text);
   void BeforeValue();
-  void NewLine(int level);
+  void NewLine();
   void Open(char bracket);
   void Close(char bracket);
 
-  static constexpr int kMaxLevels = 32;
   std::string& out_;
   bool indented_;
-  int depth_;
+  bool cut_ = false;
+  // The blanks before a member or an element of the innermost container.
+  std::size_t blanks_;
   std::size_t begin_;  // of the text this writer writes in `out_`
-  std::size_t end_;    // of the text written in `out_`
+  char* at_;           // the end of the text written
+  char* limit_;        // the end of the room
   int level_ = 0;
   bool afterKey_ = false;
-  // Whether the container open at each level holds nothing yet.
-  std::array<bool, kMaxLevels> empty_{};
+  // Whether the innermost container holds nothing yet; a container holds
+  // something before one inside it opens, so only this one is kept.
+  bool first_ = false;
 };
 
 }  // namespace ferrovane

@@ -184,47 +184,92 @@ std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current
 
 namespace {
 
+// The keys of the statblock's object and of the objects inside it.
+constexpr JsonKey kDiceKey("dice");
+constexpr JsonKey kAddsKey("adds");
+constexpr JsonKey kHalfKey("half");
+constexpr JsonKey kMaxKey("max");
+constexpr JsonKey kNameKey("name");
+constexpr JsonKey kTlKey("tl");
+constexpr JsonKey kLinesKey("lines");
+constexpr JsonKey kStatsKey("stats");
+constexpr JsonKey kVariantsKey("variants");
+constexpr JsonKey kParentKey("parent");
+constexpr JsonKey kLabelKey("label");
+constexpr JsonKey kValueKey("value");
+constexpr JsonKey kNotesKey("notes");
+constexpr JsonKey kValuesKey("values");
+constexpr JsonKey kErrorKey("error");
+constexpr JsonKey kInputsKey("inputs");
+
+// Every control's member in form order, each written by straight code of
+// its own kind.
 void WriteInputs(JsonWriter& json, const DesignInputs& inputs) {
   json.BeginObject();
-  for (const ControlSpec& spec : kControls) {
-    VisitField(
-        spec, inputs,
-        Overloaded{[&](const std::string& text) {
-                     json.PlainKey(spec.name());
-                     json.String(text);
-                   },
-                   [&](bool flag) { json.PlainMember(spec.name(), flag); },
-                   [&](int choice) { json.PlainMember(spec.name(), std::int64_t{choice}); }});
+#define MEMBER(name, value)              \
+  {                                      \
+    static constexpr JsonKey key(#name); \
+    json.Member(key, value);             \
   }
+#define TEXT(name, ...) MEMBER(name, std::string_view(inputs.name))
+#define FLAG(name, ...) MEMBER(name, inputs.name)
+#define CHOICE(name, ...) MEMBER(name, std::int64_t{inputs.name})
+#include "design/controls.def"
+#undef TEXT
+#undef FLAG
+#undef CHOICE
+#undef MEMBER
   json.EndObject();
+}
+
+constexpr bool EveryStatLabelItsOwn() {
+  for (std::size_t i = 0; i < kStatFormats.size(); ++i) {
+    for (std::size_t j = i + 1; j < kStatFormats.size(); ++j) {
+      if (kStatFormats[i].label == kStatFormats[j].label) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryStatLabelItsOwn(), "a main line's label names its stat");
+
+constexpr std::size_t kStats = kStatFormats.size();
+
+// Each stat's label as a key.
+template <std::size_t... I>
+consteval std::array<JsonKey, kStats> StatKeys(std::index_sequence<I...>) {
+  return {JsonKey(kStatFormats[I].label)...};
+}
+constexpr std::array<JsonKey, kStats> kStatKeys = StatKeys(std::make_index_sequence<kStats>());
+
+const JsonKey& KeyOf(Stat stat) {
+  return kStatKeys[static_cast<std::size_t>(stat)];
 }
 
 template <typename T>
 void WriteValue(JsonWriter& json, Stat stat, const std::optional<T>& value) {
   if (!value) return;
   if constexpr (std::is_floating_point_v<T>) {
-    json.PlainKey(FormatOf(stat).label);
-    json.Double(*value);
+    json.Member(KeyOf(stat), double{*value});
   } else {
-    json.PlainMember(FormatOf(stat).label, std::int64_t{*value});
+    json.Member(KeyOf(stat), std::int64_t{*value});
   }
 }
 
 void WriteValues(JsonWriter& json, const StatValues& values) {
   json.BeginObject();
   if (values.damage) {
-    json.PlainKey("Damage");
+    json.Key(KeyOf(Stat::Damage));
     json.BeginObject();
-    json.PlainMember("dice", std::int64_t{values.damage->count});
-    json.PlainMember("adds", std::int64_t{values.damage->adds});
+    json.Member(kDiceKey, std::int64_t{values.damage->count});
+    json.Member(kAddsKey, std::int64_t{values.damage->adds});
     json.EndObject();
   }
   WriteValue(json, Stat::Acc, values.acc);
   if (values.range) {
-    json.PlainKey("Range");
+    json.Key(KeyOf(Stat::Range));
     json.BeginObject();
-    json.PlainMember("half", std::int64_t{values.range->half});
-    json.PlainMember("max", std::int64_t{values.range->max});
+    json.Member(kHalfKey, std::int64_t{values.range->half});
+    json.Member(kMaxKey, std::int64_t{values.range->max});
     json.EndObject();
   }
   WriteValue(json, Stat::Weight, values.weight);
@@ -241,16 +286,6 @@ void WriteValues(JsonWriter& json, const StatValues& values) {
   WriteValue(json, Stat::DR, values.dr);
   json.EndObject();
 }
-
-constexpr bool EveryStatLabelItsOwn() {
-  for (std::size_t i = 0; i < kStatFormats.size(); ++i) {
-    for (std::size_t j = i + 1; j < kStatFormats.size(); ++j) {
-      if (kStatFormats[i].label == kStatFormats[j].label) return false;
-    }
-  }
-  return true;
-}
-static_assert(EveryStatLabelItsOwn(), "a main line's label names its stat");
 
 // The main lines by label, each label once where it first stands, with the
 // value of its last line (as an object keyed by label keeps them); a label
@@ -271,13 +306,11 @@ class MainStats {
   void Write(JsonWriter& json) const {
     for (std::size_t k = 0; k < count_; ++k) {
       const Stat stat = order_[k];
-      json.PlainKey(FormatOf(stat).label);
-      json.String(values_[static_cast<std::size_t>(stat)]);
+      json.Member(KeyOf(stat), values_[static_cast<std::size_t>(stat)]);
     }
   }
 
  private:
-  static constexpr std::size_t kStats = kStatFormats.size();
   std::array<Stat, kStats> order_{};
   std::array<bool, kStats> seen_{};
   std::array<std::string_view, kStats> values_{};
@@ -298,42 +331,37 @@ void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const Desi
                         const std::function<void(JsonWriter&)>& more) {
   const StatblockLines& lines = statblock.lines;
   json.BeginObject();
-  json.PlainKey("name");
-  json.String(lines.Name());
-  json.PlainKey("tl");
-  json.String(lines.TL());
-  json.PlainKey("lines");
+  json.Member(kNameKey, lines.Name());
+  json.Member(kTlKey, lines.TL());
+  json.Key(kLinesKey);
   WriteLinesOfKind(json, lines, false);
-  json.PlainKey("stats");
+  json.Key(kStatsKey);
   json.BeginObject();
   MainStats(lines).Write(json);
   json.EndObject();
-  json.PlainKey("variants");
+  json.Key(kVariantsKey);
   json.BeginArray();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const LineParts parts = lines.Parts(i);
     if (parts.kind != LineKind::Variant) continue;
     json.BeginObject();
-    json.PlainKey("parent");
-    json.String(FormatOf(parts.stat).label);
-    json.PlainKey("label");
-    json.String(parts.label);
-    json.PlainKey("value");
-    json.String(parts.value);
+    json.Member(kParentKey, FormatOf(parts.stat).label);
+    json.Member(kLabelKey, parts.label);
+    json.Member(kValueKey, parts.value);
     json.EndObject();
   }
   json.EndArray();
-  json.PlainKey("notes");
+  json.Key(kNotesKey);
   WriteLinesOfKind(json, lines, true);
-  json.PlainKey("values");
+  json.Key(kValuesKey);
   WriteValues(json, statblock.values);
-  json.PlainKey("error");
+  json.Key(kErrorKey);
   if (statblock.error) {
     json.String(*statblock.error);
   } else {
     json.Null();
   }
-  json.PlainKey("inputs");
+  json.Key(kInputsKey);
   WriteInputs(json, inputs);
   if (more) more(json);
   json.EndObject();

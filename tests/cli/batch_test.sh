@@ -179,6 +179,22 @@ assert sweep[0]["varied"] == {"DamEdit": "3", "SuperBox": "0"}, "varied"
 assert sweep[0]["lines"] == one["lines"], "sweep lines"
 print("ok")' "$tmp/one.json" "$tmp/two.json" "$tmp/sweep.json" <("$cli" design "$tmp/pistol.design"))"
 
+# A run's message comes after its statblock and before the next one, when
+# both go to one place: a JSON element is written out before its message.
+for format in text json jsonl; do
+  "$cli" design --format "$format" "$tmp/stops.design" "$tmp/pistol.design" >"$tmp/mixed" 2>&1
+  expect "design --format $format: a run's message after its statblock" "True" "$(python3 -c '
+import sys
+out = open(sys.argv[1]).read()
+at = out.index(sys.argv[2] + ": \x27\x27 is not a valid floating point value.")
+if sys.argv[3] == "text":
+    first, second = out.index("# " + sys.argv[2]), out.index("Zap (TL")
+else:
+    first = out.index("\"inputs\"")
+    second = out.index("\"name\"", first)
+print(first < at < second)' "$tmp/mixed" "$tmp/stops.design" "$format")"
+done
+
 expect "--version" 1 "$("$cli" --version | grep -cE '^ferrovane-cli [0-9]+\.[0-9]+\.[0-9]+$')"
 
 # A closed pipe ends the program quietly at once.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/run_design.h"
@@ -145,16 +147,105 @@ TEST(JsonWriter, StringsEscapedWhereverTheByteStands) {
     {
       JsonWriter json(out, JsonWriter::Layout::Indented);
       json.BeginObject();
-      json.PlainKey(key);
+      json.Key(key);
       json.Int(-7);
-      json.PlainMember(key + "f", false);
-      json.PlainMember(key + "t", true);
-      json.PlainMember(key + "n", std::int64_t{-120});
+      json.Key(key + "f");
+      json.Bool(false);
+      json.Key(key + "t");
+      json.Bool(true);
       json.EndObject();
     }
-    const Json tree = {{key, -7}, {key + "f", false}, {key + "t", true}, {key + "n", -120}};
+    const Json tree = {{key, -7}, {key + "f", false}, {key + "t", true}};
     ASSERT_EQ(out, Dump(tree, 2)) << length;
   }
+}
+
+// The dump with its lines inside the first container `depth` levels further
+// in, as the writer starts them at that depth.
+std::string AtDepth(const Json& json, int indent, int depth) {
+  std::string out;
+  for (const char c : Dump(json, indent)) {
+    out += c;
+    if (c == '\n') out += std::string(static_cast<std::size_t>(2 * depth), ' ');
+  }
+  return out;
+}
+
+template <std::size_t Length>
+consteval JsonKey KeyOfLength() {
+  std::array<char, Length + 1> text{};
+  for (std::size_t i = 0; i < Length; ++i) text[i] = static_cast<char>('a' + i % 26);
+  return JsonKey(std::string_view(text.data(), Length));
+}
+
+// A known key and each kind of value, in an object and inside the objects
+// and arrays of it, in both layouts, at the indents on either side of the
+// deepest one whose blanks are written by one copy.
+template <std::size_t Length>
+void ExpectKnownKeyAsTheLibraryDumpsIt() {
+  static constexpr JsonKey key = KeyOfLength<Length>();
+  std::string name;
+  for (std::size_t i = 0; i < Length; ++i) name += static_cast<char>('a' + i % 26);
+  static constexpr JsonKey kInner("inner");
+  static constexpr JsonKey kList("list");
+  const Json tree = {{name, "text \"q\""},
+                     {"inner", {{name, false}, {"list", true}}},
+                     {"list", Json::array({Json{{name, -120}}, Json{{name, 2.5}}})}};
+  for (const auto layout : {JsonWriter::Layout::Indented, JsonWriter::Layout::Compact}) {
+    for (const int depth : {0, 1, 13, 14, 15, 16, 20}) {
+      std::string out;
+      {
+        JsonWriter json(out, layout, depth);
+        json.BeginObject();
+        json.Member(key, std::string_view("text \"q\""));
+        json.Key(kInner);
+        json.BeginObject();
+        json.Member(key, false);
+        json.Member(kList, true);
+        json.EndObject();
+        json.Key(kList);
+        json.BeginArray();
+        json.BeginObject();
+        json.Member(key, std::int64_t{-120});
+        json.EndObject();
+        json.BeginObject();
+        json.Member(key, 2.5);
+        json.EndObject();
+        json.EndArray();
+        json.EndObject();
+      }
+      const bool indented = layout == JsonWriter::Layout::Indented;
+      ASSERT_EQ(out, indented ? AtDepth(tree, 2, depth) : Dump(tree, -1))
+          << "key of " << Length << " at depth " << depth;
+    }
+  }
+}
+
+TEST(JsonWriter, KnownKeysOfEveryLengthAsTheLibraryDumpsThem) {
+  [&]<std::size_t... L>(std::index_sequence<L...>) {
+    (ExpectKnownKeyAsTheLibraryDumpsIt<L>(), ...);
+  }
+  (std::make_index_sequence<JsonKey::kMaxLength + 1>());
+}
+
+// Written into room kept for the next text: the text before is kept, the
+// room grows as the text needs (past several steps of it) and is not cut.
+TEST(JsonWriter, IntoRoomKeptForTheNextText) {
+  static constexpr JsonKey kText("text");
+  const std::string longText(20000, 'x');
+  const Json tree = {{"text", longText}};
+  std::string room = "ab";
+  std::size_t end = 0;
+  for (int round = 0; round < 3; ++round) {
+    JsonWriter json(room, round == 0 ? 1 : end, JsonWriter::Layout::Indented, 1);
+    json.BeginObject();
+    json.Member(kText, std::string_view(longText));
+    json.EndObject();
+    end = json.TextEnd();
+  }
+  const std::string once = AtDepth(tree, 2, 1);
+  EXPECT_EQ(room.substr(0, end), "a" + once + once + once);
+  EXPECT_GT(room.size(), end);
 }
 
 TEST(JsonWriter, NumbersAndEmptyContainersAsTheLibraryDumpsThem) {
