@@ -279,7 +279,7 @@ static_assert(kNoteCount == 81 && RowsInOrderAndNestedUnderEarlierRows());
 // names are tested, each against the row's constants.
 template <std::size_t i>
 bool Holds(const RunContext& run) {
-  static constexpr const NoteTest& test = kNotes[i].test;
+  constexpr NoteTest test = kNotes[i].test;
   if constexpr (test.beams != 0) {
     const int beam = run.Beam();
     if (beam < 0 || beam >= kBeamTypeCount || (test.beams >> beam & 1) == 0) return false;
@@ -309,10 +309,13 @@ bool Holds(const RunContext& run) {
 // Which rows were written, for the rows nested under them.
 using WrittenRows = std::array<bool, kNoteCount + 1>;
 
-// The row of kNotes[i], its constants folded into its code.
+// The row of kNotes[i], its constants folded into its code. The row is a
+// copy made at compile time, so that the program holds its text as a literal
+// of the code and not kNotes itself: a table of pointers that the loader
+// would relocate at every start.
 template <std::size_t i>
 void AppendNoteRow(RunContext& run, WrittenRows& written) {
-  static constexpr const Note& note = kNotes[i];
+  constexpr Note note = kNotes[i];
   if constexpr (note.under != 0) {
     if (!written[note.under]) return;
   }
