@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <iostream>
 
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
@@ -12,7 +11,10 @@ int main(int argc, char** argv) {
   // Output to a closed pipe ends the program at once and quietly, as a
   // filter's does, even when started with SIGPIPE ignored.
   std::signal(SIGPIPE, SIG_DFL);
-  std::ios::sync_with_stdio(false);
+  // The streams stay synchronised with C's stdio: standard output goes
+  // through the command's own buffer (RunWithOutput), and unsynchronising
+  // them would allocate six stream buffers at start (about 100 KB, 7 page
+  // faults) that nothing uses.
   return ferrovane::cli::RunWithOutput(
       STDOUT_FILENO, [argc, argv] { return ferrovane::cli::RunCommandLine(argc, argv); });
 }
