@@ -183,16 +183,13 @@ std::size_t CopyPlain(char* out, std::string_view text) {
 
 // Writes the text escaped at `out`, which has room for six bytes a byte of
 // it: past the last byte written, or null when the text is not UTF-8
-// (looked at once, at its first byte past ASCII).
-char* Escaped(char* out, std::string_view text) {
+// (looked at once, at its first byte past ASCII). `text` is the end of
+// `whole` that is still to be written, starting with a byte that needs an
+// escape or is past ASCII.
+[[gnu::noinline]] char* Escaped(char* out, std::string_view text, std::string_view whole) {
   constexpr std::string_view kHex = "0123456789abcdef";
-  const std::string_view whole = text;
   bool utf8 = false;
   while (!text.empty()) {
-    const std::size_t plain = CopyPlain(out, text);
-    out += plain;
-    text.remove_prefix(plain);
-    if (text.empty()) break;
     const auto c = static_cast<unsigned char>(text.front());
     text.remove_prefix(1);
     if (c >= 0x80) {
@@ -207,6 +204,9 @@ char* Escaped(char* out, std::string_view text) {
       std::memcpy(out, unicode, sizeof unicode);
       out += sizeof unicode;
     }
+    const std::size_t plain = CopyPlain(out, text);
+    out += plain;
+    text.remove_prefix(plain);
   }
   return out;
 }
@@ -247,13 +247,20 @@ void JsonWriter::NewLine() {
   at_ = out + 1 + blanks_;
 }
 
-char* JsonWriter::DeepSeparate(std::size_t first, std::size_t more) {
-  char* out = Room(2 + blanks_ + 16 + more);
-  if (first == 0) *out++ = ',';
+char* JsonWriter::SeparateSlowly(std::size_t more) {
+  Room(2 + blanks_ + 32 + more);
+  if (!deep_) return QuickSeparate();
+  char* out = at_;
+  if (!first_) *out++ = ',';
+  first_ = false;
   *out++ = '\n';
   for (std::size_t done = 0; done < blanks_; done += 16)
     std::memcpy(out + done, kBlanks.data(), 16);
   return out + blanks_;
+}
+
+char* JsonWriter::MemberAtSlowly(const JsonKey& key, std::size_t more) {
+  return KeyAt(SeparateSlowly(JsonKey::kSlot + more), key);
 }
 
 char* JsonWriter::MemberAt(std::string_view key, std::size_t more) {
@@ -267,15 +274,29 @@ char* JsonWriter::MemberAt(std::string_view key, std::size_t more) {
   return out;
 }
 
-void JsonWriter::StringAt(char* at, std::string_view text) {
+bool JsonWriter::StringAt(char* at, std::string_view text) {
   *at = '"';
-  if (char* const end = Escaped(at + 1, text); end != nullptr) {
+  const std::size_t plain = CopyPlain(at + 1, text);
+  if (plain == text.size()) {
+    at[1 + plain] = '"';
+    at_ = at + 2 + plain;
+    return true;
+  }
+  if (char* const end = Escaped(at + 1 + plain, text.substr(plain), text); end != nullptr) {
     *end = '"';
     at_ = end + 1;
-    return;
+    return false;
   }
   at_ = at;
   Put(Replaced(text));
+  return false;
+}
+
+void JsonWriter::VerbatimAt(char* at, std::string_view text) {
+  *at = '"';
+  Copy(at + 1, text.data(), text.size());
+  at[1 + text.size()] = '"';
+  at_ = at + 2 + text.size();
 }
 
 void JsonWriter::BeforeValue() {
@@ -292,6 +313,7 @@ void JsonWriter::Open(char bracket) {
   Put(bracket);
   ++level_;
   blanks_ += 2;
+  Indent();
   first_ = true;
 }
 
@@ -299,6 +321,7 @@ void JsonWriter::Close(char bracket) {
   const bool empty = first_;
   --level_;
   blanks_ -= 2;
+  Indent();
   first_ = false;
   if (indented_ && !empty) NewLine();
   Put(bracket);
@@ -314,9 +337,14 @@ void JsonWriter::Key(std::string_view key) {
   afterKey_ = true;
 }
 
-void JsonWriter::String(std::string_view text) {
+bool JsonWriter::String(std::string_view text) {
   BeforeValue();
-  StringAt(Room(6 * text.size() + 2), text);
+  return StringAt(Room(6 * text.size() + 2), text);
+}
+
+void JsonWriter::String(Verbatim text) {
+  BeforeValue();
+  VerbatimAt(Room(text.text.size() + 2), text.text);
 }
 
 void JsonWriter::Int(std::int64_t value) {

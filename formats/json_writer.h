@@ -65,9 +65,12 @@ class JsonWriter {
       : out_(room),
         indented_(layout == Layout::Indented),
         blanks_(2 * static_cast<std::size_t>(depth)),
+        lineStart_(indented_ ? kLineStart.data() : kComma.data()),
         begin_(at),
         at_(room.data() + at),
-        limit_(room.data() + room.size()) {}
+        limit_(room.data() + room.size()) {
+    Indent();
+  }
   ~JsonWriter() {
     if (cut_) out_.resize(TextEnd());
   }
@@ -87,11 +90,20 @@ class JsonWriter {
     at_ = MemberAt(key, 0);
     afterKey_ = true;
   }
+  // A text known to need no escape: printable ASCII without '"' or '\\',
+  // as a part of a text that String wrote as it is.
+  struct Verbatim {
+    std::string_view text;
+  };
+
   // A member of a known key and its value, written in one step.
   void Member(const JsonKey& key, std::string_view text) {
     StringAt(MemberAt(key, 6 * text.size() + 2), text);
   }
-  void Member(const JsonKey& key, bool value) {
+  void Member(const JsonKey& key, Verbatim text) {
+    VerbatimAt(MemberAt(key, text.text.size() + 2), text.text);
+  }
+  [[gnu::always_inline]] void Member(const JsonKey& key, bool value) {
     // "true" or "false" copied as a word of eight bytes, cut to its length.
     static constexpr char kWords[2][8] = {"false", "true"};
     char* const out = MemberAt(key, 8);
@@ -109,18 +121,22 @@ class JsonWriter {
   // A literal text is a string_view, never a flag.
   void Member(const JsonKey& key, const char* text) = delete;
 
-  void String(std::string_view text);
+  // The text; whether it was written as it is (see Verbatim).
+  bool String(std::string_view text);
+  void String(Verbatim text);
   void Int(std::int64_t value);
   void Double(double value);
   void Bool(bool value);
   void Null();
 
  private:
-  // Text that starts a line of an indented container, a comma before it:
-  // copied whole, 32 bytes from the comma or from the new line, for an
-  // indent of up to kLineStartBlanks; the blanks past the indent are room.
+  // Text that starts a line of an indented container, a comma before it,
+  // and what goes between the members of a compact one: copied whole, 32
+  // bytes from the comma or from the byte after it, for an indent of up to
+  // kLineStartBlanks; the bytes past what goes there are room.
   static constexpr std::string_view kLineStart =
       ",\n                                              ";
+  static constexpr std::array<char, 33> kComma{','};
   static constexpr std::size_t kLineStartBlanks = 30;
   static_assert(kLineStart.size() >= 1 + 32);
 
@@ -135,34 +151,48 @@ class JsonWriter {
     ++at_;
   }
   void Put(std::string_view text);
+  // Sets what starts a line of the innermost container, after its indent
+  // changed.
+  void Indent() {
+    deep_ = indented_ && blanks_ > kLineStartBlanks;
+    lineLength_ = indented_ ? 2 + blanks_ : 1;
+  }
+  // Whether a line start and `more` bytes after it are written by one copy
+  // into room made before.
+  bool Quick(std::size_t more) const {
+    return !deep_ && static_cast<std::size_t>(limit_ - at_) >= 32 + more;
+  }
   // Writes what goes before a member or an element (a comma after the one
   // before; indented, a new line and the blanks of its level), with room
   // for `more` bytes after: where it goes.
   char* Separate(std::size_t more) {
+    if (!Quick(more)) return SeparateSlowly(more);
+    return QuickSeparate();
+  }
+  char* QuickSeparate() {
     const std::size_t first = first_ ? 1 : 0;
     first_ = false;
-    if (!indented_) {
-      char* const out = Room(1 + more);
-      *out = ',';
-      return out + 1 - first;
-    }
-    if (blanks_ > kLineStartBlanks) return DeepSeparate(first, more);
-    char* const out = Room(32 + more);
-    std::memcpy(out, kLineStart.data() + first, 32);
-    return out + 2 - first + blanks_;
+    std::memcpy(at_, lineStart_ + first, 32);
+    return at_ + lineLength_ - first;
   }
-  char* DeepSeparate(std::size_t first, std::size_t more);
+  char* SeparateSlowly(std::size_t more);
   // The same followed by the key, with room for `more` bytes of its value:
   // where the value goes.
   char* MemberAt(const JsonKey& key, std::size_t more) {
-    char* const out = Separate(JsonKey::kSlot + more);
+    if (!Quick(JsonKey::kSlot + more)) return MemberAtSlowly(key, more);
+    return KeyAt(QuickSeparate(), key);
+  }
+  char* KeyAt(char* out, const JsonKey& key) const {
     std::memcpy(out, key.Slot(), JsonKey::kSlot);
     return out + key.Length(indented_);
   }
+  char* MemberAtSlowly(const JsonKey& key, std::size_t more);
   char* MemberAt(std::string_view key, std::size_t more);
   // The text quoted and escaped at `at`, which has room for six bytes a
-  // byte of it and two more.
-  void StringAt(char* at, std::string_view text);
+  // byte of it and two more: whether it needed no escape.
+  bool StringAt(char* at, std::string_view text);
+  // The text quoted at `at`, which has room for it and two more bytes.
+  void VerbatimAt(char* at, std::string_view text);
   void BeforeValue();
   void NewLine();
   void Open(char bracket);
@@ -171,8 +201,13 @@ class JsonWriter {
   std::string& out_;
   bool indented_;
   bool cut_ = false;
-  // The blanks before a member or an element of the innermost container.
+  // The blanks before a member or an element of the innermost container,
+  // and what starts its lines: the text, its length and whether the indent
+  // is too deep for one copy.
   std::size_t blanks_;
+  const char* lineStart_;
+  std::size_t lineLength_ = 0;
+  bool deep_ = false;
   std::size_t begin_;  // of the text this writer writes in `out_`
   char* at_;           // the end of the text written
   char* limit_;        // the end of the room

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -287,43 +289,92 @@ void WriteValues(JsonWriter& json, const StatValues& values) {
   json.EndObject();
 }
 
+// The lines array, written in one pass that also notes, of the first 64
+// lines, each one's kind and whether it was written as it is: the stats,
+// variants and notes after it visit only their own lines, and a part of a
+// line written as it is is written again with no second look.
+class WrittenLines {
+ public:
+  WrittenLines(JsonWriter& json, const StatblockLines& lines) : json_(json), lines_(lines) {
+    json.BeginArray();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool verbatim = json.String(lines[i]);
+      if (i >= kKnown) continue;
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      verbatim_ |= verbatim ? bit : 0;
+      ofKind_[static_cast<std::size_t>(lines.Kind(i))] |= bit;
+    }
+    json.EndArray();
+  }
+
+  // Calls visit(i) for each line of the kind, in order.
+  template <typename Visit>
+  void ForEach(LineKind kind, Visit visit) const {
+    for (std::uint64_t left = ofKind_[static_cast<std::size_t>(kind)]; left != 0; left &= left - 1)
+      visit(static_cast<std::size_t>(std::countr_zero(left)));
+    for (std::size_t i = kKnown; i < lines_.size(); ++i) {
+      if (lines_.Kind(i) == kind) visit(i);
+    }
+  }
+
+  // Line i's part, as a value or as the member of `key`.
+  void String(std::size_t i, std::string_view part) const {
+    if (Verbatim(i)) {
+      json_.String(JsonWriter::Verbatim{part});
+    } else {
+      json_.String(part);
+    }
+  }
+  void Member(const JsonKey& key, std::size_t i, std::string_view part) const {
+    if (Verbatim(i)) {
+      json_.Member(key, JsonWriter::Verbatim{part});
+    } else {
+      json_.Member(key, part);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kKnown = 64;
+  static constexpr std::size_t kKinds = static_cast<std::size_t>(LineKind::Note) + 1;
+  bool Verbatim(std::size_t i) const { return i < kKnown && (verbatim_ >> i & 1) != 0; }
+
+  JsonWriter& json_;
+  const StatblockLines& lines_;
+  std::uint64_t verbatim_ = 0;
+  std::array<std::uint64_t, kKinds> ofKind_{};
+};
+
 // The main lines by label, each label once where it first stands, with the
 // value of its last line (as an object keyed by label keeps them); a label
 // is its stat's own, so the lines are told apart by stat.
 class MainStats {
  public:
-  explicit MainStats(const StatblockLines& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines.Kind(i) != LineKind::Main) continue;
+  MainStats(const StatblockLines& lines, const WrittenLines& written) {
+    written.ForEach(LineKind::Main, [&](std::size_t i) {
       const LineParts parts = lines.Parts(i);
       const auto stat = static_cast<std::size_t>(parts.stat);
       if (!seen_[stat]) order_[count_++] = parts.stat;
       seen_[stat] = true;
       values_[stat] = parts.value;
-    }
+      lines_[stat] = i;
+    });
   }
 
-  void Write(JsonWriter& json) const {
+  void Write(const WrittenLines& written) const {
     for (std::size_t k = 0; k < count_; ++k) {
-      const Stat stat = order_[k];
-      json.Member(KeyOf(stat), values_[static_cast<std::size_t>(stat)]);
+      const auto stat = static_cast<std::size_t>(order_[k]);
+      written.Member(kStatKeys[stat], lines_[stat], values_[stat]);
     }
   }
 
  private:
-  std::array<Stat, kStats> order_{};
+  // Only seen_ is read before it is written.
   std::array<bool, kStats> seen_{};
-  std::array<std::string_view, kStats> values_{};
+  std::array<Stat, kStats> order_;
+  std::array<std::string_view, kStats> values_;
+  std::array<std::size_t, kStats> lines_;
   std::size_t count_ = 0;
 };
-
-void WriteLinesOfKind(JsonWriter& json, const StatblockLines& lines, bool notesOnly) {
-  json.BeginArray();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!notesOnly || lines.Kind(i) == LineKind::Note) json.String(lines[i]);
-  }
-  json.EndArray();
-}
 
 }  // namespace
 
@@ -334,25 +385,27 @@ void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const Desi
   json.Member(kNameKey, lines.Name());
   json.Member(kTlKey, lines.TL());
   json.Key(kLinesKey);
-  WriteLinesOfKind(json, lines, false);
+  const WrittenLines written(json, lines);
   json.Key(kStatsKey);
   json.BeginObject();
-  MainStats(lines).Write(json);
+  MainStats(lines, written).Write(written);
   json.EndObject();
   json.Key(kVariantsKey);
   json.BeginArray();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  written.ForEach(LineKind::Variant, [&](std::size_t i) {
     const LineParts parts = lines.Parts(i);
-    if (parts.kind != LineKind::Variant) continue;
     json.BeginObject();
-    json.Member(kParentKey, FormatOf(parts.stat).label);
-    json.Member(kLabelKey, parts.label);
-    json.Member(kValueKey, parts.value);
+    // A stat's label is a key's text: it needs no escape.
+    json.Member(kParentKey, JsonWriter::Verbatim{FormatOf(parts.stat).label});
+    written.Member(kLabelKey, i, parts.label);
+    written.Member(kValueKey, i, parts.value);
     json.EndObject();
-  }
+  });
   json.EndArray();
   json.Key(kNotesKey);
-  WriteLinesOfKind(json, lines, true);
+  json.BeginArray();
+  written.ForEach(LineKind::Note, [&](std::size_t i) { written.String(i, lines[i]); });
+  json.EndArray();
   json.Key(kValuesKey);
   WriteValues(json, statblock.values);
   json.Key(kErrorKey);

@@ -51,8 +51,7 @@ std::string Written(const Statblock& statblock, const DesignInputs& inputs,
 }
 
 // The writer's three layouts against the tree's dumps; "" when all agree.
-std::string Disagreement(const DesignInputs& inputs) {
-  const Statblock statblock = RunDesign(inputs);
+std::string Disagreement(const Statblock& statblock, const DesignInputs& inputs) {
   const Json tree = StatblockJson(statblock, inputs);
   const std::string indented = Written(statblock, inputs, JsonWriter::Layout::Indented, 0);
   if (indented != Dump(tree, 2)) return "indented:\n" + indented + "\nwant:\n" + Dump(tree, 2);
@@ -63,6 +62,10 @@ std::string Disagreement(const DesignInputs& inputs) {
     return "element:\n" + element + "\nwant:\n" + AsElement(tree).substr(2);
   }
   return "";
+}
+
+std::string Disagreement(const DesignInputs& inputs) {
+  return Disagreement(RunDesign(inputs), inputs);
 }
 
 TEST(JsonWriter, EveryGoldenStatblockAsTheTreeDumpsIt) {
@@ -111,6 +114,26 @@ TEST(JsonWriter, RandomDesignsAndHostileTextsAsTheTreeDumpsThem) {
     const std::string disagreement = Disagreement(inputs);
     ASSERT_EQ(disagreement, "") << "round " << round << "\n" << WriteDesignFile(inputs);
   }
+}
+
+// Lines whose parts are written again (stats, variants, notes) with bytes
+// that need an escape, past ASCII or not UTF-8, before and after the 64th.
+TEST(JsonWriter, LinesWrittenAgainAsTheTreeDumpsThem) {
+  const std::string_view texts[] = {"plain", "a \"q\"",     "back\\slash", "tab\t",
+                                    "\x01",  "Caf\xC3\xA9", "Caf\xE9",     "0123456789abcdef\"z"};
+  Statblock statblock;
+  statblock.lines.AppendHeader("Zap \"Gun\"", "10");
+  for (std::size_t round = 0; round < 3; ++round) {
+    for (std::size_t k = 0; k < std::size(texts); ++k) {
+      const std::string_view text = texts[(k + round) % std::size(texts)];
+      statblock.lines.AppendMain(k % 2 == 0 ? Stat::Acc : Stat::Cost, {text});
+      statblock.lines.AppendVariant(Stat::Damage,
+                                    k % 3 == 0 ? "- Hot \"shot\": " : "- Hot: ", {text});
+      statblock.lines.AppendNote(text);
+    }
+  }
+  ASSERT_GT(statblock.lines.size(), 64u);
+  EXPECT_EQ(Disagreement(statblock, DesignInputs{}), "");
 }
 
 // The export parses back, with the library, to the tree it is the dump of.
