@@ -450,8 +450,13 @@ class Seen {
   // The first control from `from` on already named, or the count.
   std::size_t Next(std::size_t from) const {
     if (from >= end_) return kControlCount;
-    while (from < kControlCount && !(*this)[from]) ++from;
-    return from;
+    for (std::size_t w = from / 64; w < kWords; ++w) {
+      const std::uint64_t below = w == from / 64 ? (std::uint64_t{1} << (from % 64)) - 1 : 0;
+      if (const std::uint64_t after = words_[w] & ~below; after != 0) {
+        return 64 * w + static_cast<std::size_t>(__builtin_ctzll(after));
+      }
+    }
+    return kControlCount;
   }
 
  private:
@@ -481,6 +486,23 @@ std::size_t PlainCommentLength(std::string_view content) {
   return 0;
 }
 
+constexpr std::size_t kLongestName = [] {
+  std::size_t longest = 0;
+  for (const ControlSpec& spec : kControls) longest = std::max(longest, spec.name().size());
+  return longest;
+}();
+
+// The index of the control the line at the start of `content` names, its
+// name and '=': the count when it names none.
+std::size_t NamedIndex(std::string_view content) {
+  const std::size_t size = std::min(content.size(), kLongestName + 1);
+  const auto* equals = static_cast<const char*>(std::memchr(content.data(), '=', size));
+  if (equals == nullptr) return kControlCount;
+  const ControlSpec* spec =
+      FindControl({content.data(), static_cast<std::size_t>(equals - content.data())});
+  return spec == nullptr ? kControlCount : static_cast<std::size_t>(spec->id);
+}
+
 // Reads the lines of `content` into `file`; the first bad line refuses it,
 // a line that is not UTF-8 text (or holds a NUL byte) among them. A plain
 // line is text by what it is read as (a name, a digit, a text whose bytes
@@ -499,20 +521,28 @@ void ReadLines(std::string_view content, DesignFile& file) {
         continue;
       }
     }
-    // The controls after the last one read are tried first, as a file
-    // written by WriteDesignFile names them in table order.
-    if (!comment && expected < kControlCount && !seen[expected]) {
+    // Plain lines from a control on, while they are there: whether any was.
+    const auto readRun = [&](std::size_t from) {
+      if (from >= kControlCount || seen[from]) return false;
       const char* const last = content.data() + content.size();
       const PlainRunEnd run =
-          kPlainRunReaders[expected](content.data(), last, seen.Next(expected), file.inputs);
-      if (run.next > expected) {
-        file.named.AddRun(static_cast<ControlId>(expected), run.next - expected);
-        seen.AddRun(expected, run.next - expected);
-        lineNumber += run.next - expected;
-        expected = run.next;
-        content = {run.at, static_cast<std::size_t>(last - run.at)};
-        continue;
-      }
+          kPlainRunReaders[from](content.data(), last, seen.Next(from), file.inputs);
+      if (run.next == from) return false;
+      file.named.AddRun(static_cast<ControlId>(from), run.next - from);
+      seen.AddRun(from, run.next - from);
+      lineNumber += run.next - from;
+      expected = run.next;
+      content = {run.at, static_cast<std::size_t>(last - run.at)};
+      return true;
+    };
+    // The controls after the last one read are tried first, as a file
+    // written by WriteDesignFile names them in table order; then those from
+    // the one the line names on, as a file that leaves some out names the
+    // others in table order too.
+    if (!comment && readRun(expected)) continue;
+    if (!comment) {
+      const std::size_t named = NamedIndex(content);
+      if (named != expected && readRun(named)) continue;
     }
     ++lineNumber;
     // Any other line; the end of the line is looked for from the value on
