@@ -51,9 +51,11 @@ bool RunFiles(const std::vector<std::string>& paths, Make make, Consume consume,
   const std::thread::id caller = std::this_thread::get_id();
   const auto makeWorker = [&paths, &make, caller] {
     if (std::this_thread::get_id() != caller) OwnFileTable();
-    return [&paths, &make](std::size_t index, Result& out) {
-      RunFile run{&paths[index], LoadDesignFile(paths[index]), {}};
-      if (!run.file.error) run.statblock = RunDesign(run.file.inputs);
+    // One RunFile a worker, read into from file to file.
+    return [&paths, &make, run = RunFile{}](std::size_t index, Result& out) mutable {
+      run.path = &paths[index];
+      LoadDesignFile(paths[index], run.file);
+      run.statblock = run.file.error ? Statblock{} : RunDesign(run.file.inputs);
       make(index, run, out);
     };
   };

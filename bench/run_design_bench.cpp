@@ -193,11 +193,15 @@ void BM_ReadDesignFile(benchmark::State& state, const char* design) {
 
 // The design-file road beside its floor, RunDesign of the same inputs, in
 // alternating rounds of the same run, so that a busy machine slows both
-// alike: the median of each and of the rounds' ratios as counters.
-void BM_RoadBesideRun(benchmark::State& state, const char* design) {
+// alike: the median of each and of the rounds' ratios as counters. The road
+// reads into one DesignFile from file to file, as `ferrovane-cli design`
+// and each worker of a batch do; with `fresh`, into a DesignFile made for
+// each file, as a program that reads one file does.
+void RoadBesideRun(benchmark::State& state, const char* design, bool fresh) {
   constexpr int kRound = 200;
   const std::string text = ReadDesignText(design);
   const DesignInputs inputs = ReadInputs(design);
+  DesignFile reused;
   std::vector<double> runs;
   std::vector<double> roads;
   std::vector<double> ratios;
@@ -208,16 +212,22 @@ void BM_RoadBesideRun(benchmark::State& state, const char* design) {
                .count() /
            kRound;
   };
+  const auto freshRoad = [&] {
+    const DesignFile file = ReadDesignFile(text);
+    Statblock statblock = RunDesign(file.inputs);
+    benchmark::DoNotOptimize(statblock);
+  };
+  const auto reusedRoad = [&] {
+    ReadDesignFile(text, reused);
+    Statblock statblock = RunDesign(reused.inputs);
+    benchmark::DoNotOptimize(statblock);
+  };
   for (auto _ : state) {
     const double run = time([&] {
       Statblock statblock = RunDesign(inputs);
       benchmark::DoNotOptimize(statblock);
     });
-    const double road = time([&] {
-      const DesignFile file = ReadDesignFile(text);
-      Statblock statblock = RunDesign(file.inputs);
-      benchmark::DoNotOptimize(statblock);
-    });
+    const double road = fresh ? time(freshRoad) : time(reusedRoad);
     runs.push_back(run);
     roads.push_back(road);
     ratios.push_back(road / run);
@@ -225,6 +235,14 @@ void BM_RoadBesideRun(benchmark::State& state, const char* design) {
   state.counters["run_ns"] = Median(runs);
   state.counters["road_ns"] = Median(roads);
   state.counters["ratio"] = Median(ratios);
+}
+
+void BM_RoadBesideRun(benchmark::State& state, const char* design) {
+  RoadBesideRun(state, design, false);
+}
+
+void BM_FreshRoadBesideRun(benchmark::State& state, const char* design) {
+  RoadBesideRun(state, design, true);
 }
 
 // ReadDesignFile + RunDesign + ExportStatblock: one design of a
@@ -313,6 +331,7 @@ BENCHMARK_CAPTURE(BM_RunBesideFloor, plasma_gun_full, "plasma_gun_full");
 BENCHMARK_CAPTURE(BM_DesignFileText, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_ReadDesignFile, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_RoadBesideRun, plasma_gun_every_field, "plasma_gun_every_field");
+BENCHMARK_CAPTURE(BM_FreshRoadBesideRun, plasma_gun_every_field, "plasma_gun_every_field");
 BENCHMARK_CAPTURE(BM_DesignRoad, plasma_gun_full_text, "plasma_gun_full", StatblockFormat::Text);
 BENCHMARK(BM_RandomRoadJson);
 BENCHMARK(BM_RandomJsonBesideLoop);

@@ -87,19 +87,39 @@ void AppendEscape(std::string& out, unsigned char c) {
   out += kHex[c & 0xf];
 }
 
-}  // namespace
+bool FromStdin(std::optional<std::string_view> path) {
+  return !path || *path == "-";
+}
 
-std::optional<DesignFile> LoadInput(std::optional<std::string_view> path, std::string_view prefix) {
-  const bool fromStdin = !path || *path == "-";
-  DesignFile file = fromStdin ? LoadDesignStream(STDIN_FILENO) : LoadDesignFile(std::string(*path));
-  if (!file.error) return file;
+// Whether the file was read; when it was not, says why on standard error.
+bool WasRead(const DesignFile& file, std::optional<std::string_view> path,
+             std::string_view prefix) {
+  if (!file.error) return true;
   if (file.error->line) {
     ReportError(std::string(prefix) + file.error->message);
   } else {
-    const std::string name = fromStdin ? "standard input" : "'" + std::string(*path) + "'";
+    const std::string name = FromStdin(path) ? "standard input" : "'" + std::string(*path) + "'";
     ReportError("ferrovane-cli: cannot read " + name + ": " + file.error->message);
   }
-  return std::nullopt;
+  return false;
+}
+
+}  // namespace
+
+std::optional<DesignFile> LoadInput(std::optional<std::string_view> path, std::string_view prefix) {
+  DesignFile file =
+      FromStdin(path) ? LoadDesignStream(STDIN_FILENO) : LoadDesignFile(std::string(*path));
+  if (!WasRead(file, path, prefix)) return std::nullopt;
+  return file;
+}
+
+bool LoadInput(std::optional<std::string_view> path, std::string_view prefix, DesignFile& file) {
+  if (FromStdin(path)) {
+    LoadDesignStream(STDIN_FILENO, file);
+  } else {
+    LoadDesignFile(std::string(*path), file);
+  }
+  return WasRead(file, path, prefix);
 }
 
 std::string EscapeControls(std::string_view text) {

@@ -22,6 +22,10 @@ inline constexpr int kCannotFinish = 3;
 std::optional<DesignFile> LoadInput(std::optional<std::string_view> path,
                                     std::string_view prefix = {});
 
+// The same into `file`, reused from file to file: false after reporting the
+// failure.
+bool LoadInput(std::optional<std::string_view> path, std::string_view prefix, DesignFile& file);
+
 // The text with control characters (C0, DEL and C1) written as \xHH, so that
 // a message quoting a file's bytes cannot steer the terminal.
 std::string EscapeControls(std::string_view text);

@@ -56,12 +56,12 @@ struct DesignOptions {
 };
 
 // Runs one design file and writes its statblock; the exit code of that file.
-// With several files every message names its file.
-int DesignOne(const std::string& path, bool several, StatblockWriter& writer) {
+// With several files every message names its file. `file` is read into,
+// reused from file to file.
+int DesignOne(const std::string& path, bool several, StatblockWriter& writer, DesignFile& file) {
   const std::string prefix = several ? path + ": " : "";
-  const std::optional<DesignFile> file = LoadInput(path, prefix);
-  if (!file) return 2;
-  const DesignInputs& inputs = file->inputs;
+  if (!LoadInput(path, prefix, file)) return 2;
+  const DesignInputs& inputs = file.inputs;
   const Statblock statblock = RunDesign(inputs);
   writer.Write(path, statblock, inputs);
   if (statblock.error) {
@@ -78,7 +78,10 @@ int Design(const DesignOptions& options) {
   const bool several = files.size() > 1;
   StatblockWriter writer(std::cout, options.format, several);
   int code = 0;
-  for (const std::string& path : files) code = std::max(code, DesignOne(path, several, writer));
+  DesignFile file;
+  for (const std::string& path : files) {
+    code = std::max(code, DesignOne(path, several, writer, file));
+  }
   writer.Finish();
   return code;
 }

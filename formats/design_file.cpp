@@ -586,13 +586,46 @@ void ReadLines(std::string_view content, DesignFile& file) {
 
 }  // namespace
 
-DesignFile ReadDesignFile(std::string_view content) {
-  // The byte-order mark some editors put before UTF-8 text.
+namespace {
+
+// The text without the byte-order mark some editors put before UTF-8 text.
+std::string_view WithoutByteOrderMark(std::string_view content) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
+  return content;
+}
+
+// Sets every control the file does not name to its start value.
+void StartUnnamed(DesignFile& file) {
+  if (file.named.size() == kControlCount) return;
+  static const DesignInputs kStart;
+  std::array<bool, kControlCount> named{};
+  for (const ControlId id : file.named) named[static_cast<std::size_t>(id)] = true;
+  for (const ControlSpec& spec : kControls) {
+    if (!named[static_cast<std::size_t>(spec.id)]) CopyValue(spec, kStart, file.inputs);
+  }
+}
+
+}  // namespace
+
+DesignFile ReadDesignFile(std::string_view content) {
   DesignFile file;
-  ReadLines(content, file);
+  ReadLines(WithoutByteOrderMark(content), file);
   return file;
+}
+
+void ReadDesignFile(std::string_view content, DesignFile& file) {
+  // In place where the file read before named every control, as the files
+  // the window saves do, so that the next one most likely leaves none to
+  // set to its start value; any other way in a DesignFile made for it.
+  if (file.named.size() != kControlCount) {
+    file = ReadDesignFile(content);
+    return;
+  }
+  file.named.Clear();
+  file.error.reset();
+  ReadLines(WithoutByteOrderMark(content), file);
+  if (!file.error) StartUnnamed(file);
 }
 
 void ApplyField(const FieldValue& field, DesignInputs& inputs) {

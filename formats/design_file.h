@@ -111,6 +111,13 @@ DesignFile LoadDesignFile(const std::string& path);
 // at most kMaxDesignFileSize.
 DesignFile LoadDesignStream(int fd);
 
+// The same three into a DesignFile already made, to the same result, in the
+// room its texts already have: a program that reads many files one after
+// the other into one DesignFile makes that room once, not for every file.
+void ReadDesignFile(std::string_view content, DesignFile& file);
+void LoadDesignFile(const std::string& path, DesignFile& file);
+void LoadDesignStream(int fd, DesignFile& file);
+
 // One control set to one value, as a sweep varies it.
 struct FieldValue {
   const ControlSpec* spec = nullptr;

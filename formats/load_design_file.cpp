@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "formats/design_file.h"
 
@@ -41,8 +43,11 @@ DesignFile Unreadable(std::string reason) {
   return file;
 }
 
-DesignFile Unreadable(int error) {
-  return Unreadable(std::strerror(error));
+// Why a file was not read, when it was not.
+using Unread = std::optional<std::string>;
+
+Unread Why(int error) {
+  return std::strerror(error);
 }
 
 // The bytes of a descriptor up to its end, in a buffer left uninitialised
@@ -93,35 +98,65 @@ int ReadAll(int fd, const struct stat& info, Content& content) {
   }
 }
 
-DesignFile Load(int fd, const struct stat& info) {
+// Reads the descriptor's bytes into `content`.
+Unread Load(int fd, const struct stat& info, Content& content) {
   if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxDesignFileSize) {
-    return Unreadable(kTooLarge);
+    return kTooLarge;
   }
-  Content content;
   const int error = ReadAll(fd, info, content);
-  if (error < 0) return Unreadable(kTooLarge);
-  if (error > 0) return Unreadable(error);
-  return ReadDesignFile(content.View());
+  if (error < 0) return kTooLarge;
+  if (error > 0) return Why(error);
+  return std::nullopt;
+}
+
+Unread LoadPath(const std::string& path, Content& content) {
+  // Not blocking: opening a FIFO waits for a writer otherwise.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.get() < 0) return Why(errno);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return Why(errno);
+  if (S_ISDIR(info.st_mode)) return Why(EISDIR);
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  return Load(file.get(), info, content);
+}
+
+Unread LoadStream(int fd, Content& content) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Why(errno);
+  if (S_ISDIR(info.st_mode)) return Why(EISDIR);
+  return Load(fd, info, content);
 }
 
 }  // namespace
 
 DesignFile LoadDesignFile(const std::string& path) {
-  // Not blocking: opening a FIFO waits for a writer otherwise.
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.get() < 0) return Unreadable(errno);
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return Unreadable(errno);
-  if (S_ISDIR(info.st_mode)) return Unreadable(EISDIR);
-  if (!S_ISREG(info.st_mode)) return Unreadable("not a regular file");
-  return Load(file.get(), info);
+  Content content;
+  if (Unread why = LoadPath(path, content)) return Unreadable(std::move(*why));
+  return ReadDesignFile(content.View());
 }
 
 DesignFile LoadDesignStream(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return Unreadable(errno);
-  if (S_ISDIR(info.st_mode)) return Unreadable(EISDIR);
-  return Load(fd, info);
+  Content content;
+  if (Unread why = LoadStream(fd, content)) return Unreadable(std::move(*why));
+  return ReadDesignFile(content.View());
+}
+
+void LoadDesignFile(const std::string& path, DesignFile& file) {
+  Content content;
+  if (Unread why = LoadPath(path, content)) {
+    file = Unreadable(std::move(*why));
+    return;
+  }
+  ReadDesignFile(content.View(), file);
+}
+
+void LoadDesignStream(int fd, DesignFile& file) {
+  Content content;
+  if (Unread why = LoadStream(fd, content)) {
+    file = Unreadable(std::move(*why));
+    return;
+  }
+  ReadDesignFile(content.View(), file);
 }
 
 }  // namespace ferrovane

@@ -367,6 +367,9 @@ TEST(DesignFile, ReadsEveryFileAsThePlainestReaderDoes) {
                                "Fusil \xC3\xA0 plasma de campagne"};
   std::mt19937_64 random(27);
   const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  // Every file read again into one DesignFile, reused from file to file (and
+  // now and then moved from, as a batch hands its file on), reads the same.
+  DesignFile reused;
   for (int round = 0; round < 20000; ++round) {
     DesignInputs start;
     start.NameEdit = names[pick(std::size(names))];
@@ -413,6 +416,11 @@ TEST(DesignFile, ReadsEveryFileAsThePlainestReaderDoes) {
     if (pick(4) == 0) content.pop_back();
     const DesignFile file = ReadDesignFile(content);
     const oracle::Reading want = oracle::Read(content);
+    if (pick(50) == 0) DesignFile(std::move(reused)).named.Clear();
+    ReadDesignFile(content, reused);
+    ASSERT_EQ(ErrorOf(reused), ErrorOf(file)) << content;
+    ASSERT_EQ(reused.inputs, file.inputs) << content;
+    ASSERT_EQ(Named(reused), Named(file)) << content;
     ASSERT_EQ(ErrorOf(file), want.error) << content;
     if (!want.error.empty()) continue;
     ASSERT_EQ(file.inputs, want.inputs) << content;

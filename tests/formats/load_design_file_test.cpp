@@ -50,6 +50,40 @@ TEST_F(LoadDesign, ReadsARegularFile) {
   EXPECT_TRUE(empty.named.empty());
 }
 
+// Files loaded one after the other into one DesignFile give what each gives
+// loaded alone: the fields of one left by none of the next.
+TEST_F(LoadDesign, LoadsIntoOneDesignFileAsIntoNewOnes) {
+  DesignInputs every;
+  every.NameEdit = "A name longer than a short string holds";
+  every.TLEdit = "12";
+  every.HUDLinkBox = false;
+  every.BeamTypeBox = 20;
+  const std::string paths[] = {
+      Write("every.design", WriteDesignFileWithHeader(every)),
+      Write("laser.design", "DamEdit=4\nBeamTypeBox=0\n"),
+      Write("every-again.design", WriteDesignFile(every)),
+      Write("every-but-one.design", WriteDesignFile(every).substr(0, 200)),
+      Path("missing.design"),
+      Write("every-third.design", WriteDesignFile(every)),
+      Write("bad.design", "DamEdit=4\nBogus=1\n"),
+      Write("empty.design", ""),
+  };
+  DesignFile reused;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& path : paths) {
+      LoadDesignFile(path, reused);
+      const DesignFile alone = LoadDesignFile(path);
+      EXPECT_EQ(ErrorOf(reused), ErrorOf(alone)) << path;
+      EXPECT_EQ(reused.inputs, alone.inputs) << path;
+      EXPECT_EQ(reused.named.size(), alone.named.size()) << path;
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      LoadDesignStream(fd, reused);
+      if (fd >= 0) ::close(fd);
+      EXPECT_EQ(reused.inputs, alone.inputs) << path << " as a stream";
+    }
+  }
+}
+
 // Each file that is not a design is refused with its reason, without a line
 // unless the reason is in the file's text; none of them waits or reads on
 // without end.
