@@ -1,6 +1,7 @@
 // ferrovane-cli as a user runs it, from spawn to exit, beside its floor in the
 // same run: one design against a trivial C++ program linked the same way (and
-// the same program on the shared C++ runtime, for scale), a thousand design
+// the same program on the CLI's shared libraries, and on the shared C++
+// runtime, for scale), a thousand design
 // files against the same work in process and as a process of its own, and a
 // hundred thousand random weapons as JSON against the same work in process.
 
@@ -83,6 +84,11 @@ void BM_Trivial(benchmark::State& state) {
   Spawn(state, FERROVANE_TRIVIAL, {});
 }
 
+// The trivial program on the CLI's shared libraries (libc and libm).
+void BM_TrivialSameLibraries(benchmark::State& state) {
+  Spawn(state, FERROVANE_TRIVIAL_SAME_LIBRARIES, {});
+}
+
 void BM_TrivialSharedRuntime(benchmark::State& state) {
   Spawn(state, FERROVANE_TRIVIAL_SHARED, {});
 }
@@ -162,7 +168,23 @@ void BM_RandomizeInProcess(benchmark::State& state) {
   }
 }
 
+// FERROVANE_CLI_BEFORE=PROGRAM adds BM_CliDesignBefore: the same design by
+// another build of ferrovane-cli (an earlier commit's), for a before and
+// after measured in the same run.
+const bool kBeforeRegistered = [] {
+  const char* const before = std::getenv("FERROVANE_CLI_BEFORE");
+  if (before == nullptr) return false;
+  benchmark::RegisterBenchmark("BM_CliDesignBefore",
+                               [program = std::string(before)](benchmark::State& state) {
+                                 Spawn(state, program, {"design", DesignPath("plasma_gun_full")});
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  return true;
+}();
+
 BENCHMARK(BM_Trivial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrivialSameLibraries)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrivialSharedRuntime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesignFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
