@@ -181,6 +181,54 @@ std::size_t CopyPlain(char* out, std::string_view text) {
   return special == 0 ? size : i + static_cast<std::size_t>(std::countr_zero(special));
 }
 
+// Copies the text to `out`, which has room for the whole text, when it
+// needs no escape and is ASCII: whether it did. A text that does not is
+// copied in part. No call is made, so that no register need be saved.
+[[gnu::always_inline]] inline bool CopiedPlain(char* out, std::string_view text) {
+  const std::size_t size = text.size();
+  const char* const from = text.data();
+  if (size >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chunk);
+      if (SpecialBytes16(chunk) != 0) return false;
+    }
+    if (i == size) return true;
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), last);
+    return SpecialBytes16(last) == 0;
+  }
+  // Shorter texts are looked at in one chunk made of overlapping parts of
+  // them, the bytes past them left out of the compare.
+  if (size >= 8) {
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + size - 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), first);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size - 8), last);
+    return SpecialBytes16(_mm_unpacklo_epi64(first, last)) == 0;
+  }
+  if (size >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + size - 4, 4);
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + size - 4, &last, 4);
+    const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                            _mm_cvtsi32_si128(static_cast<int>(last)));
+    return (SpecialBytes16(both) & 0xFF) == 0;
+  }
+  if (size == 0) return true;
+  const auto a = static_cast<unsigned char>(from[0]);
+  const auto b = static_cast<unsigned char>(from[size / 2]);
+  const auto c = static_cast<unsigned char>(from[size - 1]);
+  out[0] = static_cast<char>(a);
+  out[size / 2] = static_cast<char>(b);
+  out[size - 1] = static_cast<char>(c);
+  return (SpecialBytes16(_mm_cvtsi32_si128(a | b << 8 | c << 16)) & 0x7) == 0;
+}
+
 // Writes the text escaped at `out`, which has room for six bytes a byte of
 // it: past the last byte written, or null when the text is not UTF-8
 // (looked at once, at its first byte past ASCII). `text` is the end of
@@ -276,20 +324,24 @@ char* JsonWriter::MemberAt(std::string_view key, std::size_t more) {
 
 bool JsonWriter::StringAt(char* at, std::string_view text) {
   *at = '"';
-  const std::size_t plain = CopyPlain(at + 1, text);
-  if (plain == text.size()) {
-    at[1 + plain] = '"';
-    at_ = at + 2 + plain;
-    return true;
+  if (!CopiedPlain(at + 1, text)) {
+    EscapedStringAt(at, text);
+    return false;
   }
+  at[1 + text.size()] = '"';
+  at_ = at + 2 + text.size();
+  return true;
+}
+
+void JsonWriter::EscapedStringAt(char* at, std::string_view text) {
+  const std::size_t plain = CopyPlain(at + 1, text);
   if (char* const end = Escaped(at + 1 + plain, text.substr(plain), text); end != nullptr) {
     *end = '"';
     at_ = end + 1;
-    return false;
+    return;
   }
   at_ = at;
   Put(Replaced(text));
-  return false;
 }
 
 void JsonWriter::VerbatimAt(char* at, std::string_view text) {
@@ -338,8 +390,10 @@ void JsonWriter::Key(std::string_view key) {
 }
 
 bool JsonWriter::String(std::string_view text) {
+  const std::size_t room = 6 * text.size() + 2;
+  if (!afterKey_ && level_ > 0 && Quick(room)) return StringAt(QuickSeparate(), text);
   BeforeValue();
-  return StringAt(Room(6 * text.size() + 2), text);
+  return StringAt(Room(room), text);
 }
 
 void JsonWriter::String(Verbatim text) {

@@ -191,6 +191,7 @@ class JsonWriter {
   // The text quoted and escaped at `at`, which has room for six bytes a
   // byte of it and two more: whether it needed no escape.
   bool StringAt(char* at, std::string_view text);
+  [[gnu::noinline]] void EscapedStringAt(char* at, std::string_view text);
   // The text quoted at `at`, which has room for it and two more bytes.
   void VerbatimAt(char* at, std::string_view text);
   void BeforeValue();
