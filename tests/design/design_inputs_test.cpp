@@ -89,7 +89,8 @@ TEST(ControlsTable, TextsOfEachControlAsDeclared) {
   }
   const DesignInputs in;
   for (const ControlSpec& spec : kControls) {
-    const std::string_view start = spec.kind == ControlKind::Text ? in.*spec.text : "";
+    const std::string_view start =
+        spec.kind == ControlKind::Text ? std::string_view(in.*spec.text) : std::string_view();
     EXPECT_EQ(spec.startText(), start) << spec.name();
   }
 }
