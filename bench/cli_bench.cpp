@@ -168,15 +168,24 @@ void BM_RandomizeInProcess(benchmark::State& state) {
   }
 }
 
-// FERROVANE_CLI_BEFORE=PROGRAM adds BM_CliDesignBefore: the same design by
-// another build of ferrovane-cli (an earlier commit's), for a before and
-// after measured in the same run.
+// FERROVANE_CLI_BEFORE=PROGRAM adds BM_CliDesignBefore and
+// BM_CliRandomizeJsonBefore: the same commands by another build of
+// ferrovane-cli (an earlier commit's), for a before and after measured in
+// the same run.
 const bool kBeforeRegistered = [] {
   const char* const before = std::getenv("FERROVANE_CLI_BEFORE");
   if (before == nullptr) return false;
   benchmark::RegisterBenchmark("BM_CliDesignBefore",
                                [program = std::string(before)](benchmark::State& state) {
                                  Spawn(state, program, {"design", DesignPath("plasma_gun_full")});
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_CliRandomizeJsonBefore",
+                               [program = std::string(before)](benchmark::State& state) {
+                                 Spawn(state, program,
+                                       {"randomize", "--count", std::to_string(kRandomWeapons),
+                                        "--seed", "1", "--format", "json"});
                                })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();

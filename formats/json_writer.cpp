@@ -287,11 +287,16 @@ void JsonWriter::Put(std::string_view text) {
 }
 
 void JsonWriter::NewLine() {
-  // The blanks written 16 at a time, in room made for them.
-  char* const out = Room(1 + blanks_ + 16);
-  out[0] = '\n';
-  for (std::size_t done = 0; done < blanks_; done += 16)
-    std::memcpy(out + 1 + done, kBlanks.data(), 16);
+  // Within one copy of a line start from its new line, or 16 blanks at a
+  // time in room made for them.
+  char* const out = Room(1 + std::max(blanks_ + 16, std::size_t{32}));
+  if (!deep_) {
+    std::memcpy(out, kLineStart.data() + 1, 32);
+  } else {
+    out[0] = '\n';
+    for (std::size_t done = 0; done < blanks_; done += 16)
+      std::memcpy(out + 1 + done, kBlanks.data(), 16);
+  }
   at_ = out + 1 + blanks_;
 }
 

@@ -350,14 +350,18 @@ class WrittenLines {
 class MainStats {
  public:
   MainStats(const StatblockLines& lines, const WrittenLines& written) {
+    std::uint32_t seen = 0;
+    std::size_t count = 0;
     written.ForEach(LineKind::Main, [&](std::size_t i) {
       const LineParts parts = lines.Parts(i);
       const auto stat = static_cast<std::size_t>(parts.stat);
-      if (!seen_[stat]) order_[count_++] = parts.stat;
-      seen_[stat] = true;
+      const std::uint32_t bit = std::uint32_t{1} << stat;
+      if ((seen & bit) == 0) order_[count++] = parts.stat;
+      seen |= bit;
       values_[stat] = parts.value;
       lines_[stat] = i;
     });
+    count_ = count;
   }
 
   void Write(const WrittenLines& written) const {
@@ -368,8 +372,8 @@ class MainStats {
   }
 
  private:
-  // Only seen_ is read before it is written.
-  std::array<bool, kStats> seen_{};
+  static_assert(kStats <= 32, "a stat is a bit of a word");
+  // Each read only once written.
   std::array<Stat, kStats> order_;
   std::array<std::string_view, kStats> values_;
   std::array<std::size_t, kStats> lines_;
