@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -210,11 +211,12 @@ class ItemList {
   std::uint16_t count_ = 0;
 };
 
-// The ItemList of one of kItemTextLists.
+// The ItemList of one of kItemTextLists, found by its items (the addresses
+// of two arrays are not comparable at compile time under the sanitizers).
 consteval ItemList ItemsOf(std::span<const std::string_view> texts) {
   std::size_t first = 0;
   for (std::span<const std::string_view> list : kItemTextLists) {
-    if (list.data() == texts.data()) {
+    if (std::ranges::equal(list, texts)) {
       return {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(list.size())};
     }
     first += list.size();
