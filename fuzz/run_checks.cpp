@@ -1,5 +1,7 @@
 #include "fuzz/run_checks.h"
 
+#include <algorithm>
+
 #include "design/numeric.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
@@ -82,6 +84,27 @@ Fault WrittenBackFault(const DesignInputs& inputs) {
   return std::nullopt;
 }
 
+// The file read into a DesignFile that held another file before, one that
+// names every control (so that it is read in place), differs from its read
+// into a new one.
+Fault ReadAgainFault(std::string_view content, const DesignFile& file) {
+  static const std::string kBefore = [] {
+    DesignInputs before;
+    before.NameEdit = "A weapon read before, its name longer than a short string";
+    before.TLEdit = "12";
+    before.HUDLinkBox = false;
+    before.BeamTypeBox = 20;
+    return WriteDesignFile(before);
+  }();
+  DesignFile reused = ReadDesignFile(kBefore);
+  ReadDesignFile(content, reused);
+  if (reused.error != file.error || reused.inputs != file.inputs ||
+      !std::equal(reused.named.begin(), reused.named.end(), file.named.begin(), file.named.end())) {
+    return "a design file read into a DesignFile read into before reads otherwise";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Fault CheckRun(const DesignInputs& inputs) {
@@ -99,6 +122,7 @@ Fault CheckRun(const DesignInputs& inputs) {
 
 Fault CheckDesignFile(std::string_view content) {
   const DesignFile file = ReadDesignFile(content);
+  if (Fault fault = ReadAgainFault(content, file)) return fault;
   if (file.error) {
     const std::string expected = "design file line " + std::to_string(file.error->line.value_or(0));
     if (!file.error->message.starts_with(expected + ": ") || !file.named.empty()) {
