@@ -288,8 +288,9 @@ bool HasShape(const char* at) {
   (std::make_index_sequence<LinesShape::kChunks>{});
 }
 
+// Whether there are bytes enough from `at` on to look for that shape.
 template <std::size_t First, std::size_t End>
-constexpr bool HasRoomFor(const char* at, const char* last) {
+bool HasRoomFor(const char* at, const char* last) {
   return static_cast<std::size_t>(last - at) >= Shape<ShapeSize(First, End)>::kLoaded;
 }
 
