@@ -309,23 +309,26 @@ bool Holds(const RunContext& run) {
 // Which rows were written, for the rows nested under them.
 using WrittenRows = std::array<bool, kNoteCount + 1>;
 
-// The row of kNotes[i], its constants folded into its code. The row is a
-// copy made at compile time, so that the program holds its text as a literal
-// of the code and not kNotes itself: a table of pointers that the loader
-// would relocate at every start.
+// The row of kNotes[i], its constants folded into its code. Only the row's
+// parts are copied, at compile time, so that the program holds its text as a
+// literal of the code and not kNotes itself (a table of pointers that the
+// loader would relocate at every start), and a run builds no copy of the
+// row: the text is the one part passed by reference.
 template <std::size_t i>
 void AppendNoteRow(RunContext& run, WrittenRows& written) {
-  constexpr Note note = kNotes[i];
-  if constexpr (note.under != 0) {
-    if (!written[note.under]) return;
+  constexpr int under = kNotes[i].under;
+  if constexpr (under != 0) {
+    if (!written[under]) return;
   }
   if (!Holds<i>(run)) return;
-  if constexpr (note.append != nullptr) {
-    note.append(run);
+  constexpr auto append = kNotes[i].append;
+  if constexpr (append != nullptr) {
+    append(run);
   } else {
-    run.AppendNote(note.text);
+    constexpr std::string_view text = kNotes[i].text;
+    run.AppendNote(text);
   }
-  written[note.row] = true;
+  written[kNotes[i].row] = true;
 }
 
 template <std::size_t... i>
