@@ -409,7 +409,7 @@ void JsonWriter::String(Verbatim text) {
 void JsonWriter::Int(std::int64_t value) {
   BeforeValue();
   char* const begin = Room(24);
-  at_ = std::to_chars(begin, begin + 24, value).ptr;
+  at_ = IntAt(begin, value);
 }
 
 void JsonWriter::Double(double value) {

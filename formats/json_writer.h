@@ -112,7 +112,7 @@ class JsonWriter {
   }
   void Member(const JsonKey& key, std::int64_t value) {
     char* const out = MemberAt(key, 24);
-    at_ = std::to_chars(out, out + 24, value).ptr;
+    at_ = IntAt(out, value);
   }
   void Member(const JsonKey& key, double value) {
     Key(key);
@@ -139,6 +139,25 @@ class JsonWriter {
   static constexpr std::array<char, 33> kComma{','};
   static constexpr std::size_t kLineStartBlanks = 30;
   static_assert(kLineStart.size() >= 1 + 32);
+
+  // The number written at `out`, which has room for 24 bytes: past it. One
+  // of two digits at most (a choice, most values) is copied from a table.
+  static char* IntAt(char* out, std::int64_t value) {
+    static constexpr std::string_view kTwoDigits =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    if (value <= -100 || value >= 100) return std::to_chars(out, out + 24, value).ptr;
+    const bool negative = value < 0;
+    *out = '-';
+    out += negative ? 1 : 0;
+    const auto digits = static_cast<std::size_t>(negative ? -value : value);
+    // A number under 10 is the second digit of its pair, then a byte of
+    // the next pair that the end leaves out.
+    const std::size_t one = digits < 10 ? 1 : 0;
+    std::memcpy(out, kTwoDigits.data() + 2 * digits + one, 2);
+    return out + 2 - one;
+  }
 
   // Room for `size` more bytes after the text, made in large steps.
   char* Room(std::size_t size) {

@@ -290,12 +290,23 @@ TEST(JsonWriter, NumbersAndEmptyContainersAsTheLibraryDumpsThem) {
     JsonWriter(out, JsonWriter::Layout::Compact).Double(value);
     EXPECT_EQ(out, Json(value).dump()) << value;
   }
-  const std::int64_t ints[] = {0, -1, std::numeric_limits<std::int64_t>::min(),
-                               std::numeric_limits<std::int64_t>::max()};
+  // Every number of one or two digits, from a table, and those past them.
+  std::vector<std::int64_t> ints = {std::numeric_limits<std::int64_t>::min(),
+                                    std::numeric_limits<std::int64_t>::max(), 1000, -1000, 2668890};
+  for (std::int64_t value = -120; value <= 120; ++value) ints.push_back(value);
+  static constexpr JsonKey kKey("k");
   for (const std::int64_t value : ints) {
     std::string out;
     JsonWriter(out, JsonWriter::Layout::Compact).Int(value);
     EXPECT_EQ(out, Json(value).dump()) << value;
+    std::string member;
+    {
+      JsonWriter json(member, JsonWriter::Layout::Compact);
+      json.BeginObject();
+      json.Member(kKey, value);
+      json.EndObject();
+    }
+    EXPECT_EQ(member, Json::object({{"k", value}}).dump()) << value;
   }
   for (const auto layout : {JsonWriter::Layout::Indented, JsonWriter::Layout::Compact}) {
     std::string out = "before ";
