@@ -161,6 +161,12 @@ void AppendRow(const TableOptions& options, const Row& row, std::string& out) {
   }
 }
 
+// Rows of some 500 bytes, each some 10 µs of work: enough in flight that a
+// thread held up does not stop the others (with 96 they waited for room),
+// few enough that filling them the first time grows no worker's heap a page
+// at a time for long (512 took 500 page-sized growths a run).
+constexpr std::size_t kRowsPendingPerThread = 256;
+
 // Rows written as they come: CSV, Markdown and JSONL when not sorted.
 bool Streams(const TableOptions& options) {
   return !options.sort &&
@@ -269,7 +275,7 @@ int RunTable(const TableOptions& options) {
         code = std::max(code, row.code);
         out.Add(row);
       },
-      {.jobs = options.jobs});
+      {.jobs = options.jobs, .pendingPerThread = kRowsPendingPerThread});
   out.Finish();
   return code;
 }
