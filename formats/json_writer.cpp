@@ -85,6 +85,22 @@ std::size_t PlainPrefix(std::string_view text) {
   return special == 0 ? size : i + static_cast<std::size_t>(std::countr_zero(special)) / 8;
 }
 
+// Copies 4 to 8 bytes as two words that overlap in the middle; gives the
+// words, for a caller that looks at the bytes too.
+struct CopiedWords {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+[[gnu::always_inline]] inline CopiedWords CopyFourToEight(char* out, const char* from,
+                                                          std::size_t size) {
+  CopiedWords words{0, 0};
+  std::memcpy(&words.first, from, 4);
+  std::memcpy(&words.last, from + size - 4, 4);
+  std::memcpy(out, &words.first, 4);
+  std::memcpy(out + size - 4, &words.last, 4);
+  return words;
+}
+
 // Copies `size` bytes with loads and stores that stay within both ends: two
 // overlapping moves of the widest size that fits, in place of a call for the
 // short keys, numbers and texts a statblock is made of.
@@ -102,12 +118,7 @@ std::size_t PlainPrefix(std::string_view text) {
     std::memcpy(out, &first, 8);
     std::memcpy(out + size - 8, &last, 8);
   } else if (size >= 4) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::memcpy(&first, from, 4);
-    std::memcpy(&last, from + size - 4, 4);
-    std::memcpy(out, &first, 4);
-    std::memcpy(out + size - 4, &last, 4);
+    CopyFourToEight(out, from, size);
   } else if (size > 0) {
     out[0] = from[0];
     out[size / 2] = from[size / 2];
@@ -209,14 +220,9 @@ std::size_t CopyPlain(char* out, std::string_view text) {
     return SpecialBytes16(_mm_unpacklo_epi64(first, last)) == 0;
   }
   if (size >= 4) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::memcpy(&first, from, 4);
-    std::memcpy(&last, from + size - 4, 4);
-    std::memcpy(out, &first, 4);
-    std::memcpy(out + size - 4, &last, 4);
-    const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
-                                            _mm_cvtsi32_si128(static_cast<int>(last)));
+    const CopiedWords words = CopyFourToEight(out, from, size);
+    const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(words.first)),
+                                            _mm_cvtsi32_si128(static_cast<int>(words.last)));
     return (SpecialBytes16(both) & 0xFF) == 0;
   }
   if (size == 0) return true;

@@ -15,6 +15,7 @@
 #include "batch/design_table.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "window/qt_text.h"
 
 namespace ferrovane {
 
@@ -35,10 +36,6 @@ constexpr int kPollMs = 1000;
 
 static_assert(batch::kTableColumns.size() == kArmouryColumnCount,
               "the armoury shows the columns of the CLI's table");
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString& Cell(ArmouryRow& row, ArmouryColumn column) {
   return row.cells[static_cast<std::size_t>(column)];

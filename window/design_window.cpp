@@ -31,15 +31,12 @@
 #include "window/form_accessibility.h"
 #include "window/form_layout.h"
 #include "window/form_style.h"
+#include "window/qt_text.h"
 #include "window/radio_group.h"
 
 namespace ferrovane {
 
 namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::size_t Index(ControlId id) {
   return static_cast<std::size_t>(id);

@@ -15,6 +15,7 @@
 #include "batch/stat_columns.h"
 #include "batch/variant_axes.h"
 #include "form/design_form.h"
+#include "window/qt_text.h"
 #include "window/variant_chart.h"
 
 namespace ferrovane {
@@ -28,10 +29,6 @@ constexpr std::size_t kMaxVariants = 100'000;
 constexpr Stat kStats[] = {Stat::Damage, Stat::Acc, Stat::Range, Stat::Weight, Stat::RoF,
                            Stat::Shots,  Stat::ST,  Stat::Bulk,  Stat::Rcl,    Stat::Malf,
                            Stat::Cost,   Stat::LC,  Stat::HP,    Stat::HT,     Stat::DR};
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Label(Stat stat) {
   return ToQString(FormatOf(stat).label);

@@ -18,6 +18,7 @@
 #include "batch/stat_columns.h"
 #include "batch/variant_axes.h"
 #include "form/design_form.h"
+#include "window/qt_text.h"
 
 namespace ferrovane {
 
@@ -34,10 +35,6 @@ constexpr const char* kComparisons[] = {"<", "<=", "=", ">=", ">"};
 constexpr Stat kResultStats[] = {Stat::Damage, Stat::Acc,   Stat::Range, Stat::Weight,
                                  Stat::RoF,    Stat::Shots, Stat::ST,    Stat::Bulk,
                                  Stat::Rcl,    Stat::Malf,  Stat::Cost,  Stat::LC};
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string ToStd(const QString& text) {
   return text.toUtf8().toStdString();

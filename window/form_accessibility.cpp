@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "design/design_inputs.h"
+#include "window/qt_text.h"
 
 namespace ferrovane {
 
 namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The heading each group of controls stands under, by group number.
 constexpr std::string_view kGroupHeadings[] = {

@@ -34,6 +34,7 @@
 #include "window/find_dialog.h"
 #include "window/form_layout.h"
 #include "window/help_browser.h"
+#include "window/qt_text.h"
 #include "window/shortcut_priority.h"
 #include "window/window_placement.h"
 
@@ -52,10 +53,6 @@ constexpr qint64 kPlacingMilliseconds = 1000;
 constexpr int kStatusMilliseconds = 5000;
 // The longest file name Save As makes of a weapon's name, in characters.
 constexpr qsizetype kSuggestedNameLength = 100;
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The design file at `path`, or why it cannot be opened.
 DesignFile LoadDesign(const QString& path) {

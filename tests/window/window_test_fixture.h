@@ -33,6 +33,7 @@
 #include "formats/design_file.h"
 #include "window/design_window.h"
 #include "window/main_window.h"
+#include "window/qt_text.h"
 #include "window/radio_group.h"
 
 namespace ferrovane {
@@ -53,10 +54,6 @@ class ExpectedModalBoxes {
     return count;
   }
 };
-
-inline QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The model's own values (as a design file writes them), its disabled
 // controls and its "Supported RoF" label.
