@@ -26,6 +26,7 @@
 #include "formats/statblock_formats.h"
 #include "formats/text_table.h"
 #include "print/sheet_paint.h"
+#include "window/qt_text.h"
 
 namespace ferrovane {
 
@@ -49,7 +50,7 @@ constexpr TableType kTableTypes[] = {
 
 QString Filter(const TableType& type) {
   const std::string_view filter = FormatRow(type.format).filter;
-  return QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+  return ToQString(filter);
 }
 
 std::string ToStd(const QString& text) {
@@ -343,7 +344,7 @@ void ArmouryDock::SaveSelectionPdf() {
   const std::vector<Statblock> statblocks = SelectedStatblocks();
   if (statblocks.empty() || !chooseExport_) return;
   const std::string_view pdf = FormatRow(StatblockFormat::Pdf).filter;
-  QString filter = QString::fromUtf8(pdf.data(), static_cast<qsizetype>(pdf.size()));
+  QString filter = ToQString(pdf);
   QString path = chooseExport_(filter, filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");

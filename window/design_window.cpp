@@ -502,7 +502,7 @@ void TForm1::ShowStatblock(const Statblock& statblock) {
   QScrollBar* scrollBar = statblockMemo_->verticalScrollBar();
   const std::optional<int> scrolled =
       lines.size() == shown_.lines.size() ? std::optional(scrollBar->value()) : std::nullopt;
-  statblockMemo_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  statblockMemo_->setPlainText(ToQString(text));
   if (scrolled) scrollBar->setValue(*scrolled);
   shown_ = statblock;
   MarkChangedLines();
@@ -518,8 +518,7 @@ void TForm1::ShowError(const QString& message) {
   if (stoppedAt_) {
     const ControlSpec& spec = Spec(*stoppedAt_);
     box.setInformativeText(QStringLiteral("The design could not read %1 (%2).")
-                               .arg(QString::fromUtf8(spec.caption().data(), spec.caption().size()),
-                                    QString::fromUtf8(spec.name().data(), spec.name().size())));
+                               .arg(ToQString(spec.caption()), ToQString(spec.name())));
   }
   box.exec();
   if (!focused) return;

@@ -76,8 +76,7 @@ void AccessibilityTest::everyControlIsNamedAsItReads() {
   Walk(QAccessible::queryAccessibleInterface(&form), found);
   QList<const QWidget*> widgets;
   for (const ControlSpec& spec : kControls) {
-    widgets.append(
-        form.findChild<QWidget*>(QString::fromUtf8(spec.name().data(), spec.name().size())));
+    widgets.append(form.findChild<QWidget*>(ToQString(spec.name())));
   }
   widgets << form.findChild<QPushButton*>("RandomButton")
           << form.findChild<QPushButton*>("DesignButton")
@@ -105,3 +104,4 @@ void AccessibilityTest::everyControlIsNamedAsItReads() {
 
 QTEST_MAIN(ferrovane::AccessibilityTest)
 #include "accessibility_test.moc"
+#include "window/qt_text.h"

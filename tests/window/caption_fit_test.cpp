@@ -135,8 +135,7 @@ void CaptionFitTest::theFormsOwnFontKeepsTheLayout() {
   if (QFontInfo(form.font()).family() != "Liberation Sans") QSKIP("not the form's own font");
   // Every control stands where the layout puts it, in the form's font.
   for (const ControlPlace& place : ControlPlaces()) {
-    const auto* widget = form.findChild<QWidget*>(
-        QString::fromUtf8(Spec(place.id).name().data(), Spec(place.id).name().size()));
+    const auto* widget = form.findChild<QWidget*>(ToQString(Spec(place.id).name()));
     QCOMPARE(widget->geometry(), place.rect);
   }
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
@@ -150,3 +149,4 @@ void CaptionFitTest::theFormsOwnFontKeepsTheLayout() {
 
 QTEST_MAIN(ferrovane::CaptionFitTest)
 #include "caption_fit_test.moc"
+#include "window/qt_text.h"

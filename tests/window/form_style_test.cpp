@@ -223,7 +223,7 @@ void FormStyleTest::everyTextOfTheFormAsTheBaseDrawsIt() {
   for (const LabelPlace& label : LabelPlaces())
     if (!label.wordWrap) texts.emplace_back(label.text, label.pointSize);
   for (const auto& [text, pointSize] : texts) {
-    const QString caption = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QString caption = ToQString(text);
     const auto [form, base] =
         DrawnByBoth([&, pointSize = pointSize](const QStyle& style, QPainter& painter) {
           QFont font = form_->font();
@@ -363,3 +363,4 @@ void FormStyleTest::inADarkPaletteAsTheBaseDrawsThem() {
 
 QTEST_MAIN(ferrovane::FormStyleTest)
 #include "form_style_test.moc"
+#include "window/qt_text.h"

@@ -223,16 +223,11 @@ void WindowMonkeyTest::theWindowLivesThroughTheMonkeyAndAnswersDesign() {
   const Statblock statblock = RunDesign(form.Model().Inputs());
   std::string_view expected = statblock.lines.Text();
   if (!expected.empty()) expected.remove_suffix(1);
-  QCOMPARE(form.findChild<QPlainTextEdit*>("StatblockMemo")->toPlainText(),
-           QString::fromUtf8(expected.data(), static_cast<qsizetype>(expected.size())));
+  QCOMPARE(form.findChild<QPlainTextEdit*>("StatblockMemo")->toPlainText(), ToQString(expected));
   for (const ControlSpec& spec : kControls) {
     if (spec.kind != ControlKind::Text) continue;
-    QCOMPARE(
-        form.findChild<QLineEdit*>(
-                QString::fromUtf8(spec.name().data(), static_cast<qsizetype>(spec.name().size())))
-            ->text()
-            .toStdString(),
-        form.Model().Inputs().*spec.text);
+    QCOMPARE(form.findChild<QLineEdit*>(ToQString(spec.name()))->text().toStdString(),
+             form.Model().Inputs().*spec.text);
   }
   QVERIFY2(boxesDismissed_ > 0, "the monkey met no error box");
 }
@@ -240,4 +235,5 @@ void WindowMonkeyTest::theWindowLivesThroughTheMonkeyAndAnswersDesign() {
 }  // namespace ferrovane
 
 QTEST_MAIN(ferrovane::WindowMonkeyTest)
+#include "window/qt_text.h"
 #include "window_monkey_test.moc"

@@ -71,8 +71,7 @@ inline QStringList HeldStates(const DesignForm& model) {
 inline QStringList ShownStates(const TForm1& form) {
   QStringList states;
   for (const ControlSpec& spec : kControls) {
-    const QString name =
-        QString::fromUtf8(spec.name().data(), static_cast<qsizetype>(spec.name().size()));
+    const QString name = ToQString(spec.name());
     const QWidget* widget = form.findChild<QWidget*>(name);
     QString value;
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) value = edit->text();
