@@ -33,11 +33,6 @@ QString StatblockOf(const DesignInputs& inputs) {
   return ToQString(RunDesign(inputs).lines.Text()).chopped(1);
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class MainWindowHistoryTest : public MainWindowFixture {

@@ -47,17 +47,6 @@ SeenState StateOf(TForm1& form) {
   return state;
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(file.write(content), content.size());
-}
-
 // A design file of random values for a random choice of controls, in the
 // order of the controls table as the window writes them: texts from numbers,
 // words, blanks and nothing.

@@ -24,17 +24,6 @@ namespace {
 
 using enum ControlId;
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(file.write(content), content.size());
-}
-
 // Drags `data` onto the middle of `target` and drops it there.
 void Drop(QWidget* target, QMimeData& data) {
   const QPointF at = QRectF(target->rect()).center();
