@@ -1,5 +1,5 @@
-// ferrovane-cli as a user runs it, from spawn to exit, beside its floor in the
-// same run: one design against a trivial C++ program linked the same way (and
+// ferrovane-cli as a user runs it, installed, from spawn to exit, beside its
+// floor in the same run: one design against a trivial C++ program linked the same way (and
 // the same program on the CLI's shared libraries, and on the shared C++
 // runtime, for scale), a thousand design
 // files against the same work in process and as a process of its own, and a
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,18 +35,49 @@ std::string DesignPath(const char* design) {
   return std::string(FERROVANE_DESIGNS_DIR) + "/" + design + ".design";
 }
 
-// The program with `arguments`, from spawn to exit, its output to /dev/null.
+// A folder of the run's own, removed at exit.
+std::filesystem::path RunFolder() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ferrovane-cli-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    std::atexit([] { std::filesystem::remove_all(RunFolder()); });
+    return path;
+  }();
+  return folder;
+}
+
+// The program as installed: a copy of the build's file, made once. A file
+// the linker has just written is held in the page cache a page at a time,
+// and a process maps its pages one by one (on this machine 3.3 us to map and
+// 2.2 us to unmap each 64 KiB of code, against 1.8 and 0.6 us for the same
+// file copied), which weighs on a large program more than on a small one;
+// an installed program, copied or read from disk, is cached in larger
+// blocks.
+std::string Installed(const std::string& program) {
+  static std::map<std::string, std::string> copies;
+  auto [copy, added] = copies.try_emplace(program);
+  if (added) {
+    const std::filesystem::path folder = RunFolder() / ("program" + std::to_string(copies.size()));
+    std::filesystem::create_directories(folder);
+    copy->second = (folder / std::filesystem::path(program).filename()).string();
+    std::filesystem::copy_file(program, copy->second);
+  }
+  return copy->second;
+}
+
+// The installed program with `arguments`, from spawn to exit, its output to
+// /dev/null.
 void Spawn(benchmark::State& state, const std::string& program,
            std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), program);
+  arguments.insert(arguments.begin(), Installed(program));
   bench::TimeSpawns(state, std::move(arguments));
 }
 
 // A thousand design files of random weapons, written once for the run.
 const std::vector<std::string>& DesignFiles() {
   static const std::vector<std::string> files = [] {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("ferrovane-cli-bench-" + std::to_string(getpid()));
+    const std::filesystem::path folder = RunFolder() / "designs";
     std::filesystem::create_directories(folder);
     std::vector<std::string> paths;
     for (std::size_t k = 0; k < kFiles; ++k) {
@@ -54,9 +86,6 @@ const std::vector<std::string>& DesignFiles() {
       paths.push_back((folder / ("weapon" + std::to_string(k) + ".design")).string());
       std::ofstream(paths.back(), std::ios::binary) << WriteDesignFile(form.Inputs());
     }
-    std::atexit([] {
-      std::filesystem::remove_all(std::filesystem::path(DesignFiles().front()).parent_path());
-    });
     return paths;
   }();
   return files;

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <streambuf>
 
@@ -35,7 +35,7 @@ class DescriptorOutput : public std::streambuf {
   // A text that does not fit the buffer's room is written straight after
   // what the buffer holds, when it would fill the buffer on its own.
   std::streamsize xsputn(const char* text, std::streamsize size) override {
-    if (size <= epptr() - pptr() || size < static_cast<std::streamsize>(buffer_.size())) {
+    if (size <= epptr() - pptr() || size < static_cast<std::streamsize>(kOutputBufferSize)) {
       return std::streambuf::xsputn(text, size);
     }
     if (!Drain() || !WriteAll(text, static_cast<std::size_t>(size))) return 0;
@@ -43,7 +43,7 @@ class DescriptorOutput : public std::streambuf {
   }
 
  private:
-  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  void Reset() { setp(buffer_.get(), buffer_.get() + kOutputBufferSize); }
 
   bool WriteAll(const char* next, std::size_t size) {
     const char* const end = next + size;
@@ -65,8 +65,10 @@ class DescriptorOutput : public std::streambuf {
     return error_ == 0;
   }
 
-  // Left unfilled: a page of it is touched only once output reaches it.
-  std::array<char, kOutputBufferSize> buffer_;
+  // Left unfilled, so that a page of it is touched only once output reaches
+  // it; and off the stack, where it would push every frame below it onto
+  // pages of their own.
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kOutputBufferSize);
   int fd_;
   int error_ = 0;
 };

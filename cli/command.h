@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,17 +49,19 @@ struct UsageError {
 // given at all.
 struct ValueOption {
   std::string text;
-  const CLI::Option* option = nullptr;
+  bool given = false;
 
-  bool Given() const;
+  bool Given() const { return given; }
 };
 
-// The options and operands of one command, declared on the parser of its
-// command line. The parser (CLI11) is known only to the command line's own
-// file, so that its set-up runs once in a process, not once a command.
+// The options and operands of one command. Declared on the parser of its
+// command line (CLI11), which is known only to the command line's own file;
+// or, for a command line of operands alone, kept here and given their words
+// in order, as the parser would give them, without building a parser.
 class CommandOptions {
  public:
-  explicit CommandOptions(CLI::App& app) : app_(app) {}
+  explicit CommandOptions(CLI::App& app) : app_(&app) {}
+  CommandOptions() = default;
 
   // An option ("--seed") or an operand ("file") of one value; what it needs
   // ("a whole number from 1 to 1024") is said when its value is missing.
@@ -69,8 +72,27 @@ class CommandOptions {
   // An option without a value ("--recursive").
   void Flag(bool& into, const std::string& name);
 
+  // Once the parser has read the command line: which values were given.
+  void NoteGiven();
+  // Without a parser: each operand takes its words, in the order declared.
+  // False when a word is left with no operand to take it.
+  bool TakeOperands(std::span<const std::string> words);
+
  private:
-  CLI::App& app_;
+  // A value option declared on the parser, whose count tells if it was given.
+  struct ParsedValue {
+    ValueOption* value;
+    const CLI::Option* option;
+  };
+  // An operand kept without a parser: one value, or a list taking the rest.
+  struct Operand {
+    ValueOption* value;
+    std::vector<std::string>* list;
+  };
+
+  CLI::App* app_ = nullptr;
+  std::vector<ParsedValue> parsed_;
+  std::vector<Operand> operands_;
 };
 
 inline constexpr std::string_view kSeedNeeds = "a whole number from 0 to 18446744073709551615";

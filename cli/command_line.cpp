@@ -18,20 +18,52 @@
 
 namespace ferrovane::cli {
 
-bool ValueOption::Given() const {
-  return option->count() > 0;
+namespace {
+
+// An operand's name has no leading dash: "file", "files", "values".
+bool IsOperand(std::string_view name) {
+  return !name.starts_with('-');
 }
 
+}  // namespace
+
 void CommandOptions::Value(ValueOption& into, const std::string& name, std::string_view needs) {
-  into.option = app_.add_option(name, into.text, std::string(needs));
+  if (app_ == nullptr) {
+    if (IsOperand(name)) operands_.push_back({&into, nullptr});
+    return;
+  }
+  parsed_.push_back({&into, app_->add_option(name, into.text, std::string(needs))});
 }
 
 void CommandOptions::List(std::vector<std::string>& into, const std::string& name) {
-  app_.add_option(name, into);
+  if (app_ == nullptr) {
+    if (IsOperand(name)) operands_.push_back({nullptr, &into});
+    return;
+  }
+  app_->add_option(name, into);
 }
 
 void CommandOptions::Flag(bool& into, const std::string& name) {
-  app_.add_flag(name, into);
+  if (app_ != nullptr) app_->add_flag(name, into);
+}
+
+void CommandOptions::NoteGiven() {
+  for (const ParsedValue& parsed : parsed_) parsed.value->given = parsed.option->count() > 0;
+}
+
+bool CommandOptions::TakeOperands(std::span<const std::string> words) {
+  for (const Operand& operand : operands_) {
+    if (words.empty()) break;
+    if (operand.list != nullptr) {
+      operand.list->assign(words.begin(), words.end());
+      words = {};
+    } else {
+      operand.value->text = words.front();
+      operand.value->given = true;
+      words = words.subspan(1);
+    }
+  }
+  return words.empty();
 }
 
 namespace {
@@ -127,11 +159,14 @@ void RejectExtras(const CLI::App& app) {
   if (!extras.empty()) throw UsageError{"unexpected argument " + Quoted(extras.front())};
 }
 
-int RunCommand(const Command& command, Arguments args) {
-  if (AsksForHelp(OptionsPart(args))) {
-    std::cout << command.help;
-    return 0;
-  }
+// A command line of operands alone: no word an option, a "--" or empty.
+bool OperandsAlone(Arguments args) {
+  return std::none_of(args.begin(), args.end(),
+                      [](const std::string& arg) { return arg.empty() || arg.starts_with('-'); });
+}
+
+// The command's body once CLI11 has parsed its options and operands.
+CommandBody Parse(const Command& command, Arguments args) {
   CLI::App app{"ferrovane-cli " + std::string(command.name)};
   app.set_help_flag();
   app.allow_extras();
@@ -140,17 +175,41 @@ int RunCommand(const Command& command, Arguments args) {
   const CommandBody body = command.declare(options);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   try {
-    try {
-      app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-      throw UsageError{ParseProblem(app, error)};
-    }
-    if (version->count() > 0) {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    throw UsageError{ParseProblem(app, error)};
+  }
+  if (version->count() > 0) {
+    return [] {
       std::cout << kVersion;
       return 0;
-    }
-    RejectExtras(app);
-    return body();
+    };
+  }
+  RejectExtras(app);
+  options.NoteGiven();
+  return body;
+}
+
+// Operands alone are given their words without a parser: most runs of a
+// command are a command and its files, and building CLI11's parser costs a
+// fifth of the program's start. The parser reads every other command line,
+// and this one too when a word finds no operand, to say so as it does.
+CommandBody Declare(const Command& command, Arguments args) {
+  if (OperandsAlone(args)) {
+    CommandOptions operands;
+    CommandBody body = command.declare(operands);
+    if (operands.TakeOperands(args)) return body;
+  }
+  return Parse(command, args);
+}
+
+int RunCommand(const Command& command, Arguments args) {
+  if (AsksForHelp(OptionsPart(args))) {
+    std::cout << command.help;
+    return 0;
+  }
+  try {
+    return Declare(command, args)();
   } catch (const UsageError& error) {
     return ReportCommandUsage(command, error.problem);
   }

@@ -114,4 +114,28 @@ expect "randomize -- G: the design of G" "$("$cli" randomize --seed 1 G)" \
   "$("$cli" randomize --seed 1 -- G)"
 expect "help design: the command's help" "$("$cli" design --help)" "$("$cli" help design)"
 
+# A command line of operands alone is read without the parser; the same
+# words after "--" go through it. Nothing of the two runs may differ.
+mkdir -p armoury && cp G armoury/
+while read -r command operands; do
+  # shellcheck disable=SC2086
+  "$cli" "$command" $operands >plain.out 2>plain.err </dev/null
+  plain="$? $(cat plain.out plain.err)"
+  # shellcheck disable=SC2086
+  "$cli" "$command" -- $operands >parsed.out 2>parsed.err </dev/null
+  expect "$command $operands: as parsed" "$? $(cat parsed.out parsed.err)" "$plain"
+done <<'CASES'
+design G
+design G /nonexistent G
+design armoury
+randomize G extra
+sweep G
+sweep G DamEdit=1..3 BeamTypeBox=0,1
+sweep G DamEdit=x
+table armoury
+table G armoury
+search G
+fields x
+CASES
+
 finish "cli: all checks passed"
