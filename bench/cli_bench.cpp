@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/spawn_child.h"
 #include "design/run_design.h"
 #include "form/design_form.h"
@@ -126,6 +129,46 @@ void BM_CliDesign(benchmark::State& state) {
   Spawn(state, FERROVANE_CLI, {"design", DesignPath("plasma_gun_full")});
 }
 
+// One design, the trivial program on the same libraries and the trivial
+// program, each started once an iteration, in turns and in an order that
+// rotates, each timed alone: the three see the machine of the same moment,
+// which repetitions of one program after another do not give (the machine's
+// speed drifts by tens of percent within minutes). The medians of their
+// times, and of each iteration's ratios of the design to the two floors.
+void BM_CliDesignBesideFloors(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  enum Program { kCli, kSameLibraries, kTrivial, kPrograms };
+  bench::Spawner cli({Installed(FERROVANE_CLI), "design", DesignPath("plasma_gun_full")});
+  bench::Spawner sameLibraries({Installed(FERROVANE_TRIVIAL_SAME_LIBRARIES)});
+  bench::Spawner trivial({Installed(FERROVANE_TRIVIAL)});
+  const std::array<bench::Spawner*, kPrograms> programs = {&cli, &sameLibraries, &trivial};
+  std::array<std::vector<double>, kPrograms> times;
+  std::vector<double> overSameLibraries;
+  std::vector<double> overTrivial;
+  std::size_t first = 0;
+  for (auto _ : state) {
+    std::array<double, kPrograms> took{};
+    for (std::size_t k = 0; k < kPrograms; ++k) {
+      const std::size_t which = (first + k) % kPrograms;
+      const Clock::time_point start = Clock::now();
+      if (!programs[which]->Run()) {
+        state.SkipWithError((programs[which]->Program() + " did not run").c_str());
+        return;
+      }
+      took[which] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    }
+    first = (first + 1) % kPrograms;
+    for (std::size_t k = 0; k < kPrograms; ++k) times[k].push_back(took[k]);
+    overSameLibraries.push_back(took[kCli] / took[kSameLibraries]);
+    overTrivial.push_back(took[kCli] / took[kTrivial]);
+  }
+  state.counters["cli_us"] = bench::Median(times[kCli]);
+  state.counters["same_libraries_us"] = bench::Median(times[kSameLibraries]);
+  state.counters["trivial_us"] = bench::Median(times[kTrivial]);
+  state.counters["ratio"] = bench::Median(overSameLibraries);
+  state.counters["ratio_trivial"] = bench::Median(overTrivial);
+}
+
 void BM_CliDesignFiles(benchmark::State& state) {
   std::vector<std::string> arguments{"design"};
   arguments.insert(arguments.end(), DesignFiles().begin(), DesignFiles().end());
@@ -225,6 +268,7 @@ BENCHMARK(BM_Trivial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrivialSameLibraries)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrivialSharedRuntime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliDesignBesideFloors)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDesignFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesignFilesProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesignFilesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

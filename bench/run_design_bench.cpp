@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/run_floor.h"
 #include "bench/spawn_child.h"
 #include "design/run_design.h"
@@ -128,11 +129,6 @@ void BM_RunFloor(benchmark::State& state, const char* design) {
   SetLineCounter(state, RunDesign(inputs));
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // RunDesign and its floor in turns, a batch of each an iteration, so that
 // both see the machine of the same moment: the medians of the batches' times
 // a run, and of their ratios.
@@ -166,9 +162,9 @@ void BM_RunBesideFloor(benchmark::State& state, const char* design) {
     floors.push_back(floor);
     ratios.push_back(run / floor);
   }
-  state.counters["run_ns"] = Median(runs);
-  state.counters["floor_ns"] = Median(floors);
-  state.counters["ratio"] = Median(ratios);
+  state.counters["run_ns"] = bench::Median(runs);
+  state.counters["floor_ns"] = bench::Median(floors);
+  state.counters["ratio"] = bench::Median(ratios);
 }
 
 // ReadDesignFile + RunDesign from the text of the file.
@@ -232,9 +228,9 @@ void RoadBesideRun(benchmark::State& state, const char* design, bool fresh) {
     roads.push_back(road);
     ratios.push_back(road / run);
   }
-  state.counters["run_ns"] = Median(runs);
-  state.counters["road_ns"] = Median(roads);
-  state.counters["ratio"] = Median(ratios);
+  state.counters["run_ns"] = bench::Median(runs);
+  state.counters["road_ns"] = bench::Median(roads);
+  state.counters["ratio"] = bench::Median(ratios);
 }
 
 void BM_RoadBesideRun(benchmark::State& state, const char* design) {
@@ -306,9 +302,9 @@ void BM_RandomJsonBesideLoop(benchmark::State& state) {
     jsons.push_back(json);
     ratios.push_back(json / loop);
   }
-  state.counters["loop_ns"] = Median(loops);
-  state.counters["json_ns"] = Median(jsons);
-  state.counters["ratio"] = Median(ratios);
+  state.counters["loop_ns"] = bench::Median(loops);
+  state.counters["json_ns"] = bench::Median(jsons);
+  state.counters["ratio"] = bench::Median(ratios);
 }
 
 // ferrovane-cli with `arguments` from spawn to exit, its output to /dev/null;

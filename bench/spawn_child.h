@@ -11,32 +11,54 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace ferrovane::bench {
 
-// words[0] is the program's path, the rest its arguments. An exit code
-// above 1 (a stopped design is 1) fails the benchmark.
-inline void TimeSpawns(benchmark::State& state, std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
+// A program to start again and again: words[0] is its path, the rest its
+// arguments; its output goes to /dev/null.
+class Spawner {
+ public:
+  explicit Spawner(std::vector<std::string> words) : words_(std::move(words)) {
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  ~Spawner() { posix_spawn_file_actions_destroy(&actions_); }
+  Spawner(const Spawner&) = delete;
+  Spawner& operator=(const Spawner&) = delete;
+
+  const std::string& Program() const { return words_.front(); }
+
+  // Runs it once to its exit: false when it did not run or exited above 1
+  // (a stopped design is 1).
+  bool Run() {
     pid_t child = 0;
     int status = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-      state.SkipWithError((words[0] + " did not run").c_str());
+    return posix_spawn(&child, argv_[0], &actions_, nullptr, argv_.data(), environ) == 0 &&
+           waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+  }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+  posix_spawn_file_actions_t actions_;
+};
+
+// The program started once an iteration, from spawn to exit.
+inline void TimeSpawns(benchmark::State& state, std::vector<std::string> words) {
+  Spawner program(std::move(words));
+  for (auto _ : state) {
+    if (!program.Run()) {
+      state.SkipWithError((program.Program() + " did not run").c_str());
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&actions);
 }
 
 }  // namespace ferrovane::bench
