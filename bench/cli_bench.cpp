@@ -129,44 +129,51 @@ void BM_CliDesign(benchmark::State& state) {
   Spawn(state, FERROVANE_CLI, {"design", DesignPath("plasma_gun_full")});
 }
 
-// One design, the trivial program on the same libraries and the trivial
-// program, each started once an iteration, in turns and in an order that
-// rotates, each timed alone: the three see the machine of the same moment,
-// which repetitions of one program after another do not give (the machine's
-// speed drifts by tens of percent within minutes). The medians of their
-// times, and of each iteration's ratios of the design to the two floors.
+// One design and its floors, each started once an iteration, in turns and
+// in an order that rotates, each timed alone: all see the machine of the
+// same moment, which repetitions of one program after another do not give
+// (the machine's speed drifts by tens of percent within minutes). The
+// floors: the trivial program linked as the CLI is, on the CLI's libraries
+// and on libc alone, and linked as a C++ program is by default, on the
+// shared C++ runtime. The medians of the times (NAME_us), and of each
+// iteration's ratio of the design to each floor (over_NAME).
 void BM_CliDesignBesideFloors(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  enum Program { kCli, kSameLibraries, kTrivial, kPrograms };
-  bench::Spawner cli({Installed(FERROVANE_CLI), "design", DesignPath("plasma_gun_full")});
-  bench::Spawner sameLibraries({Installed(FERROVANE_TRIVIAL_SAME_LIBRARIES)});
-  bench::Spawner trivial({Installed(FERROVANE_TRIVIAL)});
-  const std::array<bench::Spawner*, kPrograms> programs = {&cli, &sameLibraries, &trivial};
-  std::array<std::vector<double>, kPrograms> times;
-  std::vector<double> overSameLibraries;
-  std::vector<double> overTrivial;
+  struct Timed {
+    Timed(std::string name, std::vector<std::string> words)
+        : name(std::move(name)), program(std::move(words)) {}
+    std::string name;
+    bench::Spawner program;
+    std::vector<double> times;
+    std::vector<double> ratios;
+  };
+  std::array<Timed, 4> programs{
+      Timed("cli", {Installed(FERROVANE_CLI), "design", DesignPath("plasma_gun_full")}),
+      Timed("same_libraries", {Installed(FERROVANE_TRIVIAL_SAME_LIBRARIES)}),
+      Timed("libc", {Installed(FERROVANE_TRIVIAL)}),
+      Timed("shared_runtime", {Installed(FERROVANE_TRIVIAL_SHARED)})};
   std::size_t first = 0;
   for (auto _ : state) {
-    std::array<double, kPrograms> took{};
-    for (std::size_t k = 0; k < kPrograms; ++k) {
-      const std::size_t which = (first + k) % kPrograms;
+    std::array<double, programs.size()> took{};
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      const std::size_t which = (first + k) % programs.size();
       const Clock::time_point start = Clock::now();
-      if (!programs[which]->Run()) {
-        state.SkipWithError((programs[which]->Program() + " did not run").c_str());
+      if (!programs[which].program.Run()) {
+        state.SkipWithError((programs[which].program.Program() + " did not run").c_str());
         return;
       }
       took[which] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
-    first = (first + 1) % kPrograms;
-    for (std::size_t k = 0; k < kPrograms; ++k) times[k].push_back(took[k]);
-    overSameLibraries.push_back(took[kCli] / took[kSameLibraries]);
-    overTrivial.push_back(took[kCli] / took[kTrivial]);
+    first = (first + 1) % programs.size();
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      programs[k].times.push_back(took[k]);
+      programs[k].ratios.push_back(took[0] / took[k]);
+    }
   }
-  state.counters["cli_us"] = bench::Median(times[kCli]);
-  state.counters["same_libraries_us"] = bench::Median(times[kSameLibraries]);
-  state.counters["trivial_us"] = bench::Median(times[kTrivial]);
-  state.counters["ratio"] = bench::Median(overSameLibraries);
-  state.counters["ratio_trivial"] = bench::Median(overTrivial);
+  for (const Timed& timed : programs) {
+    state.counters[timed.name + "_us"] = bench::Median(timed.times);
+    if (&timed != &programs[0]) state.counters["over_" + timed.name] = bench::Median(timed.ratios);
+  }
 }
 
 void BM_CliDesignFiles(benchmark::State& state) {
