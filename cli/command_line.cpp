@@ -191,9 +191,10 @@ CommandBody Parse(const Command& command, Arguments args) {
 }
 
 // Operands alone are given their words without a parser: most runs of a
-// command are a command and its files, and building CLI11's parser costs a
-// fifth of the program's start. The parser reads every other command line,
-// and this one too when a word finds no operand, to say so as it does.
+// command are a command and its files, and building CLI11's parser in a
+// cold process fetches code nothing else runs (some 30 us of a start of
+// about a millisecond). The parser reads every other command line, and this
+// one too when a word finds no operand, to say so as it does.
 CommandBody Declare(const Command& command, Arguments args) {
   if (OperandsAlone(args)) {
     CommandOptions operands;
