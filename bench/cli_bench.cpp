@@ -1,9 +1,9 @@
 // ferrovane-cli as a user runs it, installed, from spawn to exit, beside its
-// floor in the same run: one design against a trivial C++ program linked the same way (and
-// the same program on the CLI's shared libraries, and on the shared C++
-// runtime, for scale), a thousand design
-// files against the same work in process and as a process of its own, and a
-// hundred thousand random weapons as JSON against the same work in process.
+// floors in the same run: one design against a trivial C++ program linked
+// the same way (and the same program on the CLI's shared libraries, and on
+// the shared C++ runtime), a thousand design files against the same work in
+// process and as a process of its own, and a hundred thousand random weapons
+// as JSON against the same work in process.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
