@@ -275,6 +275,62 @@ std::string Replaced(std::string_view text) {
       .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// A double's shortest digits that read back as the same value, laid out as
+// the JSON library lays out its numbers: a plain decimal where the point
+// falls within 15 digits of the first (a whole number keeps its ".0"), past
+// that a mantissa and an exponent of at least two digits ("1e+21", "1e-07").
+char* DoubleAt(char* out, double value) {
+  if (std::signbit(value)) {
+    *out++ = '-';
+    value = -value;
+  }
+  if (value == 0) {
+    std::memcpy(out, "0.0", 3);
+    return out + 3;
+  }
+  char scientific[32];
+  const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                        std::chars_format::scientific)
+                              .ptr;
+  const char* const e = std::find(static_cast<const char*>(scientific), end, 'e');
+  char digits[20];
+  int count = 0;
+  for (const char* at = scientific; at != e; ++at)
+    if (*at != '.') digits[count++] = *at;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  const int point = exponent + 1;  // digits before the decimal point
+  constexpr int kMinPoint = -4;
+  constexpr int kMaxPoint = 15;
+  if (count <= point && point <= kMaxPoint) {
+    out = std::copy(digits, digits + count, out);
+    out = std::fill_n(out, point - count, '0');
+    std::memcpy(out, ".0", 2);
+    return out + 2;
+  }
+  if (0 < point && point <= kMaxPoint) {
+    out = std::copy(digits, digits + point, out);
+    *out++ = '.';
+    return std::copy(digits + point, digits + count, out);
+  }
+  if (kMinPoint < point && point <= 0) {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -point, '0');
+    return std::copy(digits, digits + count, out);
+  }
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    out = std::copy(digits + 1, digits + count, out);
+  }
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, magnitude).ptr;
+}
+
 }  // namespace
 
 void JsonWriter::Grow(std::size_t size) {
@@ -425,7 +481,7 @@ void JsonWriter::Double(double value) {
     return;
   }
   char* const begin = Room(64);
-  at_ = nlohmann::detail::to_chars(begin, begin + 64, value);
+  at_ = DoubleAt(begin, value);
 }
 
 void JsonWriter::Bool(bool value) {

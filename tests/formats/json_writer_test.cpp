@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <ios>
 #include <limits>
 #include <random>
 #include <string>
@@ -289,6 +292,32 @@ TEST(JsonWriter, NumbersAndEmptyContainersAsTheLibraryDumpsThem) {
     std::string out;
     JsonWriter(out, JsonWriter::Layout::Compact).Double(value);
     EXPECT_EQ(out, Json(value).dump()) << value;
+  }
+  // Every price and weight a statblock carries (cents and hundredths of a
+  // pound) is written as the library writes it.
+  for (int hundredths = 0; hundredths < 200000; ++hundredths) {
+    const double value = hundredths / 100.0;
+    std::string out;
+    JsonWriter(out, JsonWriter::Layout::Compact).Double(value);
+    ASSERT_EQ(out, Json(value).dump()) << value;
+  }
+  // Doubles of every magnitude, drawn from their bits. The writer takes the
+  // standard library's shortest digits, the library its own, which are now
+  // and then a digit longer ("-6.550898450674611e-60" for the writer's
+  // "-6.55089845067461e-60") or end in another last digit of seventeen:
+  // where the two differ, the writer's is never the longer and both read
+  // back as the same double.
+  std::mt19937_64 bits(2027);
+  for (int drawn = 0; drawn < 200000; ++drawn) {
+    const double value = std::bit_cast<double>(bits());
+    if (!std::isfinite(value)) continue;
+    std::string out;
+    JsonWriter(out, JsonWriter::Layout::Compact).Double(value);
+    const std::string dump = Json(value).dump();
+    if (out == dump) continue;
+    EXPECT_LE(out.size(), dump.size()) << dump;
+    EXPECT_EQ(Json::parse(out).get<double>(), value) << out;
+    EXPECT_EQ(Json::parse(dump).get<double>(), value) << dump;
   }
   // Every number of one or two digits, from a table, and those past them.
   std::vector<std::int64_t> ints = {std::numeric_limits<std::int64_t>::min(),
