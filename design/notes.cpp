@@ -142,138 +142,155 @@ void AppendBackblastLine(RunContext& run) {
   run.AppendNote(cone, yards, " yards dealing ", damage, " cr");
 }
 
-// One row of the notes: written when its test holds and, for a row nested
-// under another, when that row was written.
+// How far a row of the notes is nested: a nested row stands under the
+// nearest row before it that is one step less nested.
+enum NoteDepth : int { kOnItsOwn, kNested, kNestedTwice };
+
+// One row of the notes: written when its test holds and, for a nested row,
+// when the row it stands under was written.
 struct Note {
-  int row;
-  int under;  // 0 when the row stands on its own
+  NoteDepth depth;
   NoteTest test;
   std::string_view text;
   void (*append)(RunContext&) = nullptr;  // writes the line in place of the text
 };
 
 constexpr Note kNotes[] = {
-    {1, 0, MalfFromTo(19, 19),
+    {kOnItsOwn, MalfFromTo(19, 19),
      "Malf Ver. means that the weapon is very reliable: on an unmodified roll of 18, roll against "
      "unmodified weapon skill to verify the critical failure, with only a failure meaning a "
      "malfunction occurs. Otherwise, it is just a miss."},
-    {2, 0, MalfFromTo(20, kNoLimit),
+    {kOnItsOwn, MalfFromTo(20, kNoLimit),
      "Malf Ver. (Crit.) means that the weapon is very reliable: on an unmodified roll of 18, roll "
      "against unmodified weapon skill to verify the critical failure, with only a critical failure "
      "meaning a malfunction occurs. Otherwise, it is just a miss."},
-    {3, 0, TLFromTo(9, kNoLimit).And(&In::PaperBox), "Internal B Paper Cell (W#3-12, p. 12)"},
-    {4, 0, TLFromTo(9, kNoLimit).AndClear(&In::PaperBox), "Internal B Cell (ZQ19)"},
-    {5, 0, ForBeams({kNeuralDisruptor}), "Neural Disruptor Settings:"},
-    {6, 5, Checked(&In::Agony), " - Agony (ZQ122)"},
-    {7, 5, Checked(&In::NeuralDeath), " - Death Beam (ZQ122)"},
-    {8, 5, Checked(&In::Ecstasy), " - Ecstasy (ZQ122)"},
-    {9, 5, Checked(&In::NeuralStun), " - Neural Stun (ZQ122)"},
-    {10, 5, Checked(&In::Paralysis), " - Paralysis (ZQ122)"},
-    {11, 5, Checked(&In::Seizure), " - Seizure (ZQ122)"},
-    {12, 0, ForBeams({kMindDisruptor}), "Mind Disruptor Settings:"},
-    {13, 12, Checked(&In::Hypnogogic), " - Hypnogogic Beam (ZQ132)"},
-    {14, 12, Checked(&In::DeathBeam), " - Death Beam (ZQ132)"},
-    {15, 12, Checked(&In::Insanity), " - Insanity Beam (ZQ132)"},
-    {16, 12, Checked(&In::PsionicNeutralizer), " - Psionic Neutralizer (ZQ132)"},
-    {17, 0, Checked(&In::Disposable), "Disposable (single use)."},
-    {18, 17, Always(), "", AppendBackblastLine},
-    {19, 0, Checked(&In::GatlingBox), "Cannot fire hotshots, but cannot overheat."},
-    {20, 0, ForBeams({kPlasmaGun}).And(&In::PlasmaNoNormal),
+    {kOnItsOwn, TLFromTo(9, kNoLimit).And(&In::PaperBox), "Internal B Paper Cell (W#3-12, p. 12)"},
+    {kOnItsOwn, TLFromTo(9, kNoLimit).AndClear(&In::PaperBox), "Internal B Cell (ZQ19)"},
+    {kOnItsOwn, ForBeams({kNeuralDisruptor}), "Neural Disruptor Settings:"},
+    {kNested, Checked(&In::Agony), " - Agony (ZQ122)"},
+    {kNested, Checked(&In::NeuralDeath), " - Death Beam (ZQ122)"},
+    {kNested, Checked(&In::Ecstasy), " - Ecstasy (ZQ122)"},
+    {kNested, Checked(&In::NeuralStun), " - Neural Stun (ZQ122)"},
+    {kNested, Checked(&In::Paralysis), " - Paralysis (ZQ122)"},
+    {kNested, Checked(&In::Seizure), " - Seizure (ZQ122)"},
+    {kOnItsOwn, ForBeams({kMindDisruptor}), "Mind Disruptor Settings:"},
+    {kNested, Checked(&In::Hypnogogic), " - Hypnogogic Beam (ZQ132)"},
+    {kNested, Checked(&In::DeathBeam), " - Death Beam (ZQ132)"},
+    {kNested, Checked(&In::Insanity), " - Insanity Beam (ZQ132)"},
+    {kNested, Checked(&In::PsionicNeutralizer), " - Psionic Neutralizer (ZQ132)"},
+    {kOnItsOwn, Checked(&In::Disposable), "Disposable (single use)."},
+    {kNested, Always(), "", AppendBackblastLine},
+    {kOnItsOwn, Checked(&In::GatlingBox), "Cannot fire hotshots, but cannot overheat."},
+    {kOnItsOwn, ForBeams({kPlasmaGun}).And(&In::PlasmaNoNormal),
      "Cannot fire normally focused plasma bolts."},
-    {21, 0, kPulseBeams.And(&In::PulseLaser).AndClear(&In::NoNonPulse),
+    {kOnItsOwn, kPulseBeams.And(&In::PulseLaser).AndClear(&In::NoNonPulse),
      "Pulse Laser Setting (ZQ118)"},
-    {22, 0, kPulseBeams.And(&In::PulseLaser).And(&In::NoNonPulse),
+    {kOnItsOwn, kPulseBeams.And(&In::PulseLaser).And(&In::NoNonPulse),
      "Pulse Laser Setting (ZQ118) - cannot fire non-pulse shots"},
-    {23, 0, ForBeams({kBlaster, kNeutralParticleBeam}).And(&In::OmniBlaster),
+    {kOnItsOwn, ForBeams({kBlaster, kNeutralParticleBeam}).And(&In::OmniBlaster),
      "Omni-Blaster (ZQ124)"},
-    {24, 0, ForBeams({kForceBeam}).AndClear(&In::NoKineticStun),
+    {kOnItsOwn, ForBeams({kForceBeam}).AndClear(&In::NoKineticStun),
      "Kinetic Stun Setting (TL10^) (ZQ128)"},
-    {25, 0, ForBeams({kForceBeam}).And(&In::NoKineticStun),
+    {kOnItsOwn, ForBeams({kForceBeam}).And(&In::NoKineticStun),
      "No Kinetic Stun Setting (TL10^) (ZQ128)"},
-    {26, 0, ForBeams({kLaser}).And(&In::DazzleMode), "Dazzle Mode (ZQ113)"},
-    {27, 0, ForBeams({kLaser}).And(&In::BlindingMode), "Blinding Mode (ZQ114)"},
-    {28, 0, Checked(&In::FieldJacketedBox), "Field-Jacketed (TL10^) (ZQ133)"},
-    {29, 0, Checked(&In::FTLBox), "FTL (TL11^) (ZQ133)"},
-    {30, 0, Checked(&In::HUDLinkBox), "HUD Link (TL9) (ZQ149)"},
-    {31, 30, Checked(&In::DataChip), "- Datachip (TL9) (ZQ51) for \"muzzle\" footage"},
-    {32, 30, Checked(&In::GreenEyes), "- \"Green eyes\" backglow in non-enclosed helmets"},
-    {33, 30, Checked(&In::HUDCable), "- Cable connection"},
-    {34, 30, Checked(&In::MicroRadio),
+    {kOnItsOwn, ForBeams({kLaser}).And(&In::DazzleMode), "Dazzle Mode (ZQ113)"},
+    {kOnItsOwn, ForBeams({kLaser}).And(&In::BlindingMode), "Blinding Mode (ZQ114)"},
+    {kOnItsOwn, Checked(&In::FieldJacketedBox), "Field-Jacketed (TL10^) (ZQ133)"},
+    {kOnItsOwn, Checked(&In::FTLBox), "FTL (TL11^) (ZQ133)"},
+    {kOnItsOwn, Checked(&In::HUDLinkBox), "HUD Link (TL9) (ZQ149)"},
+    {kNested, Checked(&In::DataChip), "- Datachip (TL9) (ZQ51) for \"muzzle\" footage"},
+    {kNested, Checked(&In::GreenEyes), "- \"Green eyes\" backglow in non-enclosed helmets"},
+    {kNested, Checked(&In::HUDCable), "- Cable connection"},
+    {kNested, Checked(&In::MicroRadio),
      "- Wireless connection via a micro radio communicator (TL9) (ZQ44)"},
-    {35, 30, Checked(&In::SecureEncryption), "- Secure Encryption (ZQ47)"},
-    {36, 30, Checked(&In::TinyComputer), "- Integral tiny computer (ZQ22)"},
-    {37, 36, TLFromTo(0, 9), " - Complexity 3"},
-    {38, 36, TLFromTo(10, 10), " - Complexity 5"},
-    {39, 36, TLFromTo(11, 11), " - Complexity 6"},
-    {40, 36, TLFromTo(12, 12), " - Complexity 7"},
-    {41, 36, Chosen(&In::TargetingSoftware, 1),
+    {kNested, Checked(&In::SecureEncryption), "- Secure Encryption (ZQ47)"},
+    {kNested, Checked(&In::TinyComputer), "- Integral tiny computer (ZQ22)"},
+    {kNestedTwice, TLFromTo(0, 9), " - Complexity 3"},
+    {kNestedTwice, TLFromTo(10, 10), " - Complexity 5"},
+    {kNestedTwice, TLFromTo(11, 11), " - Complexity 6"},
+    {kNestedTwice, TLFromTo(12, 12), " - Complexity 7"},
+    {kNestedTwice, Chosen(&In::TargetingSoftware, 1),
      "  - Runs Targeting Software (ZQ149) (+1; Complexity 3)"},
-    {42, 36, Chosen(&In::TargetingSoftware, 2),
+    {kNestedTwice, Chosen(&In::TargetingSoftware, 2),
      "  - Runs Targeting Software (ZQ149) (+2; Complexity 4)"},
-    {43, 0, Checked(&In::MultispectralLaserSightBox), "Multispectral Laser Sight (TL9) (ZQ149)"},
-    {44, 0, Checked(&In::CTSBox), "Compact Targeting Scope (TL9) (ZQ149)"},
-    {45, 0, Checked(&In::ETSBox), "Enhanced Targeting Scope (TL9) (ZQ149)"},
-    {46, 0, Checked(&In::TransponderRingBox), "Transponder Ring (TL9) (ZQ150)"},
-    {47, 0, Checked(&In::RecognitionGripBox), "Recognition Grip (TL9) (ZQ150)"},
-    {48, 47, Checked(&In::RGPalm), "- Requires palm print"},
-    {49, 47, Checked(&In::RGVoice), "- Requires voice print"},
-    {50, 47, Checked(&In::RGGlove), "- Works through gloves"},
-    {51, 47, Checked(&In::RGGPS), "- Requires GPS input or HUD link to work"},
-    {52, 47, Checked(&In::RGIFF), "- Requires IFF interrogator to work"},
-    {53, 0, Checked(&In::SDATBox), "Self-Destruct Anti-Theft (TL10^) (ZQ150)"},
-    {54, 0, Checked(&In::DiagnosticComputerBox), "Diagnostic Computer (TL9) (ZQ151)"},
-    {55, 54, Checked(&In::AntiTamper),
+    {kOnItsOwn, Checked(&In::MultispectralLaserSightBox),
+     "Multispectral Laser Sight (TL9) (ZQ149)"},
+    {kOnItsOwn, Checked(&In::CTSBox), "Compact Targeting Scope (TL9) (ZQ149)"},
+    {kOnItsOwn, Checked(&In::ETSBox), "Enhanced Targeting Scope (TL9) (ZQ149)"},
+    {kOnItsOwn, Checked(&In::TransponderRingBox), "Transponder Ring (TL9) (ZQ150)"},
+    {kOnItsOwn, Checked(&In::RecognitionGripBox), "Recognition Grip (TL9) (ZQ150)"},
+    {kNested, Checked(&In::RGPalm), "- Requires palm print"},
+    {kNested, Checked(&In::RGVoice), "- Requires voice print"},
+    {kNested, Checked(&In::RGGlove), "- Works through gloves"},
+    {kNested, Checked(&In::RGGPS), "- Requires GPS input or HUD link to work"},
+    {kNested, Checked(&In::RGIFF), "- Requires IFF interrogator to work"},
+    {kOnItsOwn, Checked(&In::SDATBox), "Self-Destruct Anti-Theft (TL10^) (ZQ150)"},
+    {kOnItsOwn, Checked(&In::DiagnosticComputerBox), "Diagnostic Computer (TL9) (ZQ151)"},
+    {kNested, Checked(&In::AntiTamper),
      "- Prevents maintenance unless performed by a certified armorer of the manufacturing "
      "company"},
-    {56, 0, Checked(&In::DTagBox), "D-Tag (TL9) (ZQ151)"},
-    {57, 0, Checked(&In::IFFBox), "IFF Interrogator (TL9) (ZQ151)"},
-    {58, 0, Checked(&In::IronSightsBox), "Iron Sights"},
-    {59, 0, Checked(&In::AccRailU), "Accessory Rail (Under barrel) (TL9) (ZQ150)"},
-    {60, 0, Checked(&In::AccRailO), "Accessory Rail (Over barrel) (TL9) (ZQ150)"},
-    {61, 0, Checked(&In::AccRailS), "Accessory Rail (Side of stock) (TL9) (ZQ150)"},
-    {62, 0, Checked(&In::AccRailT), "Accessory Rail (Top of stock) (TL9) (ZQ150)"},
-    {63, 0, Checked(&In::GravCompBox), "Gravitic Compensator (TL11^) (ZQ152)"},
-    {64, 0, Checked(&In::SmartgripBox), "Smartgrip (TL10) (ZQ152)"},
-    {65, 0, Checked(&In::MuzzleWeightBox), "Muzzle Weight (TL7) (VM76)"},
-    {66, 0, Chosen(&In::CamouflageBox, 1), "Weapon Camouflage (TL6) (VM76)"},
-    {67, 0, Chosen(&In::CamouflageBox, 2), "Programmable Camouflage (TL9) (ZQ99)"},
-    {68, 0, Chosen(&In::CamouflageBox, 3), "Thermo-Optic Chameleon Surface (TL9) (ZQ98)"},
-    {69, 0, Chosen(&In::CamouflageBox, 4), "Multispectral Chameleon Surface (TL10) (ZQ99)"},
-    {70, 0, Chosen(&In::CamouflageBox, 5), "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)"},
-    {71, 0, Chosen(&In::CamouflageBox, 6), "Ultimate Chameleon Surface (TL12) (ZQ99)"},
+    {kOnItsOwn, Checked(&In::DTagBox), "D-Tag (TL9) (ZQ151)"},
+    {kOnItsOwn, Checked(&In::IFFBox), "IFF Interrogator (TL9) (ZQ151)"},
+    {kOnItsOwn, Checked(&In::IronSightsBox), "Iron Sights"},
+    {kOnItsOwn, Checked(&In::AccRailU), "Accessory Rail (Under barrel) (TL9) (ZQ150)"},
+    {kOnItsOwn, Checked(&In::AccRailO), "Accessory Rail (Over barrel) (TL9) (ZQ150)"},
+    {kOnItsOwn, Checked(&In::AccRailS), "Accessory Rail (Side of stock) (TL9) (ZQ150)"},
+    {kOnItsOwn, Checked(&In::AccRailT), "Accessory Rail (Top of stock) (TL9) (ZQ150)"},
+    {kOnItsOwn, Checked(&In::GravCompBox), "Gravitic Compensator (TL11^) (ZQ152)"},
+    {kOnItsOwn, Checked(&In::SmartgripBox), "Smartgrip (TL10) (ZQ152)"},
+    {kOnItsOwn, Checked(&In::MuzzleWeightBox), "Muzzle Weight (TL7) (VM76)"},
+    {kOnItsOwn, Chosen(&In::CamouflageBox, 1), "Weapon Camouflage (TL6) (VM76)"},
+    {kOnItsOwn, Chosen(&In::CamouflageBox, 2), "Programmable Camouflage (TL9) (ZQ99)"},
+    {kOnItsOwn, Chosen(&In::CamouflageBox, 3), "Thermo-Optic Chameleon Surface (TL9) (ZQ98)"},
+    {kOnItsOwn, Chosen(&In::CamouflageBox, 4), "Multispectral Chameleon Surface (TL10) (ZQ99)"},
+    {kOnItsOwn, Chosen(&In::CamouflageBox, 5),
+     "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)"},
+    {kOnItsOwn, Chosen(&In::CamouflageBox, 6), "Ultimate Chameleon Surface (TL12) (ZQ99)"},
     // The muzzle notes are kept exactly as the original program wrote them,
     // odd spelling included: the compensator's second closing parenthesis,
     // "Poer" for "Port" and the muzzle port's VM76 where its item reads VM77.
-    {72, 0, Chosen(&In::MuzzleBox, 1), "Compensator (TL6) (VM76))"},
-    {73, 0, Chosen(&In::MuzzleBox, 2), "Flash Hider (TL6) (VM76)"},
-    {74, 0, Chosen(&In::MuzzleBox, 3), "Muzzle Poer (TL7) (VM76)"},
-    {75, 0, Chosen(&In::MuzzleBox, 4), "Zero-G Compensator (TL9) (W55-7)"},
-    {76, 0, Checked(&In::FoldingStockBox), "Folding Stock (TL7) (KR160)"},
-    {77, 0, Checked(&In::DisguisedBox), "Disguised (ZQ15)"},
-    {78, 0, Checked(&In::RuggedBox), "Rugged (ZQ15)"},
-    {79, 0, Chosen(&In::StylingBox, 1),
+    {kOnItsOwn, Chosen(&In::MuzzleBox, 1), "Compensator (TL6) (VM76))"},
+    {kOnItsOwn, Chosen(&In::MuzzleBox, 2), "Flash Hider (TL6) (VM76)"},
+    {kOnItsOwn, Chosen(&In::MuzzleBox, 3), "Muzzle Poer (TL7) (VM76)"},
+    {kOnItsOwn, Chosen(&In::MuzzleBox, 4), "Zero-G Compensator (TL9) (W55-7)"},
+    {kOnItsOwn, Checked(&In::FoldingStockBox), "Folding Stock (TL7) (KR160)"},
+    {kOnItsOwn, Checked(&In::DisguisedBox), "Disguised (ZQ15)"},
+    {kOnItsOwn, Checked(&In::RuggedBox), "Rugged (ZQ15)"},
+    {kOnItsOwn, Chosen(&In::StylingBox, 1),
      "Styling (+1): Grants a +1 bonus to reaction rolls from collectors and potential buyers, and "
      "to Merchant skill rolls made as Influence rolls (p. N359)."},
-    {80, 0, Chosen(&In::StylingBox, 2),
+    {kOnItsOwn, Chosen(&In::StylingBox, 2),
      "Styling (+2): Grants a +2 bonus to reaction rolls from collectors and potential buyers, and "
      "to Merchant skill rolls made as Influence rolls (p. N359)."},
-    {81, 0, Chosen(&In::StylingBox, 3),
+    {kOnItsOwn, Chosen(&In::StylingBox, 3),
      "Styling (+3): Grants a +3 bonus to reaction rolls from collectors and potential buyers, and "
      "to Merchant skill rolls made as Influence rolls (p. N359)."},
 };
 
 constexpr std::size_t kNoteCount = std::size(kNotes);
 
-consteval bool RowsInOrderAndNestedUnderEarlierRows() {
-  for (std::size_t i = 0; i < kNoteCount; ++i) {
-    const Note& note = kNotes[i];
-    if (note.row != static_cast<int>(i) + 1 || note.under < 0 || note.under >= note.row) {
-      return false;
-    }
+consteval bool EachRowNestedAtMostOneStepDeeperThanTheRowBefore() {
+  int before = -1;
+  for (const Note& note : kNotes) {
+    if (note.depth > before + 1) return false;
+    before = note.depth;
   }
   return true;
 }
-static_assert(kNoteCount == 81 && RowsInOrderAndNestedUnderEarlierRows());
+static_assert(EachRowNestedAtMostOneStepDeeperThanTheRowBefore());
+
+// The row each row stands under, by its place in kNotes; -1 for a row on
+// its own.
+consteval std::array<int, kNoteCount> RowsUnder() {
+  std::array<int, kNoteCount> under{};
+  for (std::size_t i = 0; i < kNoteCount; ++i) {
+    int row = static_cast<int>(i) - 1;
+    while (row >= 0 && kNotes[row].depth >= kNotes[i].depth) --row;
+    under[i] = kNotes[i].depth == kOnItsOwn ? -1 : row;
+  }
+  return under;
+}
+constexpr std::array<int, kNoteCount> kRowUnder = RowsUnder();
 
 // The test of kNotes[i], taken apart at compile time: only the parts it
 // names are tested, each against the row's constants.
@@ -307,7 +324,7 @@ bool Holds(const RunContext& run) {
 }
 
 // Which rows were written, for the rows nested under them.
-using WrittenRows = std::array<bool, kNoteCount + 1>;
+using WrittenRows = std::array<bool, kNoteCount>;
 
 // The row of kNotes[i], its constants folded into its code. Only the row's
 // parts are copied, at compile time, so that the program holds its text as a
@@ -316,8 +333,8 @@ using WrittenRows = std::array<bool, kNoteCount + 1>;
 // row: the text is the one part passed by reference.
 template <std::size_t i>
 void AppendNoteRow(RunContext& run, WrittenRows& written) {
-  constexpr int under = kNotes[i].under;
-  if constexpr (under != 0) {
+  constexpr int under = kRowUnder[i];
+  if constexpr (under >= 0) {
     if (!written[under]) return;
   }
   if (!Holds<i>(run)) return;
@@ -328,7 +345,7 @@ void AppendNoteRow(RunContext& run, WrittenRows& written) {
     constexpr std::string_view text = kNotes[i].text;
     run.AppendNote(text);
   }
-  written[kNotes[i].row] = true;
+  written[i] = true;
 }
 
 template <std::size_t... i>
