@@ -17,6 +17,10 @@
 #include "design/run_design.h"
 #include "print/statblock_stream.h"
 
+#ifndef FERROVANE_PRIVATE_DIR
+#error "FERROVANE_PRIVATE_DIR must name the folder of the PDF renderer below the prefix"
+#endif
+
 extern char** environ;
 
 namespace ferrovane::cli {
@@ -29,7 +33,8 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
-// The renderer beside this program's own executable.
+// The renderer beside this program's own executable (the build tree), or
+// else in the private folder of the prefix the program is installed in.
 std::optional<std::string> RendererPath() {
   std::string self(4096, '\0');
   const ssize_t size = readlink("/proc/self/exe", self.data(), self.size());
@@ -38,7 +43,10 @@ std::optional<std::string> RendererPath() {
     return std::nullopt;
   }
   self.resize(static_cast<std::size_t>(size));
-  return self.substr(0, self.rfind('/') + 1) + std::string(kRenderer);
+  const std::string folder = self.substr(0, self.rfind('/') + 1);
+  const std::string beside = folder + std::string(kRenderer);
+  if (access(beside.c_str(), X_OK) == 0) return beside;
+  return folder + "../" FERROVANE_PRIVATE_DIR "/" + std::string(kRenderer);
 }
 
 // The statblocks of the files, one after the other as the renderer reads

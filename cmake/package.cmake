@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_CONTACT "${FERROVANE_PACKAGE_MAINTAINER}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A calculator, as the desktop entry's categories say.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the libraries the programs link: Qt's platform plugins, without which
 # the window cannot open on any display, and the font the form is laid out in.
@@ -24,6 +25,27 @@ in the window, and ferrovane-cli designs them from the command line.")
 # The licence, where Debian looks for it (machine-readable copyright format)
 # and where CPack's other generators do.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ferrovane)
+# The changes of each version, in Debian's changelog format, where Debian
+# looks for the changelog of a package that is its own upstream.
+ferrovane_install_gzipped(ferrovane-changelog ${CMAKE_CURRENT_LIST_DIR}/changelog
+                          ${CMAKE_INSTALL_DATADIR}/doc/ferrovane)
+# A stripped install (the package's, or cmake --install --strip) strips as
+# Debian's packages are stripped: the .comment section goes too, the
+# compilers' version strings that every object linked brings along.
+set(programs ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ferrovane-cli>
+             ${FERROVANE_PRIVATE_DIR}/$<TARGET_FILE_NAME:ferrovane-pdf>)
+if(FERROVANE_WINDOW)
+  list(APPEND programs ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ferrovane>
+       ${FERROVANE_PRIVATE_DIR}/$<TARGET_FILE_NAME:ferrovane_charts>)
+endif()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${programs})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RPM_PACKAGE_LICENSE ${FERROVANE_LICENSE})
 include(CPack)

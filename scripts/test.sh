@@ -8,6 +8,11 @@ configure_and_build "$FERROVANE_BUILD"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$FERROVANE_BUILD" --output-on-failure --parallel "$(nproc)"
 
+# The Debian package, built with Debian's flags, as lintian reads it.
+export FERROVANE_PACKAGE_BUILD=${FERROVANE_PACKAGE_BUILD:-$FERROVANE_ROOT/build-package}
+"$FERROVANE_ROOT/scripts/package.sh"
+bash "$FERROVANE_ROOT/tests/install/package_test.sh" "$FERROVANE_PACKAGE_BUILD"/ferrovane_*.deb
+
 # Short runs of the fuzz targets: clang's libFuzzer under the same sanitizers.
 fuzz_build=${FERROVANE_FUZZ_BUILD:-$FERROVANE_ROOT/build-fuzz}
 configure_and_build "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DFERROVANE_FUZZ=ON \

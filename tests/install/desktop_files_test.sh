@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 id=org.ferrovane.Ferrovane
 
 desktop-file-validate "$source_dir/$id.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net --strict "$source_dir/$id.metainfo.xml" || fail "appstreamcli validate"
+appstreamcli validate --no-net --strict --pedantic "$source_dir/$id.metainfo.xml" || fail "appstreamcli validate"
 xmllint --noout "$source_dir/$id.mime.xml" || fail "xmllint"
 
 latest=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$source_dir/$id.metainfo.xml")
@@ -34,6 +34,9 @@ cp "$sample" "$tmp/files/sample.design"
 cp "$sample" "$tmp/files/commented"
 printf 'NameEdit=Zap\nDamEdit=3\n' >"$tmp/files/saved"
 printf '# Notes\n\nThe name goes first.\n' >"$tmp/files/markdown"
+# Saved by an editor that starts its files with a byte-order mark.
+printf '\xef\xbb\xbfNameEdit=Zap\nDamEdit=3\n' >"$tmp/files/bom"
+printf '\xef\xbb\xbf# Zap\nNameEdit=Zap\n' >"$tmp/files/bom-commented"
 while read -r file want; do
   got=$(content_type "$tmp/files/$file")
   [ "$got" = "$want" ] || fail "$file: content type '$got', want '$want'"
@@ -41,6 +44,8 @@ done <<TABLE
 sample.design application/x-ferrovane-design
 commented application/x-ferrovane-design
 saved application/x-ferrovane-design
+bom application/x-ferrovane-design
+bom-commented application/x-ferrovane-design
 markdown text/plain
 TABLE
 

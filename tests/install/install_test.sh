@@ -15,11 +15,15 @@ if ! DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.l
 fi
 prefix=$tmp/root/usr
 
-expected=(bin/ferrovane-cli bin/ferrovane-pdf share/man/man1/ferrovane-cli.1.gz share/doc/ferrovane/copyright)
+expected=(
+  bin/ferrovane-cli libexec/ferrovane/ferrovane-pdf share/man/man1/ferrovane-cli.1.gz
+  share/doc/ferrovane/copyright share/doc/ferrovane/changelog.gz
+)
 if [ "$window" = ON ]; then
   expected+=(
     bin/ferrovane
-    lib/ferrovane/ferrovane_charts.so
+    share/man/man1/ferrovane.1.gz
+    libexec/ferrovane/ferrovane_charts.so
     share/applications/org.ferrovane.Ferrovane.desktop
     share/metainfo/org.ferrovane.Ferrovane.metainfo.xml
     share/mime/packages/org.ferrovane.Ferrovane.xml
@@ -31,9 +35,9 @@ fi
 for file in "${expected[@]}"; do
   [ -s "$prefix/$file" ] || fail "not installed: /usr/$file"
 done
-for program in ferrovane-cli ferrovane-pdf ferrovane; do
-  if [ -e "$prefix/bin/$program" ] && [ ! -x "$prefix/bin/$program" ]; then
-    fail "not executable: /usr/bin/$program"
+for program in bin/ferrovane-cli libexec/ferrovane/ferrovane-pdf bin/ferrovane; do
+  if [ -e "$prefix/$program" ] && [ ! -x "$prefix/$program" ]; then
+    fail "not executable: /usr/$program"
   fi
 done
 unexpected=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort |
@@ -63,6 +67,11 @@ if [ -f "$copyright" ]; then
   grep -q '"/usr/share/common-licenses/GPL-3"' "$copyright" || fail "copyright: no pointer to the full text"
 fi
 
+# The changelog as Debian reads it, its latest entry this version.
+changelog_version=$(gzip -dc "$prefix/share/doc/ferrovane/changelog.gz" |
+  dpkg-parsechangelog -l - -S Version 2>&1)
+[ "$changelog_version" = "$version" ] || fail "the changelog's latest version is '$changelog_version', the project's $version"
+
 cli=$prefix/bin/ferrovane-cli
 [ "$("$cli" --version 2>&1)" = "ferrovane-cli $version" ] || fail "installed ferrovane-cli --version: $("$cli" --version 2>&1)"
 "$cli" fields >"$tmp/fields" 2>&1 || fail "installed ferrovane-cli fields: $(cat "$tmp/fields")"
@@ -71,7 +80,7 @@ if ! "$cli" design "$golden/laser_pistol.design" >"$tmp/statblock" 2>&1; then
   fail "installed ferrovane-cli design: $(cat "$tmp/statblock")"
 fi
 diff -u "$golden/laser_pistol.expected" "$tmp/statblock" || fail "installed ferrovane-cli design"
-# The PDF renderer is found beside the installed CLI, and needs no display.
+# The PDF renderer is found in the private folder, and needs no display.
 if ! env -u DISPLAY -u QT_QPA_PLATFORM "$cli" design "$golden/laser_pistol.design" --format pdf \
   >"$tmp/card.pdf" 2>"$tmp/pdf.log"; then
   fail "installed ferrovane-cli design --format pdf: $(cat "$tmp/pdf.log")"

@@ -64,13 +64,14 @@ expect "unreadable file: message" \
 expect "unreadable file: old file kept" old "$(cat "$tmp/kept.pdf")"
 expect "no temporary file left" "kept.pdf" "$(cd "$tmp" && ls kept.pdf*)"
 
-# The renderer is found beside the program; without it, a message.
+# The renderer is found beside the program or in the private folder of its
+# prefix; without it, a message naming the private folder.
 mkdir "$tmp/alone"
 cp "$cli" "$tmp/alone/"
 err=$("$tmp/alone/ferrovane-cli" design "$golden/laser_pistol.design" --format pdf 2>&1 >/dev/null)
 expect "no renderer: exit" 3 "$?"
 expect "no renderer: message" \
-  "ferrovane-cli: cannot start the PDF renderer '$tmp/alone/ferrovane-pdf': No such file or directory" "$err"
+  "ferrovane-cli: cannot start the PDF renderer '$tmp/alone/../libexec/ferrovane/ferrovane-pdf': No such file or directory" "$err"
 
 # NAME | EXIT | MESSAGE (first line) | COMMAND (run by bash -c with $cli, $golden and $tmp)
 pistol='"$golden/laser_pistol.design"'
