@@ -3,6 +3,7 @@
 #include <span>
 
 #include "design/numeric.h"
+#include "formats/file_names.h"
 
 namespace ferrovane::batch {
 
@@ -41,7 +42,8 @@ void AppendTableCell(const TableColumn& column, const RunFile& run, const StatTe
       out += run.statblock.lines.Name();
       return;
     case TableOwn::File:
-      out += *run.path;
+      // Shown escaped, so that each row names its own file on one line.
+      out += DisplayFileName(*run.path);
       return;
     case TableOwn::TL:
       out += run.statblock.lines.TL();

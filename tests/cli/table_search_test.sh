@@ -155,4 +155,33 @@ done <<'CASES'
 --vary DamEdit=1..3 --format pdf|--format needs text, markdown, csv, json, jsonl or design
 CASES
 
+# File names that are not UTF-8 or hold a line break: each row names its
+# own file, escaped, on one line of the aligned table, and the same in CSV
+# and JSON.
+mkdir "$tmp/names"
+printf 'NameEdit=Invalid\n' >"$tmp/names/a"$'\xff'.design
+printf 'NameEdit=Replacement\n' >"$tmp/names/a"$'\xef\xbf\xbd'.design
+printf 'NameEdit=Broken\n' >"$tmp/names/line"$'\n'break.design
+printf 'NameEdit=Backslash\n' >"$tmp/names/a\xff"
+names='a\\xff
+a\xff.design
+a'$'\xef\xbf\xbd''.design
+line\x0abreak.design'
+cd "$tmp/names" || exit 1
+"$cli" table --columns File,Name --sort File . >"$tmp/out"
+expect "table of odd file names: one escaped name a row" \
+  "File                    Name
+./a\\\\xff                Backslash
+./a\\xff.design          Invalid
+./a"$'\xef\xbf\xbd'".design             Replacement
+./line\\x0abreak.design  Broken" "$(cat "$tmp/out")"
+for format in csv json; do
+  expect "table --format $format of odd file names: the same names" "$names" \
+    "$("$cli" table --columns File --sort File --format "$format" . | python3 -c "import csv, json, sys
+text = sys.stdin.read()
+rows = json.loads(text) if text.startswith('[') else list(csv.DictReader(text.splitlines()))
+print('\n'.join(r['File'][2:] for r in rows))")"
+done
+cd - >/dev/null || exit 1
+
 finish "cli table and search: all checks passed"
