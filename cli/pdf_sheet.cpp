@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,8 @@
 
 #include "cli/cli_io.h"
 #include "design/run_design.h"
+#include "formats/file_names.h"
+#include "formats/user_file.h"
 #include "print/statblock_stream.h"
 
 #ifndef FERROVANE_PRIVATE_DIR
@@ -31,6 +32,10 @@ constexpr std::string_view kRenderer = "ferrovane-pdf";
 
 std::string ErrnoText() {
   return std::strerror(errno);
+}
+
+std::string Quoted(const std::string& path) {
+  return "'" + DisplayFileName(path) + "'";
 }
 
 // The renderer beside this program's own executable (the build tree), or
@@ -83,39 +88,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-// A file beside `path` that becomes it once written whole, or is removed.
-class OutputFile {
- public:
-  explicit OutputFile(const std::string& path) : path_(path), temporary_(path + ".XXXXXX") {
-    fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd_ < 0) return;
-    // The permissions a new file gets, rather than mkstemp's own.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd_, 0666 & ~mask);
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(temporary_.c_str());
-  }
-
-  int fd() const { return fd_; }
-
-  bool Commit() {
-    const bool closed = close(std::exchange(fd_, -1)) == 0;
-    committed_ = closed && rename(temporary_.c_str(), path_.c_str()) == 0;
-    return committed_;
-  }
-
- private:
-  std::string path_;
-  std::string temporary_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
 
 // Starts the renderer reading `stream` on its standard input and writing
 // the PDF to `out`; its exit status, or nothing after a message when it
@@ -197,19 +169,19 @@ int DesignPdf(const PdfOptions& options) {
     const std::optional<int> status = Render(*renderer, options, *stream, STDOUT_FILENO);
     return status ? std::max(code, RendererCode(*status)) : kCannotFinish;
   }
-  OutputFile file(*options.output);
-  if (file.fd() < 0) {
-    ReportError("ferrovane-cli: cannot write '" + *options.output + "': " + ErrnoText());
+  // The renderer writes the new file beside the old one, which it replaces
+  // once written whole.
+  UserFileWrite file(*options.output);
+  const auto cannotWrite = [&] {
+    ReportError("ferrovane-cli: cannot write " + Quoted(*options.output) + ": " + file.Reason());
     return kCannotFinish;
-  }
+  };
+  if (file.Failed()) return cannotWrite();
   const std::optional<int> status = Render(*renderer, options, *stream, file.fd());
   if (!status) return kCannotFinish;
   const int rendered = RendererCode(*status);
   if (rendered != 0) return rendered;
-  if (!file.Commit()) {
-    ReportError("ferrovane-cli: cannot write '" + *options.output + "': " + ErrnoText());
-    return kCannotFinish;
-  }
+  if (!file.Commit()) return cannotWrite();
   return code;
 }
 

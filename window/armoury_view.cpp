@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
 #include "formats/text_table.h"
+#include "formats/user_file.h"
 #include "print/sheet_paint.h"
 #include "window/qt_text.h"
 
@@ -291,14 +291,12 @@ void ArmouryDock::ExportSelection() {
 }
 
 bool ArmouryDock::WriteFile(const QString& path, const QByteArray& content) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() &&
-      file.commit()) {
-    return true;
-  }
+  const auto failure = WriteUserFile(QFile::encodeName(path).toStdString(),
+                                     std::string_view(content.constData(), content.size()));
+  if (!failure) return true;
   if (showError_) {
-    showError_(
-        QStringLiteral("Cannot write %1:\n%2").arg(QFileInfo(path).fileName(), file.errorString()));
+    showError_(QStringLiteral("Cannot write %1:\n%2")
+                   .arg(QFileInfo(path).fileName(), ToQString(*failure)));
   }
   return false;
 }

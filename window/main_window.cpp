@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -27,6 +26,7 @@
 #include "form/design_form.h"
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
+#include "formats/user_file.h"
 #include "window/armoury_view.h"
 #include "window/edit_commands.h"
 #include "window/explore_dialog.h"
@@ -59,19 +59,11 @@ DesignFile LoadDesign(const QString& path) {
   return LoadDesignFile(QFile::encodeName(path).toStdString());
 }
 
-// Writes `content` to `path` whole or not at all; the reason when it fails.
+// Writes `content` to `path` as every user's file is written; the reason
+// when it fails.
 std::optional<QString> WriteAtomically(const QString& path, const std::string& content) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  // commit() does not see a flush that fails (a full disk): flush first.
-  if (file.write(content.data(), static_cast<qint64>(content.size())) !=
-          static_cast<qint64>(content.size()) ||
-      !file.flush()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
-  }
-  if (!file.commit()) return file.errorString();
+  const auto failure = WriteUserFile(QFile::encodeName(path).toStdString(), content);
+  if (failure) return ToQString(*failure);
   return std::nullopt;
 }
 

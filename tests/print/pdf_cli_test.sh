@@ -64,6 +64,48 @@ expect "unreadable file: message" \
 expect "unreadable file: old file kept" old "$(cat "$tmp/kept.pdf")"
 expect "no temporary file left" "kept.pdf" "$(cd "$tmp" && ls kept.pdf*)"
 
+# -o writes as every file the program writes: a FIFO or a device is never
+# replaced (nothing is written to them either), a link is followed and the
+# file it leads to replaced whole, an old file keeps its mode, and a write
+# that fails part way leaves the old file as it was.
+mkdir "$tmp/o"
+mkfifo "$tmp/o/fifo"
+ln -s /dev/null "$tmp/o/null"
+echo old >"$tmp/o/private.pdf"
+chmod 600 "$tmp/o/private.pdf"
+ln -s private.pdf "$tmp/o/link.pdf"
+for target in fifo null; do
+  err=$(timeout 20 "$cli" design "$golden/laser_pistol.design" --format pdf -o "$tmp/o/$target" 2>&1)
+  expect "-o $target: exit" 3 "$?"
+  case $target in
+    fifo) want="it is a FIFO, not a regular file" ;;
+    null) want="it leads to '/dev/null', a character device, not a regular file" ;;
+  esac
+  expect "-o $target: message" "ferrovane-cli: cannot write '$tmp/o/$target': $want" "$err"
+done
+[ -p "$tmp/o/fifo" ] || fail "-o fifo: the FIFO replaced"
+[ -c /dev/null ] && [ -L "$tmp/o/null" ] || fail "-o null: the link or the device replaced"
+"$cli" design "$golden/laser_pistol.design" --format pdf -o "$tmp/o/link.pdf"
+expect "-o link: exit" 0 "$?"
+[ -L "$tmp/o/link.pdf" ] || fail "-o link: the link replaced"
+pdfinfo "$tmp/o/private.pdf" >/dev/null 2>&1 || fail "-o link: the file it leads to holds no PDF"
+expect "-o link: the file keeps its mode" "-rw-------" "$(stat -c %A "$tmp/o/private.pdf")"
+echo old >"$tmp/o/private.pdf"
+err=$(ulimit -f 8 && "$cli" design "$golden/laser_pistol.design" --format pdf -o "$tmp/o/private.pdf" 2>&1)
+expect "-o past the file size limit: exit" 3 "$?"
+expect "-o past the file size limit: message" \
+  "ferrovane-cli: the PDF renderer stopped: File size limit exceeded" "$err"
+expect "-o past the file size limit: old file kept" old "$(cat "$tmp/o/private.pdf")"
+expect "-o: no new file left beside the old" "fifo link.pdf null private.pdf" \
+  "$(ls -A "$tmp/o" | tr '\n' ' ' | sed 's/ $//')"
+err=$("$cli" design "$golden/laser_pistol.design" --format pdf -o /proc/x.pdf 2>&1)
+expect "-o in /proc: exit" 3 "$?"
+case $err in
+  "ferrovane-cli: cannot write '/proc/x.pdf': "*"No such file"*) fail "-o in /proc: $err" ;;
+  "ferrovane-cli: cannot write '/proc/x.pdf': "?*) ;;
+  *) fail "-o in /proc: $err" ;;
+esac
+
 # The renderer is found beside the program or in the private folder of its
 # prefix; without it, a message naming the private folder.
 mkdir "$tmp/alone"

@@ -5,6 +5,7 @@
 #include "window/main_window.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -98,6 +99,7 @@ class MainWindowTest : public MainWindowFixture {
   void aBadFileLeavesTheFormAsItWas();
   void aFailedSaveKeepsTheOldFileAndTheMarker_data();
   void aFailedSaveKeepsTheOldFileAndTheMarker();
+  void savingKeepsTheModeAndFollowsALink();
   void unsavedChangesAreAskedAbout_data();
   void unsavedChangesAreAskedAbout();
   void savingAnUntitledDesignAsksForAName();
@@ -291,6 +293,8 @@ void MainWindowTest::aFailedSaveKeepsTheOldFileAndTheMarker_data() {
   QTest::newRow("in a regular file") << "parent is a file";
   QTest::newRow("over a folder") << "folder";
   QTest::newRow("the disk full") << "size limit";
+  QTest::newRow("over a FIFO") << "fifo";
+  QTest::newRow("through a link to a device") << "device";
 }
 
 void MainWindowTest::aFailedSaveKeepsTheOldFileAndTheMarker() {
@@ -300,6 +304,8 @@ void MainWindowTest::aFailedSaveKeepsTheOldFileAndTheMarker() {
   QString target = old;
   if (where == "parent is a file") target = old + "/inside.design";
   if (where == "folder") QVERIFY(QDir(dir_->path()).mkdir(target = Path("folder.design")));
+  if (where == "fifo") QCOMPARE(mkfifo(qPrintable(target = Path("fifo.design")), 0644), 0);
+  if (where == "device") QVERIFY(QFile::link("/dev/null", target = Path("null.design")));
   rlimit before{};
   if (where == "size limit") {
     // Writing past the limit fails as on a full disk; the signal is ignored.
@@ -320,8 +326,29 @@ void MainWindowTest::aFailedSaveKeepsTheOldFileAndTheMarker() {
   QVERIFY2(boxes_[0].text.startsWith("Cannot save " + QFileInfo(target).fileName() + ":\n"),
            qPrintable(boxes_[0].text));
   QVERIFY(boxes_[0].text.size() > QStringLiteral("Cannot save :\n").size() + 20);
+  if (where == "fifo" || where == "device") {
+    QVERIFY2(boxes_[0].text.endsWith(", not a regular file"), qPrintable(boxes_[0].text));
+    // Neither the FIFO nor the link nor the device it leads to is replaced.
+    struct stat status {};
+    QCOMPARE(lstat(qPrintable(target), &status), 0);
+    QVERIFY(where == "fifo" ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
+    QVERIFY(stat("/dev/null", &status) == 0 && S_ISCHR(status.st_mode));
+  }
   // No half-written file is left beside the old one.
-  QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"rifle.design"});
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
+           QStringList{"rifle.design"});
+}
+
+void MainWindowTest::savingKeepsTheModeAndFollowsALink() {
+  const QString path = OpenChanged();
+  QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  QVERIFY(QFile::link("rifle.design", Path("link.design")));
+  ChooseFile(Path("link.design"));
+  QVERIFY(window_->SaveAs());
+  QVERIFY(QFileInfo(Path("link.design")).isSymLink());
+  QVERIFY(ReadAll(path).contains("NameEdit=Changed\n"));
+  QCOMPARE(QFile::permissions(path),
+           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 void MainWindowTest::unsavedChangesAreAskedAbout_data() {
