@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Changes each cell of the rules' constant tables in design/ in turn (a
+# number by one or by half of it, a text by its first letter, a flag to its
+# opposite), rebuilds the core's tests and runs them: a change that every
+# test still passes is a survivor, a cell that no test reads. Prints each
+# survivor, and those known to be equivalent (a change that cannot alter any
+# statblock, listed below with the reason) apart from the others; exits 1
+# when a survivor is not known to be equivalent.
+#
+#   scripts/mutate-tables.sh [-j JOBS] [TABLE...]     (default: every table)
+#
+# Not run by CI: it rebuilds once a cell, some minutes a table. Each job
+# works in a copy of the tracked files of its own under $TMPDIR.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))
+if [ "${1:-}" = "-j" ]; then
+  jobs=$2
+  shift 2
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The tests that read the tables: each step's cases and every golden run.
+targets=(numeric_test round_trunc_test dice_to_text_test design_inputs_test run_frame_test
+  damage_lines_test weapon_weight_test power_cells_test accuracy_range_test notes_test
+  rate_of_fire_test strength_bulk_test cost_legality_test property_test stat_values_test
+  golden_test statblock_export_test)
+
+for ((k = 0; k < jobs; k++)); do
+  mkdir -p "$scratch/$k"
+  (cd "$root" && git ls-files -z | xargs -0 tar -cf - --) | tar -xf - -C "$scratch/$k"
+  cmake -S "$scratch/$k" -B "$scratch/$k/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DFERROVANE_WINDOW=OFF -DFERROVANE_BENCHMARKS=OFF >/dev/null
+  cmake --build "$scratch/$k/build" --target "${targets[@]}" >/dev/null
+done
+
+python3 - "$scratch" "$jobs" "$*" "${targets[@]}" <<'PYTHON'
+import concurrent.futures, pathlib, re, subprocess, sys
+
+scratch, jobs, wanted, targets = pathlib.Path(sys.argv[1]), int(sys.argv[2]), sys.argv[3].split(), sys.argv[4:]
+
+# Changes that cannot alter a statblock, by table and cell (its number in the
+# table, from 0, as this script reports it), with the reason.
+EQUIVALENT = {
+}
+
+TABLE = re.compile(r'^(?:inline )?constexpr [^=(\n]*?\b(k\w+)(?:\[[^\]]*\])+ *= *\{', re.M)
+TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\''
+                   r'|(?<![\w.])\d+(?:\.\d*)?(?:[eE][-+]?\d+)?[LlUuFf]*(?![\w.])|\b(?:true|false)\b', re.S)
+
+def initializer_end(text, start):
+    depth = 0
+    for match in re.finditer(r'//[^\n]*|"(?:[^"\\\n]|\\.)*"|[{}]', text[start:]):
+        if match.group() == '{':
+            depth += 1
+        elif match.group() == '}':
+            depth -= 1
+            if depth == 0:
+                return start + match.end()
+    raise ValueError('unbalanced table')
+
+def mutated(token):
+    if token.startswith('"'):
+        body = token[1:-1]
+        if not body:
+            return '"X"'
+        return '"' + ('Y' if body[0] == 'X' else 'X') + body[1:] + '"'
+    if token in ('true', 'false'):
+        return 'false' if token == 'true' else 'true'
+    digits = token.rstrip('LlUuFf')
+    suffix = token[len(digits):]
+    if re.fullmatch(r'\d+', digits):
+        return str(int(digits) + 1) + suffix
+    value = float(digits)
+    return repr(value * 1.5 if value else 1.0) + suffix
+
+def cells():
+    for path in sorted((scratch / '0' / 'design').glob('*.[ch]*')):
+        text = path.read_text()
+        for table in TABLE.finditer(text):
+            name = table.group(1)
+            if wanted and name not in wanted:
+                continue
+            end = initializer_end(text, table.end() - 1)
+            number = 0
+            for token in TOKEN.finditer(text, table.end() - 1, end):
+                if token.group().startswith(('//', '/*', "'")):
+                    continue
+                line = text.count('\n', 0, token.start()) + 1
+                yield (path.relative_to(scratch / '0'), name, number, line,
+                       token.start(), token.group(), mutated(token.group()))
+                number += 1
+
+def survives(job, cell):
+    relative, name, number, line, offset, before, after = cell
+    path = scratch / str(job) / relative
+    original = path.read_text()
+    path.write_text(original[:offset] + after + original[offset + len(before):])
+    try:
+        build = subprocess.run(['cmake', '--build', str(scratch / str(job) / 'build'), '--target', *targets],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if build.returncode != 0:
+            return False  # a change the compiler refuses is no survivor
+        for binary in sorted((scratch / str(job) / 'build' / 'tests').glob('*/*_test')):
+            if binary.name not in targets:
+                continue
+            if subprocess.run([str(binary), '--gtest_brief=1'], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode != 0:
+                return False
+        return True
+    finally:
+        path.write_text(original)
+
+everything = list(cells())
+print(f'{len(everything)} cells in {len({c[1] for c in everything})} tables, {jobs} jobs', flush=True)
+free = list(range(jobs))
+def run(cell):
+    job = free.pop()
+    try:
+        return cell, survives(job, cell)
+    finally:
+        free.append(job)
+
+unexplained = 0
+with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+    for cell, survived in pool.map(run, everything):
+        if not survived:
+            continue
+        relative, name, number, line, _, before, after = cell
+        reason = EQUIVALENT.get((name, number))
+        where = f'{relative}:{line}: {name} cell {number}: {before} -> {after}'
+        if reason:
+            print(f'equivalent {where} ({reason})', flush=True)
+        else:
+            unexplained += 1
+            print(f'SURVIVOR {where}', flush=True)
+print(f'{unexplained} survivors not known to be equivalent')
+sys.exit(1 if unexplained else 0)
+PYTHON
