@@ -32,7 +32,7 @@ for ((k = 0; k < jobs; k++)); do
   (cd "$root" && git ls-files -z | xargs -0 tar -cf - --) | tar -xf - -C "$scratch/$k"
   cmake -S "$scratch/$k" -B "$scratch/$k/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DFERROVANE_WINDOW=OFF -DFERROVANE_BENCHMARKS=OFF >/dev/null
-  cmake --build "$scratch/$k/build" --target "${targets[@]}" >/dev/null
+  cmake --build "$scratch/$k/build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 done
 
 python3 - "$scratch" "$jobs" "$*" "${targets[@]}" <<'PYTHON'
@@ -43,6 +43,11 @@ scratch, jobs, wanted, targets = pathlib.Path(sys.argv[1]), int(sys.argv[2]), sy
 # Changes that cannot alter a statblock, by table and cell (its number in the
 # table, from 0, as this script reports it), with the reason.
 EQUIVALENT = {
+    ('kDamageTypes', 12): 'the freeze ray builds its own type text',
+    ('kDamageTypes', 13): 'the high-output pulse laser takes its type by its dice',
+    ('kDamageTypes', 20): 'the singularity beam builds its own type text',
+    ('kBeamPrices', 20): 'the plasma flamer is priced by its damage, not by the pound',
+    ('kStylingFactors', 0): 'no styling adds no factor, whatever the cell holds',
 }
 
 TABLE = re.compile(r'^(?:inline )?constexpr [^=(\n]*?\b(k\w+)(?:\[[^\]]*\])+ *= *\{', re.M)
@@ -98,7 +103,9 @@ def survives(job, cell):
     original = path.read_text()
     path.write_text(original[:offset] + after + original[offset + len(before):])
     try:
-        build = subprocess.run(['cmake', '--build', str(scratch / str(job) / 'build'), '--target', *targets],
+        # Two compilers a job at most: the jobs share the machine's cores.
+        build = subprocess.run(['cmake', '--build', str(scratch / str(job) / 'build'), '--parallel', '2',
+                                '--target', *targets],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if build.returncode != 0:
             return False  # a change the compiler refuses is no survivor

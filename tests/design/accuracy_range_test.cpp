@@ -84,6 +84,57 @@ TEST(Range, FiguresAndTheirRoundingToTens) {
   }
 }
 
+// The range factors of every beam, whole: 3 dice through a medium focal
+// array, 9 x the factor, rounded and then to tens, Max 3 x that; the plasma
+// gun 3 x 50, the plasma lance twice the root of 3 with a Max of 10 x, the
+// freeze ray 3 x its factor.
+TEST(Range, EveryBeamAtThreeDiceByItsFactor) {
+  const char* const lines[kBeamTypeCount] = {
+      "Range: 360/1080",      // Laser, 40
+      "Range: 99/300",        // Force Beam, 11
+      "Range: 290/870",       // Blaster, 32
+      "Range: 290/870",       // Neutral Particle Beam, 32
+      "Range: 500/1500",      // Rainbow Laser, 56
+      "Range: 18000/54000",   // X-Ray Laser, 2000
+      "Range: 900/2700",      // Graviton Beam, 100
+      "Range: 72/220",        // Pulsar, 8
+      "Range: 54000/162000",  // Graser, 6000
+      "Range: 150/450",       // Plasma Gun, 50 a die
+      "Range: 18/54",         // Plasma Flamer, 2
+      "Range: 3/30",          // Plasma Lance
+      "Range: 27/81",         // Freeze Ray, 9 a die
+      "Range: 4/12",          // High-Output Pulse Laser, 0.4
+      "Range: 90/270",        // Electrolaser, 10
+      "Range: 18/54",         // Sonic Screamer, 2
+      "Range: 32/96",         // Sonic Stunner, 3.5 (31.5 to the even 32)
+      "Range: 22/66",         // Neural Disruptor, 2.5 (22.5 to the even 22)
+      "Range: 22/66",         // Mind Disruptor, 2.5
+      "Range: 6/18",          // Disintegrator, 0.7
+      "Range: 90/270",        // Singularity Beam, 10
+  };
+  for (int beam = 0; beam < kBeamTypeCount; ++beam) {
+    DesignInputs in = Weapon(beam, "3");
+    in.ConfigurationBox = 4;  // a rifle: the electrolaser's Max is 3 x
+    EXPECT_EQ(RangeLine(in), lines[beam]) << beam;
+  }
+}
+
+// The plasma gun and the plasma lance first form D x D x their factor of 1,
+// as every beam does, before their own rule replaces it: the largest damage
+// whose square stays a 64-bit integer designs, the next stops the run there.
+TEST(Range, PlasmaGunAndLanceFormTheSquareOfTheDiceFirst) {
+  for (int beam : {kPlasmaGun, kPlasmaLance}) {
+    DesignInputs in = Weapon(beam, "3037000499");
+    in.ConfigurationBox = 4;
+    const Statblock designed = RunDesign(in);
+    EXPECT_NE(LineStartingWith(designed, "Range: "), "") << beam;
+    in.DamEdit = "3037000500";
+    const Statblock stopped = RunDesign(in);
+    EXPECT_EQ(LineStartingWith(stopped, "Acc: "), "") << beam;
+    EXPECT_EQ(stopped.error.value_or(""), "Invalid floating point operation") << beam;
+  }
+}
+
 TEST(Range, PlasmaLanceIgnoresTheFocalArray) {
   for (int focal = -1; focal < 7; ++focal) {
     EXPECT_EQ(RangeLine(Weapon(kPlasmaLance, "4", focal)), "Range: 4/40") << focal;

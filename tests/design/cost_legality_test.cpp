@@ -332,6 +332,16 @@ TEST(Cost, LegalityClass) {
   }
 }
 
+// The base LC of every beam, whole, at 2 lb loaded.
+TEST(Cost, BaseLegalityClassOfEveryBeam) {
+  constexpr int kBaseLC[kBeamTypeCount] = {3, 4, 3, 3, 3, 3, 3, 2, 3, 3, 3,
+                                           2, 3, 3, 4, 3, 3, 3, 3, 3, 3};
+  for (int beam = 0; beam < kBeamTypeCount; ++beam) {
+    EXPECT_EQ(LineStartingWith(Cost(Bare(beam)), "LC "), "LC " + std::to_string(kBaseLC[beam]))
+        << kBeamTypeItems[beam];
+  }
+}
+
 TEST(Cost, HitPointsRoundTheCubeRootFirst) {
   const std::pair<double, const char*> cases[] = {
       {3.3, "HP: 4"}, {3.4, "HP: 8"}, {0, "HP: 0"},     {0.1, "HP: 0"},

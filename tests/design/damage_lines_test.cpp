@@ -26,6 +26,37 @@ std::string Cat(std::string a, const char* b) {
   return a + b;
 }
 
+// The damage type of every beam, whole, at 3 dice; the strength-of-effect
+// beams show their affliction in the place of the dice, with an empty type.
+TEST(DamageLines, TheDamageLineOfEveryBeam) {
+  const char* const lines[kBeamTypeCount] = {
+      "Damage: 3d (2) burn",
+      "Damage: 3d cr dkb",
+      "Damage: 3d (5) burn sur",
+      "Damage: 3d burn",
+      "Damage: 3d (3) burn",
+      "Damage: 3d (5) burn sur",
+      "Damage: 3d (inf) cr",
+      "Damage: 3d (3) cr ex rad sur",
+      "Damage: 3d (10) burn sur",
+      "Damage: 3d (2) burn ex sur",
+      "Damage: 3d burn",
+      "Damage: 3d (10) burn ex",
+      "Damage: 3d fat freezing + linked ST 9 Binding",
+      "Damage: 3d (3) pi- inc",
+      "Damage: HT-3(2) aff + linked 1d-3 burn ",
+      "Damage: 3d cor (1 yd)",
+      "Damage: HT-3(5) aff ",
+      "Damage: HT-3 aff (1 yd; contact agent) ",
+      "Damage: Will-3(inf) aff ",
+      "Damage: 3d (inf) cor",
+      "Damage: 3d cor rad + linked 6d cr dkb nw (reversed knockback)",
+  };
+  for (int beam = 0; beam < kBeamTypeCount; ++beam) {
+    EXPECT_EQ(DamageLines(RunDesign(Beam(beam, "3"))).front(), lines[beam]) << beam;
+  }
+}
+
 TEST(DamageLines, UltravioletPulseLaser) {
   DesignInputs in = Beam(0, "6");
   in.Ultraviolet = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,13 +55,62 @@ TEST(ControlsTable, StartValuesOfTheForm) {
   }
 }
 
+// The items of every choice, whole, as the rules list them.
 TEST(ControlsTable, ChoiceItems) {
-  EXPECT_EQ(Spec(ControlId::BeamTypeBox).items.size(), 21u);
-  EXPECT_EQ(Spec(ControlId::BeamTypeBox).items[20], "Singularity Beam (TL11^)");
-  EXPECT_EQ(Spec(ControlId::CamouflageBox).items.size(), 7u);
-  EXPECT_EQ(Spec(ControlId::GeneratorBox).items[3], "Single Shot");
-  EXPECT_EQ(Spec(ControlId::QualityAccurate).items[2], "Very Fine (only if base Acc 4+)");
-  EXPECT_EQ(Spec(ControlId::TargetingSoftware).items[2], "+2 (Complexity 4)");
+  using Items = std::vector<std::string_view>;
+  const std::pair<ControlId, Items> choices[] = {
+      {ControlId::ConfigurationBox, {"Beamer", "Pistol", "SMG", "Staff", "Rifle", "Cannon"}},
+      {ControlId::FocalArrayBox,
+       {"Tiny", "Very Small", "Small", "Medium", "Large", "Very Large", "Extremely Large"}},
+      {ControlId::GeneratorBox,
+       {"10-second Charge", "5-second Charge", "3-second Charge", "Single Shot", "Semi-Auto",
+        "Light Automatic", "Heavy Automatic"}},
+      {ControlId::MuzzleBox,
+       {"None", "Compensator (TL6) (VM76)", "Flash Hider (TL6) (VM76)", "Muzzle Port (TL7) (VM77)",
+        "Zero-G Compensator (TL9) (W55-7)"}},
+      {ControlId::CellTypeBox, {"A", "B", "C", "D", "E", "F"}},
+      {ControlId::CamouflageBox,
+       {"None", "Weapon Camouflage (TL6) (VM76)", "Programmable Camouflage (TL9) (ZQ99)",
+        "Thermo-Optic Chameleon Surface (TL9) (ZQ98)",
+        "Multispectral Chameleon Surface (TL10) (ZQ99)",
+        "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)",
+        "Ultimate Chameleon Surface (TL12) (ZQ99)"}},
+      {ControlId::BeamTypeBox,
+       {"Laser (TL9)",
+        "Force Beam (TL10^)",
+        "Blaster (TL10/11)",
+        "Neutral Particle Beam (TL10/11)",
+        "Rainbow Laser (TL11)",
+        "X-Ray Laser (TL11)",
+        "Graviton Beam (TL11^)",
+        "Pulsar (TL11/12)",
+        "Graser (TL12)",
+        "Plasma Gun (TL10^)",
+        "Plasma Flamer (TL9^)",
+        "Plasma Lance (TL10^)",
+        "Freeze Ray (TL9^)",
+        "High-Output Pulse Laser (TL10)",
+        "Electrolaser (TL9)",
+        "Sonic Screamer (TL9^)",
+        "Sonic Stunner (TL10)",
+        "Neural Disruptor (TL11^)",
+        "Mind Disruptor (TL12^)",
+        "Disintegrator (TL12^)",
+        "Singularity Beam (TL11^)"}},
+      {ControlId::QualityAccurate,
+       {"Normal", "Fine (only if base Acc 2+)", "Very Fine (only if base Acc 4+)", "Cheap"}},
+      {ControlId::QualityReliable, {"Normal", "Fine", "Very Fine", "Cheap"}},
+      {ControlId::TargetingSoftware, {"None", "+1 (Complexity 3)", "+2 (Complexity 4)"}},
+      {ControlId::StylingBox, {"None", "+1", "+2", "+3"}},
+  };
+  std::size_t choiceCount = 0;
+  for (const ControlSpec& spec : kControls) choiceCount += spec.kind == ControlKind::Choice;
+  EXPECT_EQ(choiceCount, std::size(choices));
+  for (const auto& [id, items] : choices) {
+    Items listed;
+    for (const std::string_view item : Spec(id).items) listed.push_back(item);
+    EXPECT_EQ(listed, items) << Spec(id).name();
+  }
 }
 
 // The texts are kept in one array of characters: each control's texts,
