@@ -66,6 +66,9 @@ class TForm1 : public QWidget {
   // The statblock pinned with Pin Statblock, while it is pinned.
   const std::optional<Statblock>& PinnedStatblock() const { return pinned_; }
 
+  // The memo, for what follows its text (Copy Statblock is enabled while it
+  // holds one).
+  const QPlainTextEdit* Memo() const { return statblockMemo_; }
   // The memo's text, as the user sees it.
   QString MemoText() const;
   void ClearMemo();

@@ -399,7 +399,7 @@ void MainWindow::CreateMenus() {
       add(edit, {"CopyStatblockAction", "Copy &Statblock", {QKeySequence("Ctrl+Shift+C")}});
   on(copyStatblock, this, &MainWindow::CopyStatblock);
   // Nothing to copy while the memo is empty.
-  const QPlainTextEdit* memo = form_->findChild<QPlainTextEdit*>("StatblockMemo");
+  const QPlainTextEdit* memo = form_->Memo();
   const auto followMemo = [copyStatblock, memo] {
     copyStatblock->setEnabled(!memo->document()->isEmpty());
   };

@@ -115,8 +115,6 @@ class MainWindow : public QMainWindow {
   QSize FrameMargins() const;
   void SetFrame(const QRect& frame);
   void CreateMenus();
-  QAction* AddAction(QMenu* menu, const char* name, const QString& text,
-                     const QKeySequence& shortcut, void (MainWindow::*command)());
   void ShowRecentFiles();
   void RememberRecent(const QString& path);
   // A file that failed to open leaves Open Recent.
