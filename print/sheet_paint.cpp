@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -111,19 +113,47 @@ QSizeF PrintableArea(const QPagedPaintDevice& device) {
 }
 
 bool PaintSheet(const Sheet& sheet, QPagedPaintDevice& device) {
+  std::vector<int> pages(sheet.pages.size());
+  std::iota(pages.begin(), pages.end(), 0);
+  return PaintSheet(sheet, device, pages);
+}
+
+bool PaintSheet(const Sheet& sheet, QPagedPaintDevice& device, std::span<const int> pages) {
+  if (pages.empty()) return false;
   QPainter painter;
   if (!painter.begin(&device)) return false;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const double units = 72 * kUnitsPerPoint;
   const Fonts fonts = SheetFonts();
-  for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
+  for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !device.newPage()) return false;
     painter.resetTransform();
     painter.scale(device.logicalDpiX() / units, device.logicalDpiY() / units);
-    for (const Box& box : sheet.pages[i].boxes) PaintBox(painter, fonts, box);
+    for (const Box& box : sheet.pages[static_cast<std::size_t>(pages[i])].boxes) {
+      PaintBox(painter, fonts, box);
+    }
   }
   return painter.end();
+}
+
+std::vector<int> PagesToPrint(int pages, const PageRun& run) {
+  std::vector<int> chosen;
+  for (int page = 0; page < pages; ++page) {
+    if (run.ranges.isEmpty() || run.ranges.contains(page + 1)) chosen.push_back(page);
+  }
+  if (run.lastFirst) std::ranges::reverse(chosen);
+  const int copies = std::max(1, run.copies);
+  std::vector<int> printed;
+  printed.reserve(chosen.size() * static_cast<std::size_t>(copies));
+  if (run.collate) {
+    for (int copy = 0; copy < copies; ++copy)
+      printed.insert(printed.end(), chosen.begin(), chosen.end());
+  } else {
+    for (const int page : chosen)
+      printed.insert(printed.end(), static_cast<std::size_t>(copies), page);
+  }
+  return printed;
 }
 
 bool PrintCards(std::span<const SheetCard> cards, QPagedPaintDevice& device, int perRow) {

@@ -27,6 +27,7 @@
 #include "formats/user_file.h"
 #include "print/sheet_paint.h"
 #include "window/qt_text.h"
+#include "window/statblock_printing.h"
 
 namespace ferrovane {
 
@@ -327,14 +328,25 @@ std::vector<print::SheetCard> CardsOf(const std::vector<Statblock>& statblocks) 
 
 }  // namespace
 
+namespace {
+
+QString CardCount(std::size_t cards) {
+  return cards == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(cards);
+}
+
+}  // namespace
+
 void ArmouryDock::PrintSelection() {
   const std::vector<Statblock> statblocks = SelectedStatblocks();
   if (statblocks.empty() || !printDialog_) return;
   QPrinter printer;
   printer.setPageLayout(print::SheetPageLayout(print::LocalePageSize()));
   if (!printDialog_(printer)) return;
-  if (!print::PrintCards(CardsOf(statblocks), printer) && showError_) {
-    showError_(QStringLiteral("Cannot print on %1.").arg(printer.printerName()));
+  const PrintResult result = PrintSheet(CardsOf(statblocks), printer);
+  if (result.outcome == PrintResult::Outcome::Printed) {
+    emit statusMessage(PrintedText(CardCount(statblocks.size()), result, printer));
+  } else if (showError_) {
+    showError_(PrintFailure(result, printer));
   }
 }
 
@@ -352,7 +364,10 @@ void ArmouryDock::SaveSelectionPdf() {
     if (showError_) showError_(QStringLiteral("Cannot draw the cards of the selection."));
     return;
   }
-  WriteFile(path, content);
+  if (WriteFile(path, content)) {
+    emit statusMessage(QStringLiteral("Saved %1 as %2")
+                           .arg(CardCount(statblocks.size()), QFileInfo(path).fileName()));
+  }
 }
 
 void ArmouryDock::TrashSelection() {

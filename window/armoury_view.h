@@ -77,6 +77,8 @@ class ArmouryDock : public QDockWidget {
  signals:
   // The user asked to open the design file in the form.
   void openRequested(const QString& path);
+  // What an action has just done, for the window's status bar.
+  void statusMessage(const QString& text);
 
  protected:
   // The table's own keys (Enter, Ctrl+C, Delete) go to its actions before

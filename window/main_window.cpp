@@ -621,6 +621,7 @@ ArmouryDock* MainWindow::Armoury() {
   });
   armoury_->Model().SetOpenFile(FilePath());
   connect(armoury_, &ArmouryDock::openRequested, this, &MainWindow::OpenAfterAsking);
+  connect(armoury_, &ArmouryDock::statusMessage, this, &MainWindow::Say);
   // The dock is hidden also while the window is destroyed: the check asks
   // only the dock and the action, never the window, by then no longer whole.
   connect(armoury_, &QDockWidget::visibilityChanged, armouryAction_,
@@ -695,15 +696,26 @@ void MainWindow::ExportStatblock() {
 }
 
 void MainWindow::PrintStatblock() {
+  DesignIfOutOfDate();
   if (!lastDesign_) return;
   const std::optional<Statblock>& pinned = form_->PinnedStatblock();
-  PrintWithDialog({lastDesign_->statblock, pinned ? &*pinned : nullptr}, printDialog_);
+  TellOfPrint(PrintWithDialog({lastDesign_->statblock, pinned ? &*pinned : nullptr}, printDialog_));
 }
 
 void MainWindow::PreviewStatblock() {
+  DesignIfOutOfDate();
   if (!lastDesign_) return;
   const std::optional<Statblock>& pinned = form_->PinnedStatblock();
-  PreviewPrint({lastDesign_->statblock, pinned ? &*pinned : nullptr}, this, preview_);
+  TellOfPrint(PreviewPrint({lastDesign_->statblock, pinned ? &*pinned : nullptr}, this, preview_));
+}
+
+void MainWindow::TellOfPrint(const std::optional<DialogPrint>& printed) {
+  if (!printed) return;
+  if (printed->result.outcome == PrintResult::Outcome::Printed) {
+    Say(printed->text);
+  } else {
+    ShowError(printed->text);
+  }
 }
 
 // The memo's lines, each ending in a line end as the headless tool prints
@@ -718,8 +730,9 @@ void MainWindow::CopyStatblock() {
   Say(QStringLiteral("Statblock copied"));
 }
 
-// Copy and Export hand out the statblock of the form as it stands: where the
-// form has changed since the memo's Design, they design it first.
+// Copy, Export, Print and Print Preview hand out the statblock of the form
+// as it stands: where the form has changed since the memo's Design, they
+// design it first.
 void MainWindow::DesignIfOutOfDate() {
   if (form_->IsMemoOutOfDate()) form_->DesignButtonClick();
 }

@@ -76,8 +76,9 @@ class MainWindow : public QMainWindow {
   bool Save();
   bool SaveAs();
   void ExportStatblock();
-  // The card of the last Design (beside the pinned one's) on a printer
-  // chosen in the print dialog, or in the print preview.
+  // The card of the form's design (beside the pinned one's) on a printer
+  // chosen in the print dialog, or in the print preview; designed first
+  // where the memo is out of date, as Export and Copy do.
   void PrintStatblock();
   void PreviewStatblock();
   // Opens the design file at `path` without asking about unsaved changes.
@@ -123,6 +124,8 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
 
   void DesignIfOutOfDate();
+  // Says in the status bar what a print did, or shows why it failed.
+  void TellOfPrint(const std::optional<DialogPrint>& printed);
   // True when there are no unsaved changes or the user has saved or
   // discarded them.
   bool MayDiscardChanges();

@@ -1,15 +1,21 @@
 #pragma once
 
-// The window's statblock on paper: the card of the last Design, beside the
+// The window's statblocks on paper: the card of the last Design, beside the
 // pinned statblock's card while one is pinned, printed through the
-// platform's print dialog, shown in a print preview, or written as a PDF.
+// platform's print dialog, shown in a print preview, or written as a PDF;
+// and any sheet of cards printed as the print dialog asked (its pages, its
+// copies, collated or not, in its page order).
 
 #include <QByteArray>
 #include <QPagedPaintDevice>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "design/statblock.h"
+#include "print/sheet_layout.h"
+#include "print/sheet_paint.h"
 
 class QPrinter;
 class QPrintPreviewDialog;
@@ -24,12 +30,34 @@ struct PrintedStatblocks {
   const Statblock* pinned = nullptr;
 };
 
-// Draws the cards on the device's pages; false when it cannot be painted on.
-bool PrintStatblocks(const PrintedStatblocks& statblocks, QPagedPaintDevice& device);
-
 // The cards as a PDF on the locale's paper, titled with the current
 // statblock's header; empty when it could not be drawn.
 QByteArray StatblocksPdf(const PrintedStatblocks& statblocks);
+
+// The run of pages the printer's dialog asked for: its page range (from–to)
+// where one was chosen, its page order, and its copies where its driver
+// does not make them itself (a driver that does gets the pages once).
+print::PageRun PageRunOf(const QPrinter& printer);
+
+// What became of a sheet sent to a printer.
+struct PrintResult {
+  enum class Outcome { Printed, NoPageChosen, Failed };
+  Outcome outcome = Outcome::Failed;
+  int pages = 0;       // of the sheet, each counted once however often printed
+  int sheetPages = 0;  // of the whole sheet
+};
+
+// Lays the cards out for the printer's pages and prints the run of pages
+// its dialog asked for (PageRunOf).
+PrintResult PrintSheet(std::span<const print::SheetCard> cards, QPrinter& printer, int perRow = 1);
+
+// Where a printer prints: its name, or the file's it prints to.
+QString PrintedOn(const QPrinter& printer);
+
+// The status bar's line of a sheet printed ("Printed the statblock on
+// Office"), or the message of a print that failed.
+QString PrintedText(const QString& what, const PrintResult& result, const QPrinter& printer);
+QString PrintFailure(const PrintResult& result, const QPrinter& printer);
 
 // Shows the print dialog for the printer; true when the user chose to print.
 // The preview dialog, shown until the user closes it. Tests stand in for both.
@@ -39,12 +67,20 @@ using PreviewRunner = std::function<void(QPrintPreviewDialog& preview)>;
 bool RunPrintDialog(QWidget* parent, QPrinter& printer);
 void RunPreview(QPrintPreviewDialog& preview);
 
-// The print dialog, then the cards on the printer chosen; false when the
-// user cancelled or the printer could not be painted on.
-bool PrintWithDialog(const PrintedStatblocks& statblocks, const PrintDialogRunner& dialog);
+// What a print through a dialog came to: nothing where the user cancelled,
+// else the printer's name and how the sheet printed.
+struct DialogPrint {
+  PrintResult result;
+  QString text;  // the status bar's line, or the failure's message
+};
 
-// The preview of the cards as the printer would print them.
-void PreviewPrint(const PrintedStatblocks& statblocks, QWidget* parent,
-                  const PreviewRunner& preview);
+// The print dialog, then the cards on the printer chosen.
+std::optional<DialogPrint> PrintWithDialog(const PrintedStatblocks& statblocks,
+                                           const PrintDialogRunner& dialog);
+
+// The preview of the cards as the printer would print them, opened at the
+// page's width; what its own Print printed, if the user printed from it.
+std::optional<DialogPrint> PreviewPrint(const PrintedStatblocks& statblocks, QWidget* parent,
+                                        const PreviewRunner& preview);
 
 }  // namespace ferrovane

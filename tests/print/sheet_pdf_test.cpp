@@ -120,5 +120,36 @@ TEST(Pdf, SheetOnTheSizeAskedWithEveryFontEmbeddedAndEveryCardInOrder) {
   }
 }
 
+// The pages a print job asks for, as a print dialog sets them: a range,
+// the last page first, copies collated or not.
+TEST(PagesToPrint, TheRangeInItsOrderWithItsCopies) {
+  struct Case {
+    const char* name;
+    int pages;
+    const char* ranges;
+    bool lastFirst;
+    int copies;
+    bool collate;
+    std::vector<int> printed;
+  };
+  const Case cases[] = {
+      {"all", 3, "", false, 1, true, {0, 1, 2}},
+      {"a range", 26, "2-3", false, 1, true, {1, 2}},
+      {"ranges", 6, "1,4-5", false, 1, true, {0, 3, 4}},
+      {"a range past the end", 3, "2-9", false, 1, true, {1, 2}},
+      {"only past the end", 1, "2-3", false, 1, true, {}},
+      {"last first", 3, "", true, 1, true, {2, 1, 0}},
+      {"collated", 3, "2-3", false, 2, true, {1, 2, 1, 2}},
+      {"not collated", 3, "2-3", false, 2, false, {1, 1, 2, 2}},
+      {"not collated, last first", 2, "", true, 3, false, {1, 1, 1, 0, 0, 0}},
+      {"no copies asked is one", 1, "", false, 0, true, {0}},
+  };
+  for (const Case& c : cases) {
+    const PageRun run{QPageRanges::fromString(QString::fromLatin1(c.ranges)), c.lastFirst, c.copies,
+                      c.collate};
+    EXPECT_EQ(PagesToPrint(c.pages, run), c.printed) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace ferrovane::print

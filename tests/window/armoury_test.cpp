@@ -92,6 +92,7 @@ class ArmouryTest : public WindowTestFixture {
   void EnterOpensTheRowInTheFormAndMarksIt();
   void HiddenColumnsAreRemembered();
   void TheSelectionPrintsAsASheetOfCards();
+  void PrintSelectionTakesTheDialogsPagesAndCopies();
 
  private:
   QTemporaryDir folder_;
@@ -292,6 +293,9 @@ void ArmouryTest::TheSelectionPrintsAsASheetOfCards() {
     printer.setOutputFileName(printed);
     return true;
   });
+  QStringList said;
+  connect(&dock, &ArmouryDock::statusMessage, &dock,
+          [&said](const QString& text) { said.append(text); });
   dock.OpenFolder(folder_.path());
   QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() == 3, 5000);
   dock.View()->selectRow(0);
@@ -311,6 +315,65 @@ void ArmouryTest::TheSelectionPrintsAsASheetOfCards() {
     QVERIFY2(words.contains("Alpha (TL10)"), qPrintable(words));
     QVERIFY(words.contains("'q' is not a valid floating point value"));
     QVERIFY(!words.contains("Gamma"));
+  }
+  QCOMPARE(said, QStringList({"Saved 2 cards as sheet.pdf", "Printed 2 cards on printed.pdf"}));
+}
+
+// The footers of a PDF's pages in order: "2 2 3 3" of "Page 2 of 9 Page 2
+// of 9 ...".
+QString PrintedFooters(const QString& pdf) {
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  if (!text.waitForFinished(10000)) return "pdftotext failed";
+  QStringList pages;
+  const QRegularExpression footer("Page ([0-9]+) of [0-9]+");
+  for (const QRegularExpressionMatch& match :
+       footer.globalMatch(QString::fromUtf8(text.readAllStandardOutput()))) {
+    pages.append(match.captured(1));
+  }
+  return pages.join(' ');
+}
+
+void ArmouryTest::PrintSelectionTakesTheDialogsPagesAndCopies() {
+  CopyGoldenDesigns(folder_.path());
+  ArmouryDock dock;
+  QStringList said;
+  connect(&dock, &ArmouryDock::statusMessage, &dock,
+          [&said](const QString& text) { said.append(text); });
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() > 0, 5000);
+  dock.View()->selectAll();
+  const int cards = dock.Model().rowCount();
+  struct Case {
+    const char* name;
+    int copies;
+    bool collate;
+    QPrinter::PageOrder order;
+    const char* footers;
+  };
+  // Printed to a file, the application makes the copies.
+  for (const Case& c : {Case{"pages 2-3", 1, true, QPrinter::FirstPageFirst, "2 3"},
+                        Case{"collated", 2, true, QPrinter::FirstPageFirst, "2 3 2 3"},
+                        Case{"not collated", 2, false, QPrinter::FirstPageFirst, "2 2 3 3"},
+                        Case{"last first", 1, true, QPrinter::LastPageFirst, "3 2"}}) {
+    const QString printed = folder_.path() + "/printed.pdf";
+    dock.SetPrintDialog([&printed, &c](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(printed);
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(2, 3);
+      printer.setCopyCount(c.copies);
+      printer.setCollateCopies(c.collate);
+      printer.setPageOrder(c.order);
+      return true;
+    });
+    said.clear();
+    dock.PrintSelection();
+    QCOMPARE(PrintedFooters(printed), QString(c.footers));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.front().startsWith(QStringLiteral("Printed %1 cards (2 of its ").arg(cards)),
+             qPrintable(said.front()));
+    QVERIFY(said.front().endsWith(" pages) on printed.pdf"));
   }
 }
 

@@ -7,7 +7,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QStatusBar>
 #include <QtTest>
+#include <functional>
 
 #include "print/sheet_layout.h"
 #include "tests/window/window_test_fixture.h"
@@ -47,6 +49,7 @@ class PrintWindowTest : public MainWindowFixture {
       if (printTo_.isEmpty()) return false;
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(printTo_);
+      if (choose_) choose_(printer);
       return true;
     });
   }
@@ -57,6 +60,8 @@ class PrintWindowTest : public MainWindowFixture {
   void ctrlEWithAPdfNameWritesTheMemosCard();
   void pinnedAndCurrentSideBySide();
   void previewShowsTheCardAndCloses();
+  void printAndPreviewDesignTheFormFirst();
+  void printTakesTheDialogsCopiesAndPages();
 
  private:
   void Design(const char* golden) {
@@ -71,9 +76,26 @@ class PrintWindowTest : public MainWindowFixture {
     QTest::keyClick(edit, key, modifiers);
   }
 
+  QString Said() const { return window_->statusBar()->currentMessage(); }
+
   int printed_ = 0;
   QString printTo_;
+  // What the user chose in the print dialog beyond the file printed to.
+  std::function<void(QPrinter&)> choose_;
 };
+
+namespace {
+
+int PdfPages(const QString& path) {
+  QProcess info;
+  info.start("pdfinfo", {path});
+  if (!info.waitForFinished(30000)) return -1;
+  const QRegularExpressionMatch pages = QRegularExpression("Pages: +([0-9]+)\n")
+                                            .match(QString::fromUtf8(info.readAllStandardOutput()));
+  return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+}  // namespace
 
 void PrintWindowTest::printingNeedsADesign() {
   for (const char* name : {"PrintAction", "PrintPreviewAction", "ExportAction"}) {
@@ -148,6 +170,79 @@ void PrintWindowTest::previewShowsTheCardAndCloses() {
   window_->findChild<QAction*>("PrintPreviewAction")->trigger();
   QCOMPARE(pages, 1);
   QVERIFY(!window_->findChild<QPrintPreviewDialog*>());
+  // Readable as it opens: the page as wide as the dialog, the dialog most
+  // of the screen's height and on it.
+  QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+  QSize size;
+  window_->SetPreviewRunner([&zoom, &size](QPrintPreviewDialog& preview) {
+    zoom = preview.findChild<QPrintPreviewWidget*>()->zoomMode();
+    size = preview.size();
+  });
+  window_->findChild<QAction*>("PrintPreviewAction")->trigger();
+  QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
+  const QRect area = window_->screen()->availableGeometry();
+  QVERIFY2(size.height() > area.height() * 3 / 4 && size.height() <= area.height() &&
+               size.width() <= area.width() && size.width() < size.height(),
+           qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+  // Closed without printing, nothing is said.
+  QVERIFY2(!Said().startsWith("Printed"), qPrintable(Said()));
+}
+
+// Design (3d), pin, Damage 7 and Design, then Damage 5 without a Design:
+// Print, and the Print of Print Preview, print the form as it stands (5d)
+// beside the pinned card (3d), never the memo's last Design (7d).
+void PrintWindowTest::printAndPreviewDesignTheFormFirst() {
+  for (const bool preview : {false, true}) {
+    const char* road = preview ? "preview" : "print";
+    Design("laser_pistol");
+    window_->Form().PinAction()->setChecked(false);
+    window_->Form().PinAction()->setChecked(true);
+    window_->Form().Model().SetText(ControlId::DamEdit, "7");
+    window_->Form().DesignButtonClick();
+    window_->Form().Model().SetText(ControlId::DamEdit, "5");
+    QVERIFY(window_->Form().IsMemoOutOfDate());
+    printTo_ = Path(QStringLiteral("%1.pdf").arg(road));
+    window_->SetPreviewRunner([this](QPrintPreviewDialog& dialog) {
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog.printer()->setOutputFileName(printTo_);
+      dialog.findChild<QPrintPreviewWidget*>()->print();
+      dialog.accept();
+    });
+    if (preview) {
+      window_->findChild<QAction*>("PrintPreviewAction")->trigger();
+    } else {
+      Keys(Qt::Key_P);
+    }
+    QVERIFY2(!window_->Form().IsMemoOutOfDate(), road);
+    const QString text = PdfText(printTo_);
+    QVERIFY2(text.contains("5d (2) burn") && text.contains("3d (2) burn"), qPrintable(text));
+    QVERIFY2(!text.contains("7d (2) burn"), road);
+    QCOMPARE(Said(), QStringLiteral("Printed the statblock on %1.pdf").arg(road));
+  }
+}
+
+// The copies and the pages the print dialog returns, whoever makes the
+// copies: here the application, for a printer that prints to a file.
+void PrintWindowTest::printTakesTheDialogsCopiesAndPages() {
+  Design("laser_pistol");
+  printTo_ = Path("copies.pdf");
+  choose_ = [](QPrinter& printer) { printer.setCopyCount(3); };
+  Keys(Qt::Key_P);
+  QCOMPARE(PdfPages(printTo_), 3);
+  QCOMPARE(Said(), QString("Printed the statblock on copies.pdf"));
+  // A range past the one page: nothing printed, and the box says why.
+  printTo_ = Path("past.pdf");
+  choose_ = [](QPrinter& printer) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+  };
+  Keys(Qt::Key_P);
+  QVERIFY(!QFile::exists(printTo_));
+  QCOMPARE(boxes_.size(), 1);
+  QCOMPARE(boxes_.front().text,
+           QString("Nothing printed: the pages chosen are past the end of the sheet, which has "
+                   "1 page."));
+  choose_ = {};
 }
 
 }  // namespace ferrovane
