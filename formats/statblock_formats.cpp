@@ -76,6 +76,42 @@ const StatblockFormatRow* FindFormat(std::string_view name) {
   return name.empty() || found == std::end(kFormats) ? nullptr : found;
 }
 
+namespace {
+
+// The suffix of the path's last part, after its last dot; none for a name
+// whose only dot leads it (".arms").
+std::string_view SuffixOf(std::string_view path) {
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+}  // namespace
+
+ExportFile FormatForFileName(std::string_view path, std::span<const StatblockFormat> offered,
+                             StatblockFormat chosen) {
+  const std::string_view typed = SuffixOf(path);
+  const auto hasTyped = [typed](StatblockFormat format) {
+    return !typed.empty() && SameLetters(typed, FormatRow(format).suffix);
+  };
+  if (hasTyped(chosen)) return {chosen, std::string(path)};
+  if (const auto found = std::ranges::find_if(offered, hasTyped); found != offered.end()) {
+    return {*found, std::string(path)};
+  }
+  // A name ending in its dot ("arms.") asks for a suffix after it.
+  std::string appended(path);
+  if (!appended.ends_with('.')) appended += '.';
+  appended += FormatRow(chosen).suffix;
+  return {chosen, std::move(appended)};
+}
+
 std::string ExportStatblock(const Statblock& statblock, const DesignInputs& inputs,
                             StatblockFormat format, const Statblock* pinned) {
   std::string out;

@@ -56,6 +56,20 @@ const StatblockFormatRow& FormatRow(StatblockFormat format);
 // The row of that --format name, if any.
 const StatblockFormatRow* FindFormat(std::string_view name);
 
+// The file an export writes for the name a user typed in a file dialog
+// that offers `offered`, with `chosen` (one of them) the file type selected:
+// a name whose suffix (after its last dot, case aside) is that of an
+// offered format is kept and written in that format (in the chosen one
+// where both have the suffix); any other name (no suffix, or one no offered
+// format has: "Zap v1.2", "arms.bak") is written in the chosen format with
+// its suffix appended, so that the file's name always says what it holds.
+struct ExportFile {
+  StatblockFormat format;
+  std::string path;
+};
+ExportFile FormatForFileName(std::string_view path, std::span<const StatblockFormat> offered,
+                             StatblockFormat chosen);
+
 // The statblock as a file of the format holds it (formats with a writer).
 std::string ExportStatblock(const Statblock& statblock, const DesignInputs& inputs,
                             StatblockFormat format, const Statblock* pinned = nullptr);

@@ -280,15 +280,22 @@ void ArmouryDock::ExportSelection() {
   QString filter = filters.front();
   QString path = chooseExport_(filters.join(";;"), filter);
   if (path.isEmpty()) return;
+  std::vector<StatblockFormat> offered;
+  for (const TableType& type : kTableTypes) offered.push_back(type.format);
   const auto chosen = std::ranges::find_if(
       kTableTypes, [&filter](const TableType& type) { return filter == Filter(type); });
-  const TableType& type = chosen == std::end(kTableTypes) ? kTableTypes[0] : *chosen;
-  if (QFileInfo(path).suffix().isEmpty()) {
-    const std::string_view suffix = FormatRow(type.format).suffix;
-    path += u'.' + QLatin1String(suffix.data(), static_cast<qsizetype>(suffix.size()));
-  }
+  const ExportFile file =
+      FormatForFileName(path.toStdString(), offered,
+                        (chosen == std::end(kTableTypes) ? kTableTypes[0] : *chosen).format);
+  path = QString::fromStdString(file.path);
+  const TableType& type = *std::ranges::find(kTableTypes, file.format, &TableType::format);
   const std::string content = type.write(SelectionTable(model_, rows, VisibleColumns()));
-  WriteFile(path, QByteArray::fromStdString(content));
+  if (WriteFile(path, QByteArray::fromStdString(content))) {
+    emit statusMessage(QStringLiteral("Exported %1 to %2")
+                           .arg(rows.size() == 1 ? QStringLiteral("1 row")
+                                                 : QStringLiteral("%1 rows").arg(rows.size()),
+                                QFileInfo(path).fileName()));
+  }
 }
 
 bool ArmouryDock::WriteFile(const QString& path, const QByteArray& content) {
@@ -355,9 +362,11 @@ void ArmouryDock::SaveSelectionPdf() {
   if (statblocks.empty() || !chooseExport_) return;
   const std::string_view pdf = FormatRow(StatblockFormat::Pdf).filter;
   QString filter = ToQString(pdf);
-  QString path = chooseExport_(filter, filter);
-  if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  const QString typed = chooseExport_(filter, filter);
+  if (typed.isEmpty()) return;
+  const StatblockFormat formats[] = {StatblockFormat::Pdf};
+  const QString path = QString::fromStdString(
+      FormatForFileName(typed.toStdString(), formats, StatblockFormat::Pdf).path);
   const QByteArray content = print::CardsPdf(CardsOf(statblocks), print::LocalePageSize(),
                                              QFileInfo(model_.Folder()).fileName());
   if (content.isEmpty()) {

@@ -658,31 +658,17 @@ void MainWindow::ExportStatblock() {
       FilePath().isEmpty() ? base + ".txt" : QFileInfo(FilePath()).dir().filePath(base + ".txt");
   QString path = chooser_(FileDialog::Export, start, filters.join(";;"), filter);
   if (path.isEmpty()) return;
-  // The type chosen where the suffix typed is its own or none of a type's;
-  // else the type of the suffix typed. A name without a type's suffix takes
-  // the chosen type's.
-  const auto suffixOf = [](const StatblockFormatRow* type) { return ToQString(type->suffix); };
-  const auto ofSuffix = [&](const QString& suffix) {
-    return std::ranges::find_if(types, [&](const StatblockFormatRow* type) {
-      return suffix.compare(suffixOf(type), Qt::CaseInsensitive) == 0;
-    });
-  };
-  auto chosen = std::ranges::find(
+  std::vector<StatblockFormat> offered;
+  for (const StatblockFormatRow* type : types) offered.push_back(type->format);
+  const auto chosen = std::ranges::find(
       types, filter, [](const StatblockFormatRow* type) { return ToQString(type->filter); });
-  if (chosen == types.end()) chosen = types.begin();
-  const QString typed = QFileInfo(path).suffix();
-  auto type = chosen;
-  if (typed.compare(suffixOf(*chosen), Qt::CaseInsensitive) != 0) {
-    type = ofSuffix(typed);
-    if (type == types.end()) {
-      type = chosen;
-      path += u'.' + suffixOf(*type);
-    }
-  }
+  const ExportFile file = FormatForFileName(
+      path.toStdString(), offered, (chosen == types.end() ? types.front() : *chosen)->format);
+  path = QString::fromStdString(file.path);
   const std::string content =
-      (*type)->format == StatblockFormat::Pdf
+      file.format == StatblockFormat::Pdf
           ? StatblocksPdf({lastDesign_->statblock, pinned ? &*pinned : nullptr}).toStdString()
-          : ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, (*type)->format,
+          : ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, file.format,
                                        pinned ? &*pinned : nullptr);
   if (content.empty()) {
     ShowError(QStringLiteral("Cannot draw the PDF of the statblock."));

@@ -33,6 +33,44 @@ TEST(StatblockFormats, EveryOfferedFormatHasAWriterAndItsOwnName) {
   EXPECT_EQ(FindFormat("JSON"), nullptr);
 }
 
+// The name typed decides where it has an offered format's suffix; else the
+// type chosen does, its suffix appended.
+TEST(StatblockFormats, FormatForFileNameGoesByTheSuffixTyped) {
+  using enum StatblockFormat;
+  const StatblockFormat table[] = {Csv, Markdown, Json};
+  const StatblockFormat statblock[] = {Text, Markdown, Json, SideBySideMarkdown, Pdf};
+  struct Case {
+    std::string_view typed;
+    std::span<const StatblockFormat> offered;
+    StatblockFormat chosen;
+    StatblockFormat format;
+    std::string_view path;
+  };
+  const Case cases[] = {
+      {"sel.json", table, Csv, Json, "sel.json"},
+      {"/arms/SEL.Json", table, Csv, Json, "/arms/SEL.Json"},
+      {"sel.csv", table, Markdown, Csv, "sel.csv"},
+      {"sel", table, Markdown, Markdown, "sel.md"},
+      {"sel.", table, Json, Json, "sel.json"},
+      {"Zap v1.2", table, Csv, Csv, "Zap v1.2.csv"},
+      {"arms.bak", table, Csv, Csv, "arms.bak.csv"},
+      // A suffix of a format the dialog does not offer is no known one.
+      {"sel.txt", table, Csv, Csv, "sel.txt.csv"},
+      {".arms", table, Json, Json, ".arms.json"},
+      {"v1.0/arms", table, Csv, Csv, "v1.0/arms.csv"},
+      {"card.pdf", statblock, Text, Pdf, "card.pdf"},
+      {"card.txt", statblock, Pdf, Text, "card.txt"},
+      // Two formats of one suffix: the chosen one where it is one of them.
+      {"both.md", statblock, SideBySideMarkdown, SideBySideMarkdown, "both.md"},
+      {"both.md", statblock, Text, Markdown, "both.md"},
+  };
+  for (const Case& c : cases) {
+    const ExportFile file = FormatForFileName(c.typed, c.offered, c.chosen);
+    EXPECT_EQ(file.format, c.format) << c.typed;
+    EXPECT_EQ(file.path, c.path) << c.typed;
+  }
+}
+
 // JSON Lines: the object of the JSON export on one line.
 TEST(StatblockFormats, JsonLinesIsTheJsonObjectOnOneLine) {
   DesignInputs inputs;

@@ -93,6 +93,7 @@ class ArmouryTest : public WindowTestFixture {
   void HiddenColumnsAreRemembered();
   void TheSelectionPrintsAsASheetOfCards();
   void PrintSelectionTakesTheDialogsPagesAndCopies();
+  void ExportSelectionGoesByTheNameTyped();
 
  private:
   QTemporaryDir folder_;
@@ -374,6 +375,39 @@ void ArmouryTest::PrintSelectionTakesTheDialogsPagesAndCopies() {
     QVERIFY2(said.front().startsWith(QStringLiteral("Printed %1 cards (2 of its ").arg(cards)),
              qPrintable(said.front()));
     QVERIFY(said.front().endsWith(" pages) on printed.pdf"));
+  }
+}
+
+// A known suffix typed decides the format, whatever the filter; any other
+// name takes the filter's, and its suffix.
+void ArmouryTest::ExportSelectionGoesByTheNameTyped() {
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nBeamTypeBox=0\nDamEdit=3\n");
+  ArmouryDock dock;
+  QStringList said;
+  connect(&dock, &ArmouryDock::statusMessage, &dock,
+          [&said](const QString& text) { said.append(text); });
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() == 1, 5000);
+  dock.View()->selectAll();
+  struct Case {
+    const char* typed;
+    const char* filter;
+    const char* written;
+    const char* begins;
+  };
+  for (const Case& c : {Case{"sel.json", "CSV (*.csv)", "sel.json", "["},
+                        Case{"sel.MD", "JSON (*.json)", "sel.MD", "| Name |"},
+                        Case{"sel", "JSON (*.json)", "sel.json", "["},
+                        Case{"v1.2", "CSV (*.csv)", "v1.2.csv", "Name,File,"}}) {
+    dock.SetExportChooser([&](const QString&, QString& filter) {
+      filter = c.filter;
+      return folder_.path() + '/' + c.typed;
+    });
+    said.clear();
+    dock.ExportSelection();
+    const QByteArray written = ReadAll(folder_.path() + '/' + c.written);
+    QVERIFY2(written.startsWith(c.begins), c.typed);
+    QCOMPARE(said, QStringList{QStringLiteral("Exported 1 row to %1").arg(c.written)});
   }
 }
 
