@@ -14,8 +14,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the libraries the programs link: Qt's platform plugins, without which
-# the window cannot open on any display, and the font the form is laid out in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+# the window cannot open on any display, the font the form is laid out in, and
+# zlib, which the design codes load only when a code is read or written.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, zlib1g")
 set(CPACK_PACKAGE_DESCRIPTION
     "A single-window calculator: set the beam type, configuration, damage, tech
 level, focal array, generator, power cells and accessories, press Design, and

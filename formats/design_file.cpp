@@ -28,17 +28,6 @@ std::uint32_t Word32(const char* at) {
   return word;
 }
 
-// The text's length as the window's edits count it: UTF-16 code units.
-std::size_t Utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++units;
-    if (byte >= 0xF0) ++units;
-  }
-  return units;
-}
-
 constexpr bool EveryNameHoldsAWord32() {
   for (const ControlSpec& spec : kControls) {
     if (spec.name().size() < sizeof(std::uint32_t)) return false;

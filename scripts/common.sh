@@ -9,7 +9,7 @@ FERROVANE_BUILD=${FERROVANE_BUILD:-$FERROVANE_ROOT/build}
 
 FERROVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  nlohmann-json3-dev
+  nlohmann-json3-dev zlib1g-dev
   libcli11-dev groff-base
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libgl-dev
