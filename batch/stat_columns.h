@@ -5,7 +5,10 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/statblock.h"
 
@@ -20,5 +23,16 @@ StatTexts MainLineTexts(const StatblockLines& lines);
 
 // The stat whose main line has that label ("Damage", "PRAV ST"), if any.
 std::optional<Stat> StatLabelled(std::string_view label);
+
+// The run's numbers of stats as plain numbers, the columns a CSV table
+// carries beside the statblock's texts so that a spreadsheet can sum and
+// sort them: one column a number, its header naming the stat and its unit
+// ("Weight (lb)", "Cost ($)"; damage as dice and adds, range as 1/2D and
+// Max). The headers of the number columns of those stats, in order:
+std::vector<std::string_view> NumberHeaders(std::span<const Stat> stats);
+// and their cells for a run's values, each the shortest text that reads
+// back as the number, empty where the run has none. `cells` is reused.
+void NumberCells(std::span<const Stat> stats, const StatValues& values,
+                 std::vector<std::string>& cells);
 
 }  // namespace ferrovane::batch

@@ -57,6 +57,11 @@ StatblockFormat FormatOption(std::string_view text, FormatSet set) {
   return (*found)->format;
 }
 
+bool BomOption(bool given, StatblockFormat format) {
+  if (given && format != StatblockFormat::Csv) throw UsageError{"--bom goes with --format csv"};
+  return given;
+}
+
 std::vector<std::string> SplitCommas(std::string_view text) {
   std::vector<std::string> parts;
   for (;;) {

@@ -117,4 +117,11 @@ StatblockFormat FormatOption(std::string_view text, FormatSet set);
 
 std::vector<std::string> SplitCommas(std::string_view text);
 
+// What --bom puts before a CSV table: the UTF-8 byte-order mark that some
+// spreadsheet programs need to read the text as UTF-8.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether --bom is given, or a UsageError where the format is not CSV.
+bool BomOption(bool given, StatblockFormat format);
+
 }  // namespace ferrovane::cli

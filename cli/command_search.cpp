@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: ferrovane-cli search [--minimize STAT] [--maximize STAT] [--top N]\n"
-    "                            [--max N] [--jobs N] [--format F]\n"
+    "                            [--max N] [--jobs N] [--format F] [--bom]\n"
     "                            FILE --vary NAME=VALUES... --where EXPR...\n"
     "\n"
     "Runs the design of FILE ('-' reads standard input) for each variant of the\n"
@@ -33,7 +33,8 @@ constexpr std::string_view kHelp =
     "every --where holding, and writes the best N of them, ordered by the\n"
     "objective (ties, and a search without one, in the sweep's order): a row\n"
     "each with the varied values, then Damage, Acc, Range, Weight, RoF, Shots,\n"
-    "ST, Bulk, Rcl, Malf, Cost and LC.\n"
+    "ST, Bulk, Rcl, Malf, Cost and LC; in CSV then the run's numbers of those\n"
+    "stats, as plain numbers headed with the unit, as table does.\n"
     "\n"
     "EXPR compares a stat with a value: STAT<VALUE, STAT<=VALUE, STAT=VALUE,\n"
     "STAT>=VALUE or STAT>VALUE, STAT one of Damage, Acc, Range, Weight, RoF,\n"
@@ -56,6 +57,7 @@ constexpr std::string_view kHelp =
     "                         json (an array of the design objects, each with\n"
     "                         'varied', the best first), jsonl, or design (the\n"
     "                         design file of each, a blank line between them)\n"
+    "  --bom                  with csv: a UTF-8 byte-order mark first\n"
     "\n"
     "A search that runs longer than a second shows its progress on standard error\n"
     "when that is a terminal.\n"
@@ -91,6 +93,7 @@ struct SearchOptions {
   unsigned jobs = 0;
   StatblockFormat format = StatblockFormat::Text;
   bool designFiles = false;  // --format design
+  bool bom = false;
 };
 
 struct SearchError {
@@ -156,11 +159,18 @@ class ProgressLine {
   Clock::time_point last_{};
 };
 
-TextTable ResultTable(const batch::VariantSpace& space,
-                      const std::vector<batch::FoundDesign>& best) {
+// The table of the designs found; with `numbered` (CSV), the run's numbers
+// of the stats after their texts.
+TextTable ResultTable(const batch::VariantSpace& space, const std::vector<batch::FoundDesign>& best,
+                      bool numbered = false) {
   TextTable table;
   for (const batch::VariantAxis& axis : space.Axes()) table.header.emplace_back(axis.spec->name());
   for (Stat stat : kColumns) table.header.emplace_back(FormatOf(stat).label);
+  if (numbered) {
+    for (std::string_view header : batch::NumberHeaders(kColumns))
+      table.header.emplace_back(header);
+  }
+  std::vector<std::string> numbers;
   for (const batch::FoundDesign& found : best) {
     std::vector<std::string>& row = table.rows.emplace_back();
     for (std::size_t a = 0; a < space.Axes().size(); ++a) {
@@ -168,6 +178,9 @@ TextTable ResultTable(const batch::VariantSpace& space,
     }
     const batch::StatTexts texts = batch::MainLineTexts(found.statblock.lines);
     for (Stat stat : kColumns) row.emplace_back(texts[static_cast<std::size_t>(stat)]);
+    if (!numbered) continue;
+    batch::NumberCells(kColumns, found.statblock.values, numbers);
+    row.insert(row.end(), numbers.begin(), numbers.end());
   }
   return table;
 }
@@ -208,7 +221,8 @@ void WriteResults(const SearchOptions& options, const batch::VariantSpace& space
       std::cout << MarkdownTable(ResultTable(space, best));
       return;
     case StatblockFormat::Csv:
-      std::cout << Csv(ResultTable(space, best));
+      if (options.bom) std::cout << kByteOrderMark;
+      std::cout << Csv(ResultTable(space, best, true));
       return;
     case StatblockFormat::Text:
     case StatblockFormat::SideBySideMarkdown:  // not a table's format
@@ -254,6 +268,7 @@ CommandBody Declare(CommandOptions& app) {
   app.Value(state->top, "--top", kCountNeeds);
   app.Value(state->max, "--max", kCountNeeds);
   app.Value(state->jobs, "--jobs", kJobsNeeds);
+  app.Flag(state->options.bom, "--bom");
   app.Value(state->minimize, "--minimize", "a stat");
   app.Value(state->maximize, "--maximize", "a stat");
   app.List(state->options.axes, "--vary");
@@ -274,6 +289,8 @@ CommandBody Declare(CommandOptions& app) {
     if (state->top.Given()) options.top = WholeOption("--top", state->top.text, kCountNeeds, 1);
     if (state->max.Given()) options.max = WholeOption("--max", state->max.text, kCountNeeds, 1);
     if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
+    options.bom =
+        BomOption(options.bom, options.designFiles ? StatblockFormat::Text : options.format);
     if (state->minimize.Given() && state->maximize.Given()) {
       throw UsageError{"--minimize and --maximize: give one objective"};
     }

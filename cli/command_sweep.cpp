@@ -25,8 +25,8 @@ namespace {
 using batch::VariantSpace;
 
 constexpr std::string_view kHelp =
-    "Usage: ferrovane-cli sweep [--format F] [--columns LIST] [--max N] [--jobs N]\n"
-    "                           FILE NAME=VALUES...\n"
+    "Usage: ferrovane-cli sweep [--format F] [--bom] [--columns LIST] [--max N]\n"
+    "                           [--jobs N] FILE NAME=VALUES...\n"
     "\n"
     "Runs the design of FILE ('-' reads standard input) once for each variant of\n"
     "the controls named and writes a table, one row per variant: the varied\n"
@@ -35,7 +35,9 @@ constexpr std::string_view kHelp =
     "Error column (in text only when a run stops; Markdown and CSV, written row by\n"
     "row as the variants run, always have it). With two or more controls every\n"
     "combination runs, the first control changing slowest, on every core; the\n"
-    "rows come in that order.\n"
+    "rows come in that order. CSV has after the Error column the run's numbers\n"
+    "of the stats, as plain numbers headed with the unit (Weight (lb), Cost ($),\n"
+    "...), as table does.\n"
     "\n"
     "VALUES is FROM..TO or FROM..TO:STEP (a step of 1 unless given) for a number\n"
     "edit or a choice, a comma list for a number edit, a choice or a flag, or\n"
@@ -45,6 +47,7 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  --format F      text (an aligned table, the default), markdown, csv, json\n"
     "                  (an array of the design objects, each with 'varied') or jsonl\n"
+    "  --bom           with csv: a UTF-8 byte-order mark first\n"
     "  --columns LIST  the statblock columns, comma-separated, from Damage, Acc,\n"
     "                  Range, Weight, RoF, Shots, ST, Bulk, Rcl, Malf, Cost, LC,\n"
     "                  HP, HT and DR\n"
@@ -70,6 +73,7 @@ struct SweepOptions {
   std::size_t max = kDefaultMaxVariants;
   StatblockFormat format = StatblockFormat::Text;
   unsigned jobs = 0;  // threads; 0 for every core
+  bool bom = false;
 };
 
 constexpr std::array<Stat, 12> kStandardColumns = {
@@ -134,6 +138,21 @@ class SweepRows {
     return header;
   }
 
+  // CSV's header: the columns' numbers after the columns.
+  std::vector<std::string_view> NumberedHeader() const {
+    std::vector<std::string_view> header = Header(true);
+    const std::vector<std::string_view> numbers = batch::NumberHeaders(columns_);
+    header.insert(header.end(), numbers.begin(), numbers.end());
+    return header;
+  }
+
+  // The numbers of the row's stats after its cells, viewing `numbers`.
+  void AppendNumbers(const Statblock& statblock, std::vector<std::string>& numbers,
+                     std::vector<std::string_view>& cells) const {
+    batch::NumberCells(columns_, statblock.values, numbers);
+    cells.insert(cells.end(), numbers.begin(), numbers.end());
+  }
+
   // The row's cells, viewing the statblock and error, which outlive them.
   void Cells(std::size_t variant, const Statblock& statblock, bool withError, std::string& error,
              std::vector<std::string_view>& cells) const {
@@ -166,6 +185,7 @@ struct Row {
 // A worker's room for the cells of the row it makes, kept from row to row.
 struct CellRoom {
   std::string error;
+  std::vector<std::string> numbers;
   std::vector<std::string_view> cells;
 };
 
@@ -214,12 +234,14 @@ bool WriteAligned(const VariantSpace& space, const SweepRows& rows, RowOutput& o
 }
 
 // Markdown and CSV stream each row as its variant has run, so their header
-// always has the Error column.
-bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, StatblockFormat format,
+// always has the Error column; CSV's the numbers after it.
+bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, const SweepOptions& options,
                    RowOutput& out, const batch::BatchOptions& batch) {
-  const auto append = format == StatblockFormat::Csv ? AppendCsvRow : AppendMarkdownRow;
-  std::string header;
-  const std::vector<std::string_view> headerCells = rows.Header(true);
+  const StatblockFormat format = options.format;
+  const bool csv = format == StatblockFormat::Csv;
+  const auto append = csv ? AppendCsvRow : AppendMarkdownRow;
+  std::string header(options.bom ? kByteOrderMark : "");
+  const std::vector<std::string_view> headerCells = csv ? rows.NumberedHeader() : rows.Header(true);
   append(headerCells, header);
   if (format == StatblockFormat::Markdown) AppendMarkdownRule(headerCells.size(), header);
   out.Write(header);
@@ -229,6 +251,7 @@ bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, StatblockFo
       [&](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
         CellRoom& room = ThreadsCellRoom();
         rows.Cells(variant, statblock, true, room.error, room.cells);
+        if (csv) rows.AppendNumbers(statblock, room.numbers, room.cells);
         row.text.clear();
         append(room.cells, row.text);
         row.stopped = !statblock.Completed();
@@ -293,7 +316,7 @@ int RunSweep(const SweepOptions& options) {
       break;
     case StatblockFormat::Markdown:
     case StatblockFormat::Csv:
-      complete = WriteStreamed(space, rows, options.format, out, batch);
+      complete = WriteStreamed(space, rows, options, out, batch);
       break;
     case StatblockFormat::Text:
     case StatblockFormat::SideBySideMarkdown:  // not a table's format
@@ -323,6 +346,7 @@ CommandBody Declare(CommandOptions& app) {
   app.Value(state->columns, "--columns", "a comma-separated list");
   app.Value(state->max, "--max", kCountNeeds);
   app.Value(state->jobs, "--jobs", kJobsNeeds);
+  app.Flag(state->options.bom, "--bom");
   app.Value(state->file, "file");
   app.List(state->options.axes, "values");
   return [state] {
@@ -331,6 +355,7 @@ CommandBody Declare(CommandOptions& app) {
     if (state->columns.Given()) options.columns = SplitCommas(state->columns.text);
     if (state->max.Given()) options.max = WholeOption("--max", state->max.text, kCountNeeds, 1);
     if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
+    options.bom = BomOption(options.bom, options.format);
     options.file = state->file.text;
     if (options.file.empty()) throw UsageError{"FILE is missing"};
     if (options.axes.empty()) throw UsageError{"NAME=VALUES is missing"};

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: ferrovane-cli table [--recursive] [--columns LIST] [--sort COLUMN]\n"
-    "                           [--jobs N] [--format F] FILE|DIR...\n"
+    "                           [--jobs N] [--format F] [--bom] FILE|DIR...\n"
     "\n"
     "Runs every design file named, and every file of every folder named (in name\n"
     "order; with --recursive its subfolders' too; hidden files left out), and\n"
@@ -31,7 +31,10 @@ constexpr std::string_view kHelp =
     "text in the statblock; Error holds the message of a run that stops, or why a\n"
     "file could not be read. File shows each name on one line as its own: a byte\n"
     "that is not UTF-8 and a control character as \\xHH, a backslash as \\\\. The\n"
-    "files run on every core; the rows keep their order.\n"
+    "files run on every core; the rows keep their order. CSV has after the\n"
+    "columns the run's numbers of their stats, as plain numbers headed with the\n"
+    "unit: Damage (dice), Damage (adds), Range 1/2D (yd), Range Max (yd), Weight\n"
+    "(lb), RoF (shots/s), Cost ($), Acc (value), ...\n"
     "\n"
     "Options:\n"
     "  --recursive     the files of the folders' subfolders too\n"
@@ -46,6 +49,8 @@ constexpr std::string_view kHelp =
     "  --format F      text (an aligned table, the default), markdown, csv, json\n"
     "                  (an array of the rows, each an object of the columns) or\n"
     "                  jsonl\n"
+    "  --bom           with csv: a UTF-8 byte-order mark first, for the\n"
+    "                  spreadsheet programs that need one\n"
     "\n"
     "Exit codes: 0 every run is complete; 1 a run stopped; 2 a file could not be\n"
     "read or is not a design file (its row says why), or the command line is\n"
@@ -67,6 +72,9 @@ struct TableOptions {
   std::optional<TableColumn> sort;
   unsigned jobs = 0;
   StatblockFormat format = StatblockFormat::Text;
+  bool bom = false;
+  // CSV only: the stats of the columns, whose numbers follow the columns.
+  std::vector<Stat> numbered;
 };
 
 // The exit codes of a row, the highest of all rows being the command's.
@@ -80,7 +88,8 @@ struct Row {
   std::optional<double> number;
   std::string text;
   int code = kComplete;
-  std::string line;  // the row as written, where it is written as it comes
+  std::vector<std::string> numbers;  // of the numbered stats
+  std::string line;                  // the row as written, where it is written as it comes
 };
 
 // Every file to run: the files named, and the files of each folder named in
@@ -119,6 +128,7 @@ void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
     row.cells[i].clear();
     batch::AppendTableCell(options.columns[i], run, texts, row.cells[i]);
   }
+  batch::NumberCells(options.numbered, run.statblock.values, row.numbers);
   row.code = run.file.error ? kUnread : run.statblock.Completed() ? kComplete : kStopped;
   row.number.reset();
   row.text.clear();
@@ -148,8 +158,9 @@ void AppendRowObject(const TableOptions& options, const Row& row, JsonWriter& js
 
 // The row as a line of CSV, Markdown or JSONL.
 void AppendRow(const TableOptions& options, const Row& row, std::string& out) {
-  const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
+  std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
   if (options.format == StatblockFormat::Csv) {
+    cells.insert(cells.end(), row.numbers.begin(), row.numbers.end());
     AppendCsvRow(cells, out);
   } else if (options.format == StatblockFormat::Markdown) {
     AppendMarkdownRow(cells, out);
@@ -182,7 +193,11 @@ class RowsOut {
   explicit RowsOut(const TableOptions& options) : options_(options), streams_(Streams(options)) {
     for (const TableColumn& column : options.columns) header_.push_back(column.label);
     if (options.format == StatblockFormat::Csv) {
-      AppendCsvRow(header_, line_);
+      if (options.bom) line_ += kByteOrderMark;
+      std::vector<std::string_view> header = header_;
+      const std::vector<std::string_view> numbers = batch::NumberHeaders(options.numbered);
+      header.insert(header.end(), numbers.begin(), numbers.end());
+      AppendCsvRow(header, line_);
     } else if (options.format == StatblockFormat::Markdown) {
       AppendMarkdownRow(header_, line_);
       AppendMarkdownRule(header_.size(), line_);
@@ -302,6 +317,7 @@ CommandBody Declare(CommandOptions& app) {
   app.Value(state->sort, "--sort", "a column");
   app.Value(state->jobs, "--jobs", kJobsNeeds);
   app.Flag(state->options.recursive, "--recursive");
+  app.Flag(state->options.bom, "--bom");
   app.List(state->options.operands, "files");
   return [state] {
     TableOptions& options = state->options;
@@ -314,6 +330,12 @@ CommandBody Declare(CommandOptions& app) {
       }
     }
     if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
+    options.bom = BomOption(options.bom, options.format);
+    if (options.format == StatblockFormat::Csv) {
+      for (const TableColumn& column : options.columns) {
+        if (column.own == TableOwn::Stat) options.numbered.push_back(column.stat);
+      }
+    }
     if (options.operands.empty()) throw UsageError{"FILE or DIR is missing"};
     return RunTable(options);
   };

@@ -61,9 +61,9 @@ expect "sweep markdown: always an Error column" "| TLEdit | Cost | Error |
 | 9 | \$2525 |  |
 | 10 | \$1025 |  |" "$(cat "$tmp/out")"
 "$cli" sweep --format csv --columns Damage "$tmp/pistol.design" DamEdit=0,2 >"$tmp/out"
-expect "sweep csv: a stopped run's message" $'DamEdit,Damage,Error\r
-0,1d-5 (2) burn,Floating point division by zero.\r
-2,2d (2) burn,\r' "$(cat "$tmp/out")"
+expect "sweep csv: a stopped run's message, the numbers after it" $'DamEdit,Damage,Error,Damage (dice),Damage (adds)\r
+0,1d-5 (2) burn,Floating point division by zero.,1,-5\r
+2,2d (2) burn,,2,0\r' "$(cat "$tmp/out")"
 
 # Every core or one: the same rows in the same order, in every format.
 for format in text csv markdown json jsonl; do

@@ -138,4 +138,26 @@ search G
 fields x
 CASES
 
+# Every format a command names, in its --format message and its --help,
+# works for it: the message lists the catalogue's formats of the command.
+pistol=$tmp/formats.design
+"$cli" randomize --seed 1 >"$pistol"
+while read -r command operands; do
+  formats=$("$cli" $command --format nope $operands 2>&1 >/dev/null |
+    sed -n '1s/.*--format needs //p' | sed 's/,\| or / /g')
+  [ -n "$formats" ] || fail "$command --format nope: no list of formats"
+  for format in $formats; do
+    # shellcheck disable=SC2086
+    "$cli" $command --format "$format" $operands >/dev/null 2>"$tmp/err" </dev/null ||
+      fail "$command --format $format: $(head -1 "$tmp/err")"
+    "$cli" $command --help | grep -qw -- "$format" || fail "$command --help names no $format"
+  done
+done <<CASES
+design $pistol
+randomize --count 3 --seed 1
+sweep $pistol DamEdit=1..2
+search $pistol --vary DamEdit=1..2
+table $pistol
+CASES
+
 finish "cli: all checks passed"

@@ -26,7 +26,8 @@ import csv, json, subprocess, sys
 rows = list(csv.DictReader(open(sys.argv[1], newline="")))
 assert len(rows) == 203, len(rows)
 assert [r["File"] for r in rows] == sorted(r["File"] for r in rows), "name order"
-assert json.load(open(sys.argv[2])) == rows, "json rows as the csv rows"
+shown = [{k: v for k, v in r.items() if " (" not in k} for r in rows]
+assert json.load(open(sys.argv[2])) == shown, "json rows as the csv rows' columns"
 columns = ["Damage", "Acc", "Range", "Weight", "RoF", "Shots", "ST", "Bulk", "Rcl", "Malf",
            "Cost", "LC"]
 bad = {r["File"].rsplit("/", 1)[1]: r["Error"] for r in rows if not r["File"].endswith(".design")
@@ -43,6 +44,18 @@ for r in rows:
     for c in columns:
         assert r[c] == one["stats"].get(c, ""), (r["File"], c, r[c], one["stats"].get(c))
     assert r["Error"] == ((one["error"] + ".") if one["error"] else ""), r["File"]
+    # Beside the texts, the run's numbers, as the design's JSON gives them.
+    v = one["values"]
+    numbers = {"Damage (dice)": v.get("Damage", {}).get("dice"),
+               "Damage (adds)": v.get("Damage", {}).get("adds"),
+               "Range 1/2D (yd)": v.get("Range", {}).get("half"),
+               "Range Max (yd)": v.get("Range", {}).get("max"),
+               "Weight (lb)": v.get("Weight"), "RoF (shots/s)": v.get("RoF"),
+               "Cost ($)": v.get("Cost")}
+    numbers.update({c + " (value)": v.get(c) for c in ["Acc", "Shots", "ST", "Bulk", "Rcl", "Malf", "LC"]})
+    for c, want in numbers.items():
+        got = float(r[c]) if r[c] else None
+        assert got == want, (r["File"], c, r[c], want)
 print("ok")
 PY
 )"
@@ -67,6 +80,34 @@ assert len(set(known)) > 20, "many weights"
 print("ok")
 PY
 )"
+
+# A spreadsheet sums the Weight column of the golden designs' table to the
+# sum of their runs' weights; --bom puts the byte-order mark before it alone.
+golden=$(dirname "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")")/golden
+expect "table --format csv: Weight (lb) sums to the runs' weights" "ok" "$(python3 - "$cli" "$golden" <<'PY'
+import csv, glob, io, json, math, subprocess, sys
+files = sorted(glob.glob(sys.argv[2] + "/*.design"))
+table = subprocess.run([sys.argv[1], "table", "--format", "csv", "--bom"] + files,
+                       capture_output=True).stdout
+assert table.startswith(b"\xef\xbb\xbfName,"), table[:10]
+rows = list(csv.DictReader(io.StringIO(table.decode("utf-8-sig"), newline="")))
+total = sum(float(r["Weight (lb)"]) for r in rows if r["Weight (lb)"])
+want = 0.0
+for f in files:
+    one = json.loads(subprocess.run([sys.argv[1], "design", "--format", "json", f],
+                                    capture_output=True, text=True).stdout)
+    want += one["values"].get("Weight", 0.0)
+assert len(rows) == len(files) and math.isclose(total, want), (total, want)
+print("ok")
+PY
+)"
+for command in "table --format json --bom $tmp/arm/w000.design" \
+  "sweep --bom $tmp/arm/w000.design DamEdit=1..2" "search --bom --format design $tmp/arm/w000.design --vary DamEdit=1..2"; do
+  # shellcheck disable=SC2086
+  "$cli" $command >"$tmp/out" 2>"$tmp/err"
+  expect "$command: exit" 2 "$?"
+  expect "$command: message" "ferrovane-cli ${command%% *}: --bom goes with --format csv" "$(head -1 "$tmp/err")"
+done
 
 expect "table --recursive: the subfolder's files too, hidden ones left out" \
   "$tmp/arm/sub/deep.design|Deep" \
