@@ -14,6 +14,7 @@
 #include "cli/cli_io.h"
 #include "cli/command.h"
 #include "formats/json_writer.h"
+#include "formats/statblock_export.h"
 #include "formats/text_table.h"
 
 namespace ferrovane::cli {
@@ -148,7 +149,9 @@ bool SortsBefore(const Row& a, const Row& b) {
 }
 
 void AppendRowObject(const TableOptions& options, const Row& row, JsonWriter& json) {
+  static constexpr JsonKey kFormatKey("format");
   json.BeginObject();
+  json.Member(kFormatKey, kJsonFormat);
   for (std::size_t i = 0; i < options.columns.size(); ++i) {
     json.Key(options.columns[i].label);
     json.String(row.cells[i]);

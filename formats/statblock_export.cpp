@@ -192,6 +192,7 @@ constexpr JsonKey kAddsKey("adds");
 constexpr JsonKey kHalfKey("half");
 constexpr JsonKey kMaxKey("max");
 constexpr JsonKey kNameKey("name");
+constexpr JsonKey kFormatKey("format");
 constexpr JsonKey kTlKey("tl");
 constexpr JsonKey kLinesKey("lines");
 constexpr JsonKey kStatsKey("stats");
@@ -386,6 +387,7 @@ void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const Desi
                         const std::function<void(JsonWriter&)>& more) {
   const StatblockLines& lines = statblock.lines;
   json.BeginObject();
+  json.Member(kFormatKey, kJsonFormat);
   json.Member(kNameKey, lines.Name());
   json.Member(kTlKey, lines.TL());
   json.Key(kLinesKey);

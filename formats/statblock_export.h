@@ -4,6 +4,7 @@
 // all taken from the parts the run recorded beside its lines. The catalogue
 // of formats (formats/statblock_formats.h) names them and picks the writer.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,7 +28,12 @@ std::string StatblockMarkdown(const Statblock& statblock);
 // notes of each, and the error of a run that stopped.
 std::string SideBySideMarkdown(const Statblock& pinned, const Statblock& current);
 
-// One object: name, tl, lines, stats, variants, notes, values, error, inputs,
+// The layout of the JSON outputs, their "format" member: the schema
+// docs/ferrovane.schema.json describes it; a change that a reader of the
+// layout before would misread gives it a new number.
+inline constexpr std::int64_t kJsonFormat = 1;
+
+// One object: format, name, tl, lines, stats, variants, notes, values, error, inputs,
 // written into `json`; `more` may add members at its end. Texts are copied as
 // they are (bytes that are not UTF-8 written as U+FFFD).
 void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const DesignInputs& inputs,

@@ -27,7 +27,7 @@ rows = list(csv.DictReader(open(sys.argv[1], newline="")))
 assert len(rows) == 203, len(rows)
 assert [r["File"] for r in rows] == sorted(r["File"] for r in rows), "name order"
 shown = [{k: v for k, v in r.items() if " (" not in k} for r in rows]
-assert json.load(open(sys.argv[2])) == shown, "json rows as the csv rows' columns"
+assert json.load(open(sys.argv[2])) == [{"format": 1, **r} for r in shown], "json rows as the csv rows' columns"
 columns = ["Damage", "Acc", "Range", "Weight", "RoF", "Shots", "ST", "Bulk", "Rcl", "Malf",
            "Cost", "LC"]
 bad = {r["File"].rsplit("/", 1)[1]: r["Error"] for r in rows if not r["File"].endswith(".design")

@@ -53,6 +53,7 @@ inline Json ValuesJson(const StatValues& values) {
 inline Json StatblockJson(const Statblock& statblock, const DesignInputs& inputs) {
   const StatblockLines& lines = statblock.lines;
   Json out;
+  out["format"] = 1;
   out["name"] = lines.Name();
   out["tl"] = lines.TL();
   out["lines"] = Json::array();
