@@ -55,12 +55,18 @@ class StatblockMemo : public QPlainTextEdit {
 };
 
 // An edit holds one line, as the form's text controls do: a line break typed,
-// pasted or dropped becomes a blank where it stands.
+// pasted or dropped becomes a blank where it stands, one blank for each
+// break whether it is written LF, CR LF or CR.
 class OneLine : public QValidator {
  public:
   using QValidator::QValidator;
 
-  State validate(QString& input, int& /*position*/) const override {
+  State validate(QString& input, int& position) const override {
+    for (qsizetype at = input.indexOf(QStringLiteral("\r\n")); at >= 0;
+         at = input.indexOf(QStringLiteral("\r\n"), at)) {
+      input.remove(at, 1);
+      if (position > at) --position;
+    }
     for (QChar& c : input) {
       if (c == u'\n' || c == u'\r') c = u' ';
     }

@@ -51,8 +51,6 @@ constexpr auto kGeometryKey = "windowGeometry";
 constexpr qint64 kPlacingMilliseconds = 1000;
 // How long the status bar shows what just happened.
 constexpr int kStatusMilliseconds = 5000;
-// The longest file name Save As makes of a weapon's name, in characters.
-constexpr qsizetype kSuggestedNameLength = 100;
 
 // The design file at `path`, or why it cannot be opened.
 DesignFile LoadDesign(const QString& path) {
@@ -131,27 +129,6 @@ QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fall
 QString MenuText(const QString& text) {
   return QString(text).replace(u'&', QStringLiteral("&&"));
 }
-
-}  // namespace
-
-QString SuggestedFileName(const QString& weaponName) {
-  // Characters no file name may hold on some desktop, and control characters.
-  static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
-  QString name = weaponName.left(kSuggestedNameLength);
-  for (QChar& c : name) {
-    if (kForbidden.contains(c) || c.category() == QChar::Other_Control) c = u'_';
-  }
-  // Blanks and dots at the ends: a hidden file, or one some desktops cannot open.
-  qsizetype begin = 0;
-  qsizetype end = name.size();
-  const auto trimmed = [](QChar c) { return c.isSpace() || c == u'.'; };
-  while (begin < end && trimmed(name[begin])) ++begin;
-  while (end > begin && trimmed(name[end - 1])) --end;
-  name = name.mid(begin, end - begin);
-  return (name.isEmpty() ? QStringLiteral("Untitled") : name) + QStringLiteral(".design");
-}
-
-namespace {
 
 // The last files opened or saved, newest first: at most kRecentCount, however
 // many the settings hold.

@@ -13,6 +13,7 @@
 #include "design/statblock.h"
 #include "window/design_window.h"
 #include "window/statblock_printing.h"
+#include "window/suggested_name.h"
 
 class QAction;
 class QMenu;
@@ -28,12 +29,6 @@ class FindDialog;
 // first MainWindow: the application's style, with the menu bar built without
 // loading an icon it does not show.
 QStyle* CreateApplicationStyle();
-
-// The file name Save As suggests for a weapon of that name: the name, its
-// ends trimmed of blanks and dots, without the characters a file name cannot
-// hold on some desktop, cut to 100 characters, with the design files'
-// suffix; "Untitled.design" where nothing is left.
-QString SuggestedFileName(const QString& weaponName);
 
 class MainWindow : public QMainWindow {
   Q_OBJECT

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "window/window_placement.h"
+#include "window/suggested_name.h"
 
 namespace ferrovane {
 
@@ -30,10 +31,12 @@ QString Title(const PrintedStatblocks& statblocks) {
   return lines.empty() ? QStringLiteral("Statblock") : QString::fromUtf8(lines.front());
 }
 
-// A printer on the locale's paper, upright, with the sheet's margins.
+// A printer on the locale's paper, upright, with the sheet's margins. The
+// print dialog makes its file name of the document's name, as Save As makes
+// one of the weapon's name.
 void SetUp(QPrinter& printer, const PrintedStatblocks& statblocks) {
   printer.setPageLayout(print::SheetPageLayout(print::LocalePageSize()));
-  printer.setDocName(Title(statblocks));
+  printer.setDocName(SuggestedFileBase(Title(statblocks)));
   printer.setCreator(QStringLiteral("Ferrovane"));
 }
 

@@ -46,6 +46,7 @@ class PrintWindowTest : public MainWindowFixture {
     printTo_.clear();
     window_->SetPrintDialogRunner([this](QPrinter& printer) {
       ++printed_;
+      docName_ = printer.docName();
       if (printTo_.isEmpty()) return false;
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(printTo_);
@@ -62,6 +63,7 @@ class PrintWindowTest : public MainWindowFixture {
   void previewShowsTheCardAndCloses();
   void printAndPreviewDesignTheFormFirst();
   void printTakesTheDialogsCopiesAndPages();
+  void thePrintDialogsFileNameIsOneInTheFolder();
 
  private:
   void Design(const char* golden) {
@@ -82,6 +84,7 @@ class PrintWindowTest : public MainWindowFixture {
   QString printTo_;
   // What the user chose in the print dialog beyond the file printed to.
   std::function<void(QPrinter&)> choose_;
+  QString docName_;
 };
 
 namespace {
@@ -243,6 +246,17 @@ void PrintWindowTest::printTakesTheDialogsCopiesAndPages() {
            QString("Nothing printed: the pages chosen are past the end of the sheet, which has "
                    "1 page."));
   choose_ = {};
+}
+
+// The print dialog makes its file name of the document's: a "/" in the
+// weapon's name would make it a path in a folder that is not there.
+void PrintWindowTest::thePrintDialogsFileNameIsOneInTheFolder() {
+  Design("laser_pistol");
+  window_->Form().Model().SetText(ControlId::NameEdit, "Zap/Pistol: Mk 2");
+  window_->Form().DesignButtonClick();
+  Keys(Qt::Key_P);
+  QCOMPARE(printed_, 1);
+  QVERIFY2(docName_.startsWith("Zap_Pistol_ Mk 2 (TL"), qPrintable(docName_));
 }
 
 }  // namespace ferrovane

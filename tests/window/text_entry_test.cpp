@@ -78,7 +78,7 @@ void TextEntryTest::aPastedNameWithLineBreaksIsSavedAndOpensAsOneLine() {
   name->setFocus();
   QGuiApplication::clipboard()->setText("Line one\nDamEdit=99\r\n# line three\n");
   QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
-  const QString line = "Line one DamEdit=99  # line three ";
+  const QString line = "Line one DamEdit=99 # line three ";
   QCOMPARE(name->text(), line);
   QCOMPARE(ToQString(Model().Inputs().NameEdit), line);
   QCOMPARE(Model().Inputs().DamEdit, "3");
@@ -98,10 +98,10 @@ void TextEntryTest::aPastedNameWithLineBreaksIsSavedAndOpensAsOneLine() {
 void TextEntryTest::droppedTextWithLineBreaksIsOneLine() {
   QLineEdit* name = Edit("NameEdit");
   QMimeData data;
-  data.setText("Zap\nPistol\r");
+  data.setText("Zap\r\nPistol\rMk\n\r\n");
   Drop(name, data);
-  QCOMPARE(name->text(), "Zap Pistol ");
-  QCOMPARE(Model().Inputs().NameEdit, "Zap Pistol ");
+  QCOMPARE(name->text(), "Zap Pistol Mk  ");
+  QCOMPARE(Model().Inputs().NameEdit, "Zap Pistol Mk  ");
 }
 
 // The longest text fits both; a longer one is cut to it in both, before a
