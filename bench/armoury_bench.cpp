@@ -50,7 +50,8 @@ class ArmouryBench : public QObject {
   void sameRowsOnOneThread() {
     QBENCHMARK {
       for (const QString& file : files_) {
-        const ArmouryRow row = ReadArmouryRow(QDir(folder_.path()).filePath(file), file);
+        const ArmouryRow row =
+            ReadArmouryRow(QDir(folder_.path()).filePath(file).toStdString(), file.toStdString());
         QVERIFY(row.loaded);
       }
     }

@@ -201,6 +201,11 @@ void DesignForm::SetFile(std::string file) {
   NotifyHistory();
 }
 
+void DesignForm::ForgetFile() {
+  history_.ForgetFile();
+  NotifyHistory();
+}
+
 void DesignForm::NotifyHistory() {
   for (const auto& listener : historyListeners_) listener();
 }

@@ -113,6 +113,9 @@ class DesignForm {
   const std::string& File() const { return history_.File(); }
   // Save As: the design's document is kept in `file` from now on.
   void SetFile(std::string file);
+  // The document's file is gone (moved to the trash): the design stays,
+  // unsaved, in no file.
+  void ForgetFile();
 
   // Listeners hear of every change of a value, an enabled state or the label.
   void Subscribe(Listener listener) { listeners_.push_back(std::move(listener)); }

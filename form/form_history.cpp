@@ -62,6 +62,12 @@ const FormState& FormHistory::Redo() {
   return steps_[++current_].state;
 }
 
+void FormHistory::ForgetFile() {
+  Document& document = *steps_[current_].document;
+  document.file.clear();
+  document.savedStep.reset();
+}
+
 void FormHistory::MarkSaved() {
   EndTyping();
   steps_[current_].document->savedStep = steps_[current_].serial;

@@ -67,6 +67,9 @@ class FormHistory {
   const std::string& File() const { return steps_[current_].document->file; }
   // The document is kept in `file` from now on (Save As), in all its steps.
   void SetFile(std::string file) { steps_[current_].document->file = std::move(file); }
+  // The document's file is gone: the document is kept in no file, and no
+  // state of it is saved.
+  void ForgetFile();
   // The present state is the one saved to the document's file.
   void MarkSaved();
   bool IsAtSavedState() const;

@@ -1,6 +1,5 @@
 #include "window/armoury_model.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -15,6 +14,7 @@
 #include "batch/design_table.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "window/native_path.h"
 #include "window/qt_text.h"
 
 namespace ferrovane {
@@ -67,17 +67,17 @@ QStringList FoldersOf(const fs::path& root, bool recursive) {
 // The files of the folder as `ferrovane-cli table` lists them, in the order
 // of their paths below it, with their stamps; and the folders to watch.
 std::vector<ArmouryRow> ListFolder(const QString& folder, bool recursive, QStringList& folders) {
-  const fs::path root(QFile::encodeName(folder).toStdString());
+  const fs::path root(NativePath(folder));
   std::error_code error;
   std::vector<ArmouryRow> rows;
-  for (const std::string& path : batch::FilesInFolder(root.string(), recursive, error)) {
+  for (std::string& path : batch::FilesInFolder(root.native(), recursive, error)) {
     ArmouryRow row;
-    row.path = QFile::decodeName(QByteArray::fromStdString(path));
-    row.file = FromPath(fs::path(path).lexically_relative(root));
+    row.file = fs::path(path).lexically_relative(root).native();
     std::error_code unknown;
     row.stamp = {fs::last_write_time(path, unknown).time_since_epoch().count(),
                  fs::file_size(path, unknown)};
-    Cell(row, ArmouryColumn::File) = row.file;
+    row.path = std::move(path);
+    Cell(row, ArmouryColumn::File) = ShownPath(row.file);
     rows.push_back(std::move(row));
   }
   std::ranges::sort(rows, {}, &ArmouryRow::file);
@@ -87,13 +87,12 @@ std::vector<ArmouryRow> ListFolder(const QString& folder, bool recursive, QStrin
 
 }  // namespace
 
-ArmouryRow ReadArmouryRow(const QString& path, const QString& file) {
+ArmouryRow ReadArmouryRow(const std::string& path, const std::string& file) {
   ArmouryRow row;
   row.path = path;
   row.file = file;
   row.loaded = true;
-  const std::string name = QFile::encodeName(path).toStdString();
-  batch::RunFile run{&name, LoadDesignFile(name), {}};
+  batch::RunFile run{&row.path, LoadDesignFile(path), {}};
   if (!run.file.error) run.statblock = RunDesign(run.file.inputs);
   const batch::StatTexts texts = batch::MainLineTexts(run.statblock.lines);
   for (std::size_t column = 0; column < batch::kTableColumns.size(); ++column) {
@@ -101,7 +100,7 @@ ArmouryRow ReadArmouryRow(const QString& path, const QString& file) {
     row.numbers[column] = batch::TableNumber(batch::kTableColumns[column], run);
   }
   // The file as it stands below the folder, not the whole path.
-  Cell(row, ArmouryColumn::File) = file;
+  Cell(row, ArmouryColumn::File) = ShownPath(file);
   return row;
 }
 
@@ -215,11 +214,20 @@ void ArmouryModel::Merge(std::vector<ArmouryRow> listed) {
 
 void ArmouryModel::WatchFolders(const QStringList& folders) {
   QStringList paths = folders;
-  if (rows_.size() <= static_cast<std::size_t>(kMaxWatchedFiles)) {
-    for (const ArmouryRow& row : rows_) paths.append(row.path);
+  // A file whose name Qt cannot hold cannot be watched (the watch would
+  // follow another file): the folder is then listed again every kPollMs,
+  // as a large one is.
+  bool poll = rows_.size() > static_cast<std::size_t>(kMaxWatchedFiles);
+  for (std::size_t row = 0; !poll && row < rows_.size(); ++row) {
+    const std::string& path = rows_[row].path;
+    poll = !QtHoldsPath(path);
+    paths.append(QFile::decodeName(QByteArray::fromStdString(path)));
+  }
+  if (poll) {
+    paths = folders;
+    if (!pollTimer_.isActive()) pollTimer_.start();
+  } else {
     pollTimer_.stop();
-  } else if (!pollTimer_.isActive()) {
-    pollTimer_.start();
   }
   const QSet<QString> wanted(paths.begin(), paths.end());
   QStringList gone;
@@ -293,18 +301,19 @@ void ArmouryModel::Receive(quint64 generation, std::vector<ArmouryRow> rows) {
   if (pending_ == 0) emit loaded();
 }
 
-int ArmouryModel::RowOf(const QString& path) const {
-  return path.isEmpty() ? -1 : RowOfFile(QDir(folder_).relativeFilePath(path));
+int ArmouryModel::RowOf(const std::string& path) const {
+  if (path.empty()) return -1;
+  return RowOfFile(fs::path(path).lexically_relative(NativePath(folder_)).native());
 }
 
-int ArmouryModel::RowOfFile(const QString& file) const {
+int ArmouryModel::RowOfFile(const std::string& file) const {
   // The rows are in the order of their paths below the folder.
   const auto found = std::ranges::lower_bound(rows_, file, {}, &ArmouryRow::file);
   return found != rows_.end() && found->file == file ? static_cast<int>(found - rows_.begin()) : -1;
 }
 
-void ArmouryModel::SetOpenFile(const QString& path) {
-  const QString open = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+void ArmouryModel::SetOpenFile(const std::string& path) {
+  const std::string open = path.empty() ? std::string() : AbsoluteNativePath(path);
   if (open == openFile_) return;
   const int before = RowOf(openFile_);
   openFile_ = open;
@@ -335,12 +344,13 @@ QVariant ArmouryModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return row.cells[column];
     case Qt::ToolTipRole:
-      return index.column() == static_cast<int>(ArmouryColumn::Error) ? row.cells[column]
-                                                                      : QVariant(row.path);
+      return index.column() == static_cast<int>(ArmouryColumn::Error)
+                 ? row.cells[column]
+                 : QVariant(ShownPath(row.path));
     case kSortRole:
       return row.numbers[column] ? QVariant(*row.numbers[column]) : QVariant();
     case kPathRole:
-      return row.path;
+      return QByteArray::fromStdString(row.path);
     case Qt::FontRole:
       if (row.path == openFile_) {
         QFont bold;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,9 +52,10 @@ struct FileStamp {
 
 // One file of the folder: what the table shows of it, and the numbers it
 // sorts by.
+// The paths are as the file system spells them (window/native_path.h).
 struct ArmouryRow {
-  QString path;  // absolute
-  QString file;  // relative to the folder
+  std::string path;  // absolute
+  std::string file;  // relative to the folder
   FileStamp stamp;
   bool loaded = false;
   std::array<QString, kArmouryColumnCount> cells;
@@ -63,7 +65,7 @@ struct ArmouryRow {
 // The row of the design file at `path`: its name, TL and stat texts as its
 // statblock shows them, the run's numbers, and the loader's or the run's
 // message where there is one. Safe to call on any thread.
-ArmouryRow ReadArmouryRow(const QString& path, const QString& file);
+ArmouryRow ReadArmouryRow(const std::string& path, const std::string& file);
 
 class ArmouryModel : public QAbstractTableModel {
   Q_OBJECT
@@ -71,7 +73,8 @@ class ArmouryModel : public QAbstractTableModel {
  public:
   // The number a cell sorts by (a double), where its column has one.
   static constexpr int kSortRole = Qt::UserRole + 1;
-  // The file's absolute path, on every cell.
+  // The file's absolute path (QByteArray, as the file system spells it), on
+  // every cell.
   static constexpr int kPathRole = Qt::UserRole + 2;
 
   explicit ArmouryModel(QObject* parent = nullptr);
@@ -84,7 +87,7 @@ class ArmouryModel : public QAbstractTableModel {
   bool Recursive() const { return recursive_; }
 
   // Marks the row of the file open in the form (none for an empty path).
-  void SetOpenFile(const QString& path);
+  void SetOpenFile(const std::string& path);
   // Lists the folder again now and runs the files changed since, as after
   // the window saved one.
   void Refresh();
@@ -115,12 +118,12 @@ class ArmouryModel : public QAbstractTableModel {
   void Run(std::vector<ArmouryRow> rows);
   void Receive(quint64 generation, std::vector<ArmouryRow> rows);
   void WatchFolders(const QStringList& folders);
-  int RowOf(const QString& path) const;
-  int RowOfFile(const QString& file) const;
+  int RowOf(const std::string& path) const;
+  int RowOfFile(const std::string& file) const;
 
   QString folder_;
   bool recursive_ = false;
-  QString openFile_;
+  std::string openFile_;
   std::vector<ArmouryRow> rows_;
   QFileSystemWatcher watcher_;
   QSet<QString> watched_;

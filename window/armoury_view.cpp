@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,8 +25,10 @@
 #include "formats/text_table.h"
 #include "formats/user_file.h"
 #include "print/sheet_paint.h"
+#include "window/native_path.h"
 #include "window/qt_text.h"
 #include "window/statblock_printing.h"
+#include "window/trash.h"
 
 namespace ferrovane {
 
@@ -172,6 +173,7 @@ ArmouryDock::ArmouryDock(QWidget* parent)
     view_->addAction(action);
   };
   view_->installEventFilter(this);
+  filter_->installEventFilter(this);
   add("ArmouryOpenAction", "&Open in the Form", QKeySequence(Qt::Key_Return),
       &ArmouryDock::OpenCurrent);
   add("ArmouryCopyAction", "&Copy as Markdown Table", QKeySequence::Copy,
@@ -203,7 +205,20 @@ bool ArmouryDock::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == filter_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && proxy_.rowCount() > 0) {
+    view_->setFocus(Qt::TabFocusReason);
+    view_->setCurrentIndex(proxy_.index(0, 0));
+    return true;
+  }
   return QDockWidget::eventFilter(watched, event);
+}
+
+void ArmouryDock::FocusFilter() {
+  show();
+  raise();
+  filter_->setFocus(Qt::ShortcutFocusReason);
+  filter_->selectAll();
 }
 
 void ArmouryDock::OpenFolder(const QString& folder) {
@@ -216,7 +231,9 @@ void ArmouryDock::OpenFolder(const QString& folder) {
 
 void ArmouryDock::OpenCurrent() {
   const QModelIndex current = view_->currentIndex();
-  if (current.isValid()) emit openRequested(current.data(ArmouryModel::kPathRole).toString());
+  if (current.isValid()) {
+    emit openRequested(current.data(ArmouryModel::kPathRole).toByteArray().toStdString());
+  }
 }
 
 std::vector<int> ArmouryDock::SelectedSourceRows() const {
@@ -239,9 +256,9 @@ std::vector<int> ArmouryDock::VisibleColumns() const {
   return columns;
 }
 
-QStringList ArmouryDock::SelectedFiles() const {
-  QStringList files;
-  for (const int row : SelectedSourceRows()) files.append(model_.Row(row).path);
+std::vector<std::string> ArmouryDock::SelectedFiles() const {
+  std::vector<std::string> files;
+  for (const int row : SelectedSourceRows()) files.push_back(model_.Row(row).path);
   return files;
 }
 
@@ -311,12 +328,12 @@ bool ArmouryDock::WriteFile(const QString& path, const QByteArray& content) {
 
 std::vector<Statblock> ArmouryDock::SelectedStatblocks() const {
   std::vector<Statblock> statblocks;
-  for (const QString& path : SelectedFiles()) {
-    const DesignFile design = LoadDesignFile(QFile::encodeName(path).toStdString());
+  for (const std::string& path : SelectedFiles()) {
+    const DesignFile design = LoadDesignFile(path);
     Statblock& statblock = statblocks.emplace_back();
     if (design.error) {
       // A file that is no design prints as a card of its name and why.
-      statblock.lines.AppendHeader(QFileInfo(path).fileName().toStdString(), "?");
+      statblock.lines.AppendHeader(ToStd(ShownFileName(path)), "?");
       statblock.error = design.error->message;
     } else {
       statblock = RunDesign(design.inputs);
@@ -379,16 +396,50 @@ void ArmouryDock::SaveSelectionPdf() {
   }
 }
 
+namespace {
+
+// The trash question names the files, up to this many.
+constexpr std::size_t kNamedInQuestion = 5;
+
+QString TrashQuestion(const std::vector<std::string>& files) {
+  if (files.size() == 1) {
+    return QStringLiteral("Move %1 to the trash?").arg(ShownFileName(files.front()));
+  }
+  QStringList names;
+  for (std::size_t i = 0; i < std::min(files.size(), kNamedInQuestion); ++i) {
+    names.append(ShownFileName(files[i]));
+  }
+  if (files.size() > kNamedInQuestion) {
+    names.append(QStringLiteral("and %1 more").arg(files.size() - kNamedInQuestion));
+  }
+  return QStringLiteral("Move these %1 design files to the trash?\n\n%2")
+      .arg(files.size())
+      .arg(names.join(u'\n'));
+}
+
+}  // namespace
+
 void ArmouryDock::TrashSelection() {
-  const QStringList files = SelectedFiles();
-  if (files.isEmpty()) return;
-  const QString question =
-      files.size() == 1
-          ? QStringLiteral("Move %1 to the trash?").arg(QFileInfo(files.front()).fileName())
-          : QStringLiteral("Move these %1 design files to the trash?").arg(files.size());
-  if (!confirm_ || !confirm_(question)) return;
-  for (const QString& path : files) QFile::moveToTrash(path);
+  const std::vector<std::string> files = SelectedFiles();
+  if (files.empty()) return;
+  if (!confirm_ || !confirm_(TrashQuestion(files))) return;
+  std::vector<std::string> moved;
+  QStringList failures;
+  for (const std::string& path : files) {
+    if (const auto failure = MoveToTrash(path)) {
+      failures.append(ShownFileName(path) + QStringLiteral(": ") + ToQString(*failure));
+    } else {
+      moved.push_back(path);
+    }
+  }
   model_.Refresh();
+  if (!moved.empty()) emit trashed(moved);
+  if (!failures.isEmpty() && showError_) {
+    showError_(QStringLiteral("Cannot move to the trash:\n%1\n\n%2")
+                   .arg(failures.join(u'\n'),
+                        failures.size() == 1 ? QStringLiteral("The file stays where it is.")
+                                             : QStringLiteral("The files stay where they are.")));
+  }
 }
 
 void ArmouryDock::ShowColumnMenu(const QPoint& at) {

@@ -6,6 +6,8 @@
 #include <QDockWidget>
 #include <QSortFilterProxyModel>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "window/armoury_model.h"
 
@@ -58,11 +60,15 @@ class ArmouryDock : public QDockWidget {
   void SetPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
 
   void OpenFolder(const QString& folder);
+  // Shows the dock with the keys at its filter; Down there goes on to the
+  // first row shown.
+  void FocusFilter();
   ArmouryModel& Model() { return model_; }
   QTableView* View() const { return view_; }
 
-  // The selected rows' files, in the table's order.
-  QStringList SelectedFiles() const;
+  // The selected rows' files, in the table's order, as the file system
+  // spells them.
+  std::vector<std::string> SelectedFiles() const;
   // The selected rows as a Markdown table of the visible columns.
   QString SelectionMarkdown() const;
 
@@ -72,17 +78,22 @@ class ArmouryDock : public QDockWidget {
   // dialog, or written as a PDF.
   void PrintSelection();
   void SaveSelectionPdf();
+  // Asks, then moves the selected files to the trash; the files that could
+  // not be moved are named in one message.
   void TrashSelection();
 
  signals:
   // The user asked to open the design file in the form.
-  void openRequested(const QString& path);
+  void openRequested(const std::string& path);
   // What an action has just done, for the window's status bar.
   void statusMessage(const QString& text);
+  // These files have just been moved to the trash.
+  void trashed(const std::vector<std::string>& paths);
 
  protected:
   // The table's own keys (Enter, Ctrl+C, Delete) go to its actions before
-  // any of the window's with the same keys.
+  // any of the window's with the same keys; Down in the filter goes to the
+  // table.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

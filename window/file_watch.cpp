@@ -3,6 +3,11 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "window/native_path.h"
 
 namespace ferrovane {
 
@@ -10,7 +15,9 @@ namespace {
 
 constexpr int kSettleMilliseconds = 150;
 // The largest file read to compare it: larger than any design file.
-constexpr qint64 kMaxCompared = 16 * 1024 * 1024;
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kMaxCompared = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -22,7 +29,7 @@ FileWatch::FileWatch(QObject* parent, std::function<void()> changed)
   connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
 }
 
-void FileWatch::Follow(const QString& path) {
+void FileWatch::Follow(const std::string& path) {
   if (path == path_) return;
   if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
   path_ = path;
@@ -35,18 +42,26 @@ void FileWatch::Note() {
   Rewatch();
 }
 
+// A file whose name Qt cannot hold is not watched: the watcher would
+// follow another file.
 void FileWatch::Rewatch() {
-  if (!path_.isEmpty() && !watcher_.files().contains(path_) && QFileInfo(path_).isFile()) {
-    watcher_.addPath(path_);
-  }
+  if (path_.empty() || !QtHoldsPath(path_)) return;
+  const QString path = QFile::decodeName(QByteArray::fromStdString(path_));
+  if (!watcher_.files().contains(path) && QFileInfo(path).isFile()) watcher_.addPath(path);
 }
 
 QByteArray FileWatch::Fingerprint() const {
-  const QFileInfo info(path_);
-  if (path_.isEmpty() || !info.isFile() || info.size() > kMaxCompared) return {};
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+  std::error_code error;
+  if (path_.empty() || !fs::is_regular_file(path_, error) ||
+      fs::file_size(path_, error) > kMaxCompared || error) {
+    return {};
+  }
+  std::ifstream file(path_, std::ios::binary);
+  const std::string content{std::istreambuf_iterator<char>(file), {}};
+  if (!file) return {};
+  return QCryptographicHash::hash(
+      QByteArrayView(content.data(), static_cast<qsizetype>(content.size())),
+      QCryptographicHash::Sha256);
 }
 
 void FileWatch::Check() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 namespace ferrovane {
 
@@ -20,10 +21,10 @@ class FileWatch : public QObject {
   // is still running.
   FileWatch(QObject* parent, std::function<void()> changed);
 
-  // Watches the file at `path`, none when it is empty; a new path's content
-  // as it is now is the one known. The same path again keeps the content
-  // known.
-  void Follow(const QString& path);
+  // Watches the file at `path` (as the file system spells it), none when it
+  // is empty; a new path's content as it is now is the one known. The same
+  // path again keeps the content known.
+  void Follow(const std::string& path);
   // What the file holds now is known: the window has just written it, or
   // has been told of the change.
   void Note();
@@ -40,7 +41,7 @@ class FileWatch : public QObject {
   QFileSystemWatcher watcher_;
   // Editors write a file in several steps: the check waits for the last.
   QTimer settle_;
-  QString path_;
+  std::string path_;
   QByteArray known_;
   bool telling_ = false;
 };

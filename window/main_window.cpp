@@ -34,6 +34,7 @@
 #include "window/find_dialog.h"
 #include "window/form_layout.h"
 #include "window/help_browser.h"
+#include "window/native_path.h"
 #include "window/qt_text.h"
 #include "window/shortcut_priority.h"
 #include "window/window_placement.h"
@@ -52,15 +53,10 @@ constexpr qint64 kPlacingMilliseconds = 1000;
 // How long the status bar shows what just happened.
 constexpr int kStatusMilliseconds = 5000;
 
-// The design file at `path`, or why it cannot be opened.
-DesignFile LoadDesign(const QString& path) {
-  return LoadDesignFile(QFile::encodeName(path).toStdString());
-}
-
-// Writes `content` to `path` as every user's file is written; the reason
-// when it fails.
-std::optional<QString> WriteAtomically(const QString& path, const std::string& content) {
-  const auto failure = WriteUserFile(QFile::encodeName(path).toStdString(), content);
+// Writes `content` to `path` (as the file system spells it) as every user's
+// file is written; the reason when it fails.
+std::optional<QString> WriteAtomically(const std::string& path, const std::string& content) {
+  const auto failure = WriteUserFile(path, content);
   if (failure) return ToQString(*failure);
   return std::nullopt;
 }
@@ -82,7 +78,12 @@ QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, con
   for (const ButtonText& label : kButtonTexts) {
     if (QAbstractButton* button = box.button(label.button)) button->setText(label.text);
   }
-  if (buttons.testFlag(QMessageBox::Save)) box.setDefaultButton(QMessageBox::Save);
+  // Enter answers the box as it asks: saves, or does what the question offers.
+  if (buttons.testFlag(QMessageBox::Save)) {
+    box.setDefaultButton(QMessageBox::Save);
+  } else if (buttons.testFlag(QMessageBox::Yes)) {
+    box.setDefaultButton(QMessageBox::Yes);
+  }
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -384,10 +385,14 @@ void MainWindow::CreateMenus() {
   followMemo();
 
   QMenu* view = menuBar()->addMenu("&View");
-  armouryAction_ = add(view, {"ArmouryAction", "&Armoury", {}});
+  armouryAction_ = add(view, {"ArmouryAction", "&Armoury", {QKeySequence("Ctrl+Shift+A")}});
   armouryAction_->setCheckable(true);
   connect(armouryAction_, &QAction::toggled, this, [this](bool shown) {
     if (shown || armoury_) Armoury()->setVisible(shown);
+  });
+  // Shown by the user, the armoury takes the keys at its filter.
+  connect(armouryAction_, &QAction::triggered, this, [this](bool shown) {
+    if (shown) Armoury()->FocusFilter();
   });
 
   QMenu* design = menuBar()->addMenu("&Design");
@@ -437,15 +442,21 @@ void MainWindow::ShowRecentFiles() {
           [] { QSettings().remove(kRecentKey); });
 }
 
-void MainWindow::ForgetRecent(const QString& path) {
+void MainWindow::ForgetRecent(const std::string& path) {
+  const std::string absolute = AbsoluteNativePath(path);
+  if (!QtHoldsPath(absolute)) return;
   QStringList files = RecentFiles();
-  if (files.removeAll(QFileInfo(path).absoluteFilePath()) > 0) {
+  if (files.removeAll(QFile::decodeName(QByteArray::fromStdString(absolute))) > 0) {
     QSettings().setValue(kRecentKey, files);
   }
 }
 
-void MainWindow::RememberRecent(const QString& path) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
+// A file whose name Qt cannot hold would come back from the menu as
+// another one: it is not listed.
+void MainWindow::RememberRecent(const std::string& path) {
+  const std::string native = AbsoluteNativePath(path);
+  if (!QtHoldsPath(native)) return;
+  const QString absolute = QFile::decodeName(QByteArray::fromStdString(native));
   QStringList files = RecentFiles();
   files.removeAll(absolute);
   files.prepend(absolute);
@@ -485,21 +496,28 @@ void MainWindow::OpenDesign() {
 }
 
 void MainWindow::OpenAfterAsking(const QString& path) {
-  if (MayDiscardChanges()) OpenFile(path);
+  OpenNativeAfterAsking(NativePath(path));
+}
+
+void MainWindow::OpenNativeAfterAsking(const std::string& path) {
+  if (MayDiscardChanges()) OpenNativeFile(path);
 }
 
 bool MainWindow::OpenFile(const QString& path) {
-  const DesignFile design = LoadDesign(path);
+  return OpenNativeFile(NativePath(path));
+}
+
+bool MainWindow::OpenNativeFile(const std::string& path) {
+  const DesignFile design = LoadDesignFile(path);
   if (design.error) {
     ShowError(QStringLiteral("Cannot open %1:\n%2")
-                  .arg(QFileInfo(path).fileName(), ToQString(design.error->message)));
+                  .arg(ShownFileName(path), ToQString(design.error->message)));
     ForgetRecent(path);
     return false;
   }
-  const std::vector<ControlId> commas =
-      form_->Model().Open(design, QFileInfo(path).absoluteFilePath().toStdString());
+  const std::vector<ControlId> commas = form_->Model().Open(design, AbsoluteNativePath(path));
   StartDocument();
-  if (!commas.empty()) TellOfDecimalCommas(QFileInfo(path).fileName(), design.inputs, commas);
+  if (!commas.empty()) TellOfDecimalCommas(ShownFileName(path), design.inputs, commas);
   RememberRecent(path);
   Say(QStringLiteral("Opened %1").arg(DisplayName()));
   return true;
@@ -531,8 +549,7 @@ void MainWindow::ForgetStatblock() {
 }
 
 bool MainWindow::Save() {
-  const QString path = FilePath();
-  return path.isEmpty() ? SaveAs() : WriteTo(path);
+  return File().empty() ? SaveAs() : WriteTo(File());
 }
 
 bool MainWindow::SaveAs() {
@@ -541,22 +558,24 @@ bool MainWindow::SaveAs() {
   const QString start = QFileInfo(FilePath()).dir().filePath(name);
   QString filter;
   const QString path = chooser_(FileDialog::SaveAs, start, kDesignFilters, filter);
-  if (path.isEmpty() || !WriteTo(path)) return false;
-  form_->Model().SetFile(QFileInfo(path).absoluteFilePath().toStdString());
-  RememberRecent(path);
+  if (path.isEmpty()) return false;
+  const std::string native = AbsoluteNativePath(NativePath(path));
+  if (!WriteTo(native)) return false;
+  form_->Model().SetFile(native);
+  RememberRecent(native);
   return true;
 }
 
-bool MainWindow::WriteTo(const QString& path) {
+bool MainWindow::WriteTo(const std::string& path) {
   const auto failure = WriteAtomically(path, WriteDesignFileWithHeader(form_->Model().ForFile()));
   if (failure) {
-    ShowError(QStringLiteral("Cannot save %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
+    ShowError(QStringLiteral("Cannot save %1:\n%2").arg(ShownFileName(path), *failure));
     return false;
   }
   form_->Model().MarkSaved();
   fileWatch_->Note();
   if (armoury_) armoury_->Model().Refresh();
-  Say(QStringLiteral("Saved %1").arg(QFileInfo(path).fileName()));
+  Say(QStringLiteral("Saved %1").arg(ShownFileName(path)));
   return true;
 }
 
@@ -596,8 +615,9 @@ ArmouryDock* MainWindow::Armoury() {
     const QString start = armoury_->Model().Folder() + QStringLiteral("/Armoury.csv");
     return chooser_(FileDialog::Export, start, filters, selectedFilter);
   });
-  armoury_->Model().SetOpenFile(FilePath());
-  connect(armoury_, &ArmouryDock::openRequested, this, &MainWindow::OpenAfterAsking);
+  armoury_->Model().SetOpenFile(File());
+  connect(armoury_, &ArmouryDock::openRequested, this, &MainWindow::OpenNativeAfterAsking);
+  connect(armoury_, &ArmouryDock::trashed, this, &MainWindow::TellOfTrashed);
   connect(armoury_, &ArmouryDock::statusMessage, this, &MainWindow::Say);
   // The dock is hidden also while the window is destroyed: the check asks
   // only the dock and the action, never the window, by then no longer whole.
@@ -651,7 +671,7 @@ void MainWindow::ExportStatblock() {
     ShowError(QStringLiteral("Cannot draw the PDF of the statblock."));
     return;
   }
-  if (const auto failure = WriteAtomically(path, content)) {
+  if (const auto failure = WriteAtomically(NativePath(path), content)) {
     ShowError(QStringLiteral("Cannot export to %1:\n%2").arg(QFileInfo(path).fileName(), *failure));
     return;
   }
@@ -714,15 +734,14 @@ bool MainWindow::MayDiscardChanges() {
 }
 
 QString MainWindow::DisplayName() const {
-  const QString path = FilePath();
-  return path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
+  return File().empty() ? QStringLiteral("Untitled") : ShownFileName(File());
 }
 
 void MainWindow::UpdateTitle() {
   setWindowTitle(DisplayName() + QStringLiteral("[*] — ") + kProgramName);
   // The watch follows the document's file, through Open, Save As and Undo.
-  if (fileWatch_) fileWatch_->Follow(FilePath());
-  if (armoury_) armoury_->Model().SetOpenFile(FilePath());
+  if (fileWatch_) fileWatch_->Follow(File());
+  if (armoury_) armoury_->Model().SetOpenFile(File());
 }
 
 void MainWindow::FileChangedOnDisk() {
@@ -737,7 +756,22 @@ void MainWindow::FileChangedOnDisk() {
                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   // Either way the window has been told of what the file holds now.
   fileWatch_->Note();
-  if (reload && OpenFile(FilePath())) Say(QStringLiteral("Reloaded %1").arg(name));
+  if (reload && OpenNativeFile(File())) Say(QStringLiteral("Reloaded %1").arg(name));
+}
+
+void MainWindow::TellOfTrashed(const std::vector<std::string>& paths) {
+  const QString what = paths.size() == 1 ? ShownFileName(paths.front())
+                                         : QStringLiteral("%1 design files").arg(paths.size());
+  if (File().empty() || std::ranges::find(paths, AbsoluteNativePath(File())) == paths.end()) {
+    Say(QStringLiteral("Moved %1 to the trash").arg(what));
+    return;
+  }
+  const QString design = paths.size() == 1
+                             ? QStringLiteral("its design")
+                             : QStringLiteral("the design of %1").arg(ShownFileName(File()));
+  form_->Model().ForgetFile();
+  Say(QStringLiteral("Moved %1 to the trash; %2 stays open, unsaved, with no file")
+          .arg(what, design));
 }
 
 void MainWindow::Say(const QString& text) {

@@ -5,10 +5,13 @@
 // statblock and copying it.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "design/statblock.h"
 #include "window/design_window.h"
@@ -62,7 +65,9 @@ class MainWindow : public QMainWindow {
   // The design's file; empty for a design never saved nor opened. It is the
   // file of the document the form's history stands in, so that undoing an
   // Open or a New brings back the file of the design they replaced.
-  QString FilePath() const { return QString::fromStdString(form_->Model().File()); }
+  QString FilePath() const { return QFile::decodeName(QByteArray::fromStdString(File())); }
+  // The same as the file system spells it.
+  const std::string& File() const { return form_->Model().File(); }
 
   // The File menu's commands. Each one that would lose unsaved changes asks
   // first; those returning bool tell whether they were done.
@@ -79,8 +84,11 @@ class MainWindow : public QMainWindow {
   // Opens the design file at `path` without asking about unsaved changes.
   // A file that cannot be read leaves the form and the memo as they were.
   bool OpenFile(const QString& path);
+  // The same for a path as the file system spells it, whatever its bytes.
+  bool OpenNativeFile(const std::string& path);
   // Opens `path` once the user has had the say about unsaved changes.
   void OpenAfterAsking(const QString& path);
+  void OpenNativeAfterAsking(const std::string& path);
   // The whole memo to the clipboard and, where there is one, the selection.
   void CopyStatblock();
   // File > Open Folder: the folder's designs in the armoury.
@@ -112,9 +120,10 @@ class MainWindow : public QMainWindow {
   void SetFrame(const QRect& frame);
   void CreateMenus();
   void ShowRecentFiles();
-  void RememberRecent(const QString& path);
+  // Open Recent holds the files whose names Qt holds.
+  void RememberRecent(const std::string& path);
   // A file that failed to open leaves Open Recent.
-  void ForgetRecent(const QString& path);
+  void ForgetRecent(const std::string& path);
   void ShowHelp();
   void ShowAbout();
 
@@ -124,7 +133,10 @@ class MainWindow : public QMainWindow {
   // True when there are no unsaved changes or the user has saved or
   // discarded them.
   bool MayDiscardChanges();
-  bool WriteTo(const QString& path);
+  bool WriteTo(const std::string& path);
+  // The armoury has moved these files to the trash: says so, and where the
+  // open design's file is among them, the design stays open with no file.
+  void TellOfTrashed(const std::vector<std::string>& paths);
   // After New and Open: the memo starts afresh.
   void StartDocument();
   // An opened file's numbers were written with a decimal comma: says so.

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "window/window_placement.h"
 #include "window/suggested_name.h"
+#include "window/window_placement.h"
 
 namespace ferrovane {
 

@@ -122,9 +122,9 @@ void ArmouryTest::CellsAreTheStatblocksTextsAndBadFilesTheirMessage() {
   QCOMPARE(model.rowCount(), static_cast<int>(expected.size()) + 2);
   for (int row = 0; row < model.rowCount(); ++row) {
     const ArmouryRow& shown = model.Row(row);
-    const auto want = expected.find(shown.file);
+    const auto want = expected.find(QString::fromStdString(shown.file));
     if (want == expected.end()) {
-      QVERIFY2(shown.cells[Column(ArmouryColumn::Error)].contains("line"), qPrintable(shown.file));
+      QVERIFY2(shown.cells[Column(ArmouryColumn::Error)].contains("line"), shown.file.c_str());
       QVERIFY(shown.cells[Column(ArmouryColumn::Damage)].isEmpty());
       continue;
     }
@@ -219,13 +219,13 @@ void ArmouryTest::SubfoldersOnlyWhenAsked() {
   model.SetFolder(folder_.path(), true);
   QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
   QCOMPARE(model.rowCount(), 2);
-  QCOMPARE(model.Row(0).file, QString("inner/deep.design"));
+  QCOMPARE(model.Row(0).file, std::string("inner/deep.design"));
   WriteText(folder_.path() + "/inner/later.design", "NameEdit=Later\n");
   QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 3, 1000);
   // A file of the folder that is no design file is a row with its message.
   WriteText(folder_.path() + "/notes.txt", "not a design\n");
   QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 4, 1000);
-  QCOMPARE(model.Row(2).file, QString("notes.txt"));
+  QCOMPARE(model.Row(2).file, std::string("notes.txt"));
   QTRY_COMPARE_WITH_TIMEOUT(model.Row(2).cells[Column(ArmouryColumn::Error)],
                             QString("design file line 1: expected Name=value"), 1000);
 }
