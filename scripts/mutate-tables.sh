@@ -4,8 +4,10 @@
 # opposite), rebuilds the core's tests and runs them: a change that every
 # test still passes is a survivor, a cell that no test reads. Prints each
 # survivor, and those known to be equivalent (a change that cannot alter any
-# statblock, listed below with the reason) apart from the others; exits 1
-# when a survivor is not known to be equivalent.
+# statblock, listed below with the reason) apart from the others, and each
+# change that did not build (the compiler refused it, or the build failed:
+# run it again on a quieter machine); exits 1 when a survivor is not known
+# to be equivalent.
 #
 #   scripts/mutate-tables.sh [-j JOBS] [TABLE...]     (default: every table)
 #
@@ -48,6 +50,17 @@ EQUIVALENT = {
     ('kDamageTypes', 20): 'the singularity beam builds its own type text',
     ('kBeamPrices', 20): 'the plasma flamer is priced by its damage, not by the pound',
     ('kStylingFactors', 0): 'no styling adds no factor, whatever the cell holds',
+    # A beam whose backblast is the same at every TL reads only its first
+    # factor: the graser (beam 8), the mind disruptor (18), the disintegrator
+    # (19), five cells a row.
+    **{('kBackblastFactors', 5 * beam + column): 'the factor of every TL is the first'
+       for beam in (8, 18, 19) for column in (1, 2, 3)},
+    ('kNotes', 26): 'the backblast row writes its own line in place of its text',
+    # A row of the shots table that no flag chooses never reads whether its
+    # flag is on: nine cells a row, the flag's third; only rows 0 to 3 (the
+    # chemical pack) and 19 and 20 (the plasma gun's house rule) have a flag.
+    **{('kShotsRows', 9 * row + 2): 'a row with no flag never reads it'
+       for row in [*range(4, 19), *range(21, 33)]},
 }
 
 TABLE = re.compile(r'^(?:inline )?constexpr [^=(\n]*?\b(k\w+)(?:\[[^\]]*\])+ *= *\{', re.M)
@@ -108,7 +121,7 @@ def survives(job, cell):
                                 '--target', *targets],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if build.returncode != 0:
-            return False  # a change the compiler refuses is no survivor
+            return None  # not built: refused by the compiler, or the build failed
         for binary in sorted((scratch / str(job) / 'build' / 'tests').glob('*/*_test')):
             if binary.name not in targets:
                 continue
@@ -132,9 +145,11 @@ def run(cell):
 unexplained = 0
 with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
     for cell, survived in pool.map(run, everything):
+        relative, name, number, line, _, before, after = cell
+        if survived is None:
+            print(f'not built {relative}:{line}: {name} cell {number}: {before} -> {after}', flush=True)
         if not survived:
             continue
-        relative, name, number, line, _, before, after = cell
         reason = EQUIVALENT.get((name, number))
         where = f'{relative}:{line}: {name} cell {number}: {before} -> {after}'
         if reason:
