@@ -97,6 +97,40 @@ TEST(Strength, FormulasInTurn) {
   }
 }
 
+// The constants of every configuration, whole, each formula on its own at
+// 1,000 lb loaded (160 lb empty, which only the staff's and the cannon's
+// house rule read), and the bulk at 25 lb: a laser, a plasma gun (recoil 2),
+// and each with the other house rule.
+TEST(Strength, EveryConfigurationsConstantsFormulaByFormula) {
+  struct Row {
+    int configuration;
+    const char* suffix;
+    int base, house, recoil2, tavok, tavokRecoil2, bulk;
+  } const rows[] = {
+      // round(sqrt(W) k), round((H/10)^0.25 h), round((W/10)^0.25 r),
+      // round(sqrt(c W + t W Rcl)) at Rcl 1 and 2, bulk round(5 x factor)
+      {kBeamer, "", 104, 32, 38, 138, 167, 5}, {kPistol, "", 104, 32, 38, 138, 167, 6},
+      {kSMG, "†", 70, 28, 33, 87, 98, 8},      {kStaff, "†", 76, 20, 38, 87, 98, 8},
+      {kRifle, "†", 70, 22, 28, 87, 98, 8},    {kCannon, "M", 76, 20, 38, 87, 98, 8},
+  };
+  const RunValues heavy = Loaded(1000, 160);
+  for (const Row& row : rows) {
+    const auto line = [&](int n) { return "ST " + std::to_string(n) + row.suffix; };
+    DesignInputs laser = Weapon(row.configuration, kLaser);
+    DesignInputs plasma = Weapon(row.configuration, kPlasmaGun);
+    EXPECT_EQ(STLine(laser, heavy), line(row.base)) << row.configuration;
+    EXPECT_EQ(STLine(plasma, heavy), line(row.recoil2)) << row.configuration;
+    EXPECT_EQ(BulkLine(laser, Loaded(25)), "Bulk -" + std::to_string(row.bulk))
+        << row.configuration;
+    laser.HouseSTBox = true;
+    EXPECT_EQ(STLine(laser, heavy), line(row.house)) << row.configuration;
+    laser.HouseSTBox = false;
+    laser.HouseRuledSTTavok = plasma.HouseRuledSTTavok = true;
+    EXPECT_EQ(STLine(laser, heavy), line(row.tavok)) << row.configuration;
+    EXPECT_EQ(STLine(plasma, heavy), line(row.tavokRecoil2)) << row.configuration;
+  }
+}
+
 TEST(Strength, SmartgripAndCompensatorLowerEveryConfiguration) {
   const std::pair<int, const char*> cases[] = {
       {kBeamer, "ST 3"}, {kPistol, "ST 3"}, {kSMG, "ST 1†"},

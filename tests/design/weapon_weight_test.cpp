@@ -77,7 +77,7 @@ TEST(WeaponWeight, CubeLawTimesFocalGeneratorAndTL) {
 
 // With the dice equal to the beam's divisor the cube is 1 and the base weight
 // is the TL factor alone: the divisor and the TL factor of every beam type at
-// every tech level from 0 to 12. In the rows, one letter a tech level:
+// every tech level from 0 to 12, and none at -1 and 13. In the rows, one letter a tech level:
 // A 32, B 4, C 1, D 0.5, E 0.25, F 0.125.
 TEST(WeaponWeight, DivisorAndTLFactorOfEveryBeamAtEveryTL) {
   struct Case {
@@ -98,9 +98,11 @@ TEST(WeaponWeight, DivisorAndTLFactorOfEveryBeamAtEveryTL) {
     DesignInputs in = LaserPistol();
     in.BeamTypeBox = beam;
     in.DamEdit = c.divisor;
-    for (int tl = 0; tl <= 12; ++tl) {
+    // Below 0 and above 12 no TL has a factor: the table's rows end at 12.
+    for (int tl = -1; tl <= 13; ++tl) {
       in.TLEdit = std::to_string(tl);
-      EXPECT_EQ(Weigh(in).base, kFactorOfLetter[c.factorsByTL[tl] - 'A'])
+      const bool listed = tl >= 0 && tl <= 12;
+      EXPECT_EQ(Weigh(in).base, listed ? kFactorOfLetter[c.factorsByTL[tl] - 'A'] : 0)
           << kBeamTypeItems[beam] << " TL " << tl;
     }
   }
