@@ -57,7 +57,7 @@ const std::vector<Statblock>& Statblocks() {
 
 std::vector<print::SheetCard> Cards() {
   std::vector<print::SheetCard> cards;
-  for (const Statblock& statblock : Statblocks()) cards.push_back({&statblock, {}});
+  for (const Statblock& statblock : Statblocks()) cards.emplace_back(statblock);
   return cards;
 }
 
@@ -80,11 +80,8 @@ void BM_CliDesignPdf(benchmark::State& state) {
 
 void BM_SheetLayout(benchmark::State& state) {
   const std::vector<print::SheetCard> cards = Cards();
-  const QSizeF area =
-      print::SheetPageLayout(QPageSize(QPageSize::A4)).paintRect(QPageLayout::Point).size() *
-      print::kUnitsPerPoint;
   std::size_t pages = 0;
-  for (auto _ : state) pages = print::LayoutSheet(cards, area).pages.size();
+  for (auto _ : state) pages = print::LayoutSheet(cards, QPageSize(QPageSize::A4)).pages.size();
   state.counters["pages"] = static_cast<double>(pages);
 }
 

@@ -8,6 +8,7 @@
 #include "cli/cli_io.h"
 #include "cli/command.h"
 #include "cli/pdf_sheet.h"
+#include "cli/render_options.h"
 #include "cli/statblock_writer.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
@@ -18,7 +19,10 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: ferrovane-cli design [--format F] [FILE...]\n"
-    "       ferrovane-cli design --format pdf [-o OUT.pdf] [--page a4|letter] [FILE...]\n"
+    "       ferrovane-cli design --format pdf [-o OUT.pdf] [--page a4|letter]\n"
+    "                            [--card SIZE] [--qr|--no-qr] [FILE...]\n"
+    "       ferrovane-cli design --format png [-o OUT.png|DIR] [--card SIZE] [--no-qr]\n"
+    "                            [FILE...]\n"
     "\n"
     "Reads a design file (FILE, or standard input when FILE is absent or '-') and\n"
     "writes the weapon's statblock to standard output, one line each. With several\n"
@@ -31,15 +35,25 @@ constexpr std::string_view kHelp =
     "not named keep their start values.\n"
     "\n"
     "Options:\n"
-    "  --format F  text (the default), markdown, json, jsonl or pdf: json writes\n"
-    "              one object for one file and an array for several, jsonl one\n"
-    "              object a line, pdf a sheet of cards, one a design, a stopped\n"
-    "              design's lines so far marked as stopped\n"
-    "  -o OUT      with pdf: write the PDF to OUT, replaced once written whole,\n"
+    "  --format F  text (the default), markdown, json, jsonl, pdf or png: json\n"
+    "              writes one object for one file and an array for several, jsonl\n"
+    "              one object a line, pdf a sheet of cards, one a design, a stopped\n"
+    "              design's lines so far marked as stopped, png a card as an image\n"
+    "              800 pixels wide\n"
+    "  -o OUT      with pdf or png: write to OUT, replaced once written whole,\n"
     "              instead of standard output (never a terminal); a link is\n"
     "              followed, the old file's permissions kept, and anything but\n"
-    "              a regular file refused\n"
+    "              a regular file refused; the images of several designs go into\n"
+    "              the folder OUT, each named as its file with .png\n"
     "  --page P    with pdf: the paper, a4 or letter; the locale's by default\n"
+    "  --card SIZE with pdf or png: the card's size, poker (63 x 88 mm), index35\n"
+    "              (3 x 5 in), index46 (4 x 6 in), a6, or page (as wide as the\n"
+    "              page, as long as the statblock); as many cards of a size a\n"
+    "              sheet as fit, with cut marks. page for pdf, poker for png by\n"
+    "              default\n"
+    "  --qr        with pdf or png: a QR code of the design's code on the page-wide\n"
+    "              card too\n"
+    "  --no-qr     with pdf or png: no QR code on the cards of a size\n"
     "\n"
     "Exit codes: 0 the statblock is complete; 1 the design stopped on an error\n"
     "(the lines so far on standard output, the message on standard error);\n"
@@ -50,7 +64,9 @@ constexpr std::string_view kHelp =
     "Examples:\n"
     "  ferrovane-cli design laser.design\n"
     "  ferrovane-cli design --format json pistol.design rifle.design > arms.json\n"
-    "  ferrovane-cli design --format pdf --page letter *.design -o armoury.pdf\n";
+    "  ferrovane-cli design --format pdf --page letter *.design -o armoury.pdf\n"
+    "  ferrovane-cli design --format pdf --card poker *.design -o cards.pdf\n"
+    "  ferrovane-cli design --format png pistol.design -o pistol.png\n";
 
 struct DesignOptions {
   std::vector<std::string> files;  // none or "-": standard input
@@ -89,37 +105,27 @@ int Design(const DesignOptions& options) {
 }
 
 constexpr std::string_view kPdf = "pdf";
-constexpr std::string_view kPages[] = {"a4", "letter"};
+constexpr std::string_view kPng = "png";
 
 CommandBody Declare(CommandOptions& app) {
   struct State {
     DesignOptions options;
-    ValueOption format, output, page;
+    RenderValues render;
   };
   auto state = std::make_shared<State>();
-  app.Value(state->format, "--format", kFormatNeeds);
-  app.Value(state->output, "-o", "a file name");
-  app.Value(state->page, "--page", "a4 or letter");
+  app.Value(state->render.format, "--format", kFormatNeeds);
+  DeclareRenderOptions(app, state->render);
   app.List(state->options.files, "files");
   return [state] {
-    const bool pdf = state->format.Given() && state->format.text == kPdf;
-    if (!pdf && (state->output.Given() || state->page.Given())) {
-      throw UsageError{"-o and --page go with --format pdf"};
+    const ValueOption& format = state->render.format;
+    const bool png = format.Given() && format.text == kPng;
+    if (png || (format.Given() && format.text == kPdf)) {
+      if (png && state->render.page.Given()) throw UsageError{"--page goes with --format pdf"};
+      return DesignPdf({state->options.files, RenderOptionsOf(state->render), png});
     }
-    if (pdf) {
-      PdfOptions pdfOptions{state->options.files, std::nullopt, std::nullopt};
-      if (state->output.Given()) pdfOptions.output = state->output.text;
-      if (state->page.Given()) {
-        if (std::ranges::find(kPages, state->page.text) == std::end(kPages)) {
-          throw UsageError{"--page needs a4 or letter"};
-        }
-        pdfOptions.page = state->page.text;
-      }
-      return DesignPdf(pdfOptions);
-    }
-    if (state->format.Given()) {
-      state->options.format = FormatOption(state->format.text, FormatSet::Statblock);
-    }
+    RefuseRenderOptions(state->render,
+                        "-o, --page, --card, --qr and --no-qr go with --format pdf or png");
+    if (format.Given()) state->options.format = FormatOption(format.text, FormatSet::Statblock);
     return Design(state->options);
   };
 }

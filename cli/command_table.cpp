@@ -7,12 +7,15 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <system_error>
 
 #include "batch/design_table.h"
 #include "cli/cli_io.h"
 #include "cli/command.h"
+#include "cli/pdf_sheet.h"
+#include "cli/render_options.h"
 #include "formats/json_writer.h"
 #include "formats/statblock_export.h"
 #include "formats/text_table.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: ferrovane-cli table [--recursive] [--columns LIST] [--sort COLUMN]\n"
     "                           [--jobs N] [--format F] [--bom] FILE|DIR...\n"
+    "       ferrovane-cli table --format pdf [-o OUT.pdf] [--page a4|letter]\n"
+    "                           [--columns LIST] [--sort COLUMN] FILE|DIR...\n"
     "\n"
     "Runs every design file named, and every file of every folder named (in name\n"
     "order; with --recursive its subfolders' too; hidden files left out), and\n"
@@ -48,10 +53,17 @@ constexpr std::string_view kHelp =
     "  --jobs N        the designs run on N threads at once (every core unless\n"
     "                  given)\n"
     "  --format F      text (an aligned table, the default), markdown, csv, json\n"
-    "                  (an array of the rows, each an object of the columns) or\n"
-    "                  jsonl\n"
+    "                  (an array of the rows, each an object of the columns),\n"
+    "                  jsonl or pdf: a weapon table as a rulebook prints one, on\n"
+    "                  pages lying across, by default the columns Name, TL, Damage,\n"
+    "                  Acc, Range, Weight, RoF, Shots, ST, Bulk, Rcl, Cost and LC, a\n"
+    "                  weapon without a name by its file's; the notes as numbered\n"
+    "                  footnotes under the table\n"
     "  --bom           with csv: a UTF-8 byte-order mark first, for the\n"
     "                  spreadsheet programs that need one\n"
+    "  -o OUT          with pdf: write the PDF to OUT, replaced once written whole,\n"
+    "                  instead of standard output (never a terminal)\n"
+    "  --page P        with pdf: the paper, a4 or letter; the locale's by default\n"
     "\n"
     "Exit codes: 0 every run is complete; 1 a run stopped; 2 a file could not be\n"
     "read or is not a design file (its row says why), or the command line is\n"
@@ -60,7 +72,8 @@ constexpr std::string_view kHelp =
     "Examples:\n"
     "  ferrovane-cli table armoury/\n"
     "  ferrovane-cli table --recursive --sort Weight --format csv campaign/ > arms.csv\n"
-    "  ferrovane-cli table --columns Name,Damage,Cost pistol.design rifle.design\n";
+    "  ferrovane-cli table --columns Name,Damage,Cost pistol.design rifle.design\n"
+    "  ferrovane-cli table --format pdf --sort Cost armoury/ -o weapons.pdf\n";
 
 // A column: a stat's main line, or one of the row's own.
 using batch::TableColumn;
@@ -76,7 +89,13 @@ struct TableOptions {
   bool bom = false;
   // CSV only: the stats of the columns, whose numbers follow the columns.
   std::vector<Stat> numbered;
+  RenderOptions render;  // with pdf
 };
+
+// The columns of a weapon table on paper unless others are asked for.
+constexpr std::string_view kPaperColumns[] = {"Name",   "TL",   "Damage", "Acc", "Range",
+                                              "Weight", "RoF",  "Shots",  "ST",  "Bulk",
+                                              "Rcl",    "Cost", "LC"};
 
 // The exit codes of a row, the highest of all rows being the command's.
 constexpr int kComplete = 0;
@@ -91,6 +110,7 @@ struct Row {
   int code = kComplete;
   std::vector<std::string> numbers;  // of the numbered stats
   std::string line;                  // the row as written, where it is written as it comes
+  std::vector<std::string> notes;    // with pdf: the statblock's note lines
 };
 
 // Every file to run: the files named, and the files of each folder named in
@@ -122,6 +142,21 @@ Listing ListFiles(const TableOptions& options) {
   return listing;
 }
 
+// A row on paper: a weapon without a name named by its file, its notes
+// for the footnotes.
+void PaperRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
+  for (std::size_t i = 0; i < options.columns.size(); ++i) {
+    if (options.columns[i].own == TableOwn::Name && row.cells[i].empty()) {
+      row.cells[i] = std::filesystem::path(*run.path).stem().string();
+    }
+  }
+  row.notes.clear();
+  const StatblockLines& lines = run.statblock.lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines.Kind(i) == LineKind::Note) row.notes.emplace_back(lines[i]);
+  }
+}
+
 void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
   const batch::StatTexts texts = batch::MainLineTexts(run.statblock.lines);
   row.cells.resize(options.columns.size());
@@ -131,6 +166,7 @@ void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
   }
   batch::NumberCells(options.numbered, run.statblock.values, row.numbers);
   row.code = run.file.error ? kUnread : run.statblock.Completed() ? kComplete : kStopped;
+  if (options.format == StatblockFormat::Pdf) PaperRow(options, run, row);
   row.number.reset();
   row.text.clear();
   if (!options.sort) return;
@@ -223,8 +259,10 @@ class RowsOut {
     switch (options_.format) {
       case StatblockFormat::Text:
       case StatblockFormat::SideBySideMarkdown:  // not a table's format
-      case StatblockFormat::Pdf:
         WriteAligned();
+        break;
+      case StatblockFormat::Pdf:
+        drawn_ = TablePdf(PaperTable(), options_.render);
         break;
       case StatblockFormat::Json: {
         {
@@ -245,7 +283,17 @@ class RowsOut {
     Flush();
   }
 
+  // The drawing's exit code, with pdf.
+  int Drawn() const { return drawn_; }
+
  private:
+  print::StreamTable PaperTable() {
+    print::StreamTable table;
+    table.header.assign(header_.begin(), header_.end());
+    for (Row& row : kept_) table.rows.push_back({std::move(row.cells), std::move(row.notes)});
+    return table;
+  }
+
   void WriteAligned() {
     std::vector<std::size_t> widths;
     for (std::string_view label : header_) widths.push_back(TextWidth(label));
@@ -272,6 +320,7 @@ class RowsOut {
   std::vector<std::string_view> header_;
   std::vector<Row> kept_;
   std::string line_;
+  int drawn_ = 0;
 };
 
 int RunTable(const TableOptions& options) {
@@ -296,12 +345,12 @@ int RunTable(const TableOptions& options) {
       },
       {.jobs = options.jobs, .pendingPerThread = kRowsPendingPerThread});
   out.Finish();
-  return code;
+  return std::max(code, out.Drawn());
 }
 
-std::vector<TableColumn> ColumnsOption(std::string_view text) {
+std::vector<TableColumn> ColumnsOption(std::span<const std::string> labels) {
   std::vector<TableColumn> columns;
-  for (const std::string& label : SplitCommas(text)) {
+  for (const std::string& label : labels) {
     const std::optional<TableColumn> column = batch::TableColumnNamed(label);
     if (!column) throw UsageError{"--columns: no column is named '" + label + "'"};
     columns.push_back(*column);
@@ -312,10 +361,12 @@ std::vector<TableColumn> ColumnsOption(std::string_view text) {
 CommandBody Declare(CommandOptions& app) {
   struct State {
     TableOptions options;
-    ValueOption format, columns, sort, jobs;
+    ValueOption columns, sort, jobs;
+    RenderValues render;
   };
   auto state = std::make_shared<State>();
-  app.Value(state->format, "--format", kFormatNeeds);
+  app.Value(state->render.format, "--format", kFormatNeeds);
+  DeclareRenderOptions(app, state->render);
   app.Value(state->columns, "--columns", "a comma-separated list");
   app.Value(state->sort, "--sort", "a column");
   app.Value(state->jobs, "--jobs", kJobsNeeds);
@@ -324,8 +375,20 @@ CommandBody Declare(CommandOptions& app) {
   app.List(state->options.operands, "files");
   return [state] {
     TableOptions& options = state->options;
-    if (state->format.Given()) options.format = FormatOption(state->format.text, FormatSet::Table);
-    if (state->columns.Given()) options.columns = ColumnsOption(state->columns.text);
+    const ValueOption& format = state->render.format;
+    if (format.Given() && format.text == "pdf") {
+      options.format = StatblockFormat::Pdf;
+      if (state->render.card.Given() || state->render.qr || state->render.noQr) {
+        throw UsageError{"--card, --qr and --no-qr go with design --format pdf"};
+      }
+      options.render = RenderOptionsOf(state->render);
+      options.columns = ColumnsOption(
+          std::vector<std::string>(std::begin(kPaperColumns), std::end(kPaperColumns)));
+    } else {
+      RefuseRenderOptions(state->render, "-o and --page go with --format pdf");
+      if (format.Given()) options.format = FormatOption(format.text, FormatSet::Table);
+    }
+    if (state->columns.Given()) options.columns = ColumnsOption(SplitCommas(state->columns.text));
     if (state->sort.Given()) {
       options.sort = batch::TableColumnNamed(state->sort.text);
       if (!options.sort) {

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
 #include "cli/cli_io.h"
 #include "design/run_design.h"
+#include "formats/design_code.h"
 #include "formats/file_names.h"
 #include "formats/user_file.h"
 #include "print/statblock_stream.h"
@@ -54,12 +56,19 @@ std::optional<std::string> RendererPath() {
   return folder + "../" FERROVANE_PRIVATE_DIR "/" + std::string(kRenderer);
 }
 
-// The statblocks of the files, one after the other as the renderer reads
-// them; the exit code of the runs so far in `code`. Nothing when a file
-// cannot be read.
-std::optional<std::string> RunDesigns(const std::vector<std::string>& files, int& code) {
+// The name a card without a name of its own is headed by: its file's, without
+// the folder and the suffix; none for standard input.
+std::string Untitled(const std::string& path) {
+  if (path == "-") return {};
+  return std::filesystem::path(path).stem().string();
+}
+
+// The cards of the files, each a stream as the renderer reads it; the exit
+// code of the runs so far in `code`. Nothing when a file cannot be read.
+std::optional<std::vector<std::string>> RunDesigns(const std::vector<std::string>& files,
+                                                   int& code) {
   const bool several = files.size() > 1;
-  std::string stream;
+  std::vector<std::string> streams;
   bool allRead = true;
   for (const std::string& path : files) {
     const std::string prefix = several ? path + ": " : "";
@@ -69,14 +78,14 @@ std::optional<std::string> RunDesigns(const std::vector<std::string>& files, int
       continue;
     }
     const Statblock statblock = RunDesign(file->inputs);
-    print::WriteStatblock(stream, statblock);
+    print::WriteCard(streams.emplace_back(), statblock, Untitled(path), DesignCode(file->inputs));
     if (statblock.error) {
       ReportError(prefix + *statblock.error + ".");
       code = std::max(code, 1);
     }
   }
   if (!allRead) return std::nullopt;
-  return stream;
+  return streams;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -92,7 +101,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Starts the renderer reading `stream` on its standard input and writing
 // the PDF to `out`; its exit status, or nothing after a message when it
 // could not be started.
-std::optional<int> Render(const std::string& renderer, const PdfOptions& options,
+std::optional<int> Render(const std::string& renderer, const std::vector<std::string>& arguments,
                           std::string_view stream, int out) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -104,7 +113,7 @@ std::optional<int> Render(const std::string& renderer, const PdfOptions& options
   posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   std::vector<std::string> words = {renderer};
-  if (options.page) words.insert(words.end(), {"--page", *options.page});
+  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -148,41 +157,111 @@ int RendererCode(int status) {
   return kCannotFinish;
 }
 
+// The renderer's options for what is asked.
+std::vector<std::string> RendererArguments(const RenderOptions& options) {
+  std::vector<std::string> words;
+  if (options.page) words.insert(words.end(), {"--page", *options.page});
+  if (options.card) words.insert(words.end(), {"--card", *options.card});
+  if (options.qr) words.emplace_back(*options.qr ? "--qr" : "--no-qr");
+  return words;
+}
+
+// The stream drawn by the renderer into the file `output`, replaced once
+// written whole, or to standard output; the renderer's exit code.
+int RenderTo(const std::vector<std::string>& arguments, std::string_view stream,
+             const std::optional<std::string>& output) {
+  const std::optional<std::string> renderer = RendererPath();
+  if (!renderer) return kCannotFinish;
+  std::cout.flush();
+  if (!output) {
+    const std::optional<int> status = Render(*renderer, arguments, stream, STDOUT_FILENO);
+    return status ? RendererCode(*status) : kCannotFinish;
+  }
+  // The renderer writes the new file beside the old one, which it replaces
+  // once written whole.
+  UserFileWrite file(*output);
+  const auto cannotWrite = [&] {
+    ReportError("ferrovane-cli: cannot write " + Quoted(*output) + ": " + file.Reason());
+    return kCannotFinish;
+  };
+  if (file.Failed()) return cannotWrite();
+  const std::optional<int> status = Render(*renderer, arguments, stream, file.fd());
+  if (!status) return kCannotFinish;
+  const int rendered = RendererCode(*status);
+  if (rendered != 0) return rendered;
+  if (!file.Commit()) return cannotWrite();
+  return 0;
+}
+
+// No drawing goes to a terminal: false, after a message, when it would.
+bool NotToATerminal(const std::optional<std::string>& output, std::string_view command,
+                    std::string_view what, std::string_view suffix) {
+  if (output || !isatty(STDOUT_FILENO)) return true;
+  ReportError("ferrovane-cli: " + std::string(command) + ": " + std::string(what) +
+              " is not written to a terminal; give -o OUT." + std::string(suffix) +
+              " or redirect standard output");
+  return false;
+}
+
+// Each design's image into the folder, as its file's name with ".png".
+int ImagesInto(const std::string& folder, const std::vector<std::string>& files,
+               const std::vector<std::string>& streams, const std::vector<std::string>& arguments) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    ReportError("ferrovane-cli: design: -o '" + folder +
+                "' is not a folder; images of several designs go into one");
+    return 2;
+  }
+  int code = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string name = files[i] == "-" ? "stdin" : Untitled(files[i]);
+    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+    code = std::max(code, RenderTo(arguments, streams[i], path));
+  }
+  return code;
+}
+
 }  // namespace
 
 int DesignPdf(const PdfOptions& options) {
-  if (!options.output && isatty(STDOUT_FILENO)) {
-    ReportError(
-        "ferrovane-cli: design: a PDF is not written to a terminal; give -o OUT.pdf or redirect "
-        "standard output");
+  const std::string_view what = options.png ? "a PNG image" : "a PDF";
+  if (!NotToATerminal(options.render.output, "design", what, options.png ? "png" : "pdf")) {
     return 2;
   }
   const std::vector<std::string> files =
       options.files.empty() ? std::vector<std::string>{"-"} : options.files;
   int code = 0;
-  const std::optional<std::string> stream = RunDesigns(files, code);
-  if (!stream) return 2;
-  const std::optional<std::string> renderer = RendererPath();
-  if (!renderer) return kCannotFinish;
-  std::cout.flush();
-  if (!options.output) {
-    const std::optional<int> status = Render(*renderer, options, *stream, STDOUT_FILENO);
-    return status ? std::max(code, RendererCode(*status)) : kCannotFinish;
+  const std::optional<std::vector<std::string>> streams = RunDesigns(files, code);
+  if (!streams) return 2;
+  RenderOptions render = options.render;
+  // An image for a chat is a poker card unless asked otherwise.
+  if (options.png && !render.card) render.card = "poker";
+  std::vector<std::string> arguments = RendererArguments(render);
+  if (!options.png) {
+    std::string stream;
+    for (const std::string& card : *streams) stream += card;
+    const int rendered = RenderTo(arguments, stream, options.render.output);
+    return rendered != 0 ? rendered : code;
   }
-  // The renderer writes the new file beside the old one, which it replaces
-  // once written whole.
-  UserFileWrite file(*options.output);
-  const auto cannotWrite = [&] {
-    ReportError("ferrovane-cli: cannot write " + Quoted(*options.output) + ": " + file.Reason());
-    return kCannotFinish;
-  };
-  if (file.Failed()) return cannotWrite();
-  const std::optional<int> status = Render(*renderer, options, *stream, file.fd());
-  if (!status) return kCannotFinish;
-  const int rendered = RendererCode(*status);
-  if (rendered != 0) return rendered;
-  if (!file.Commit()) return cannotWrite();
-  return code;
+  arguments.emplace_back("--png");
+  if (files.size() > 1) {
+    if (!options.render.output) {
+      ReportError("ferrovane-cli: design: the images of several designs need -o DIR");
+      return 2;
+    }
+    return std::max(code, ImagesInto(*options.render.output, files, *streams, arguments));
+  }
+  const int rendered = RenderTo(arguments, streams->front(), options.render.output);
+  return rendered != 0 ? rendered : code;
+}
+
+int TablePdf(const print::StreamTable& table, const RenderOptions& options) {
+  if (!NotToATerminal(options.output, "table", "a PDF", "pdf")) return 2;
+  std::string stream;
+  print::WriteTable(stream, table);
+  std::vector<std::string> arguments = RendererArguments(options);
+  arguments.emplace_back("--table");
+  return RenderTo(arguments, stream, options.output);
 }
 
 }  // namespace ferrovane::cli

@@ -1,12 +1,14 @@
-// ferrovane-pdf: the PDF renderer of ferrovane-cli, a program of its own so
-// that the CLI's other commands start without loading Qt. Reads statblocks
-// from standard input as ferrovane-cli hands them over and writes the
-// sheet of their cards as a PDF to standard output.
+// ferrovane-pdf: the renderer of ferrovane-cli, a program of its own so that
+// the CLI's other commands start without loading Qt. Reads cards (or a
+// weapon table) from standard input as ferrovane-cli hands them over and
+// writes the sheet of the cards (or the table) as a PDF to standard
+// output, or the first card as a PNG image.
 
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <QPageSize>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,13 +19,16 @@
 #include <string_view>
 #include <vector>
 
+#include "print/card_sizes.h"
 #include "print/sheet_paint.h"
 #include "print/statblock_stream.h"
+#include "print/table_layout.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: ferrovane-pdf [--page a4|letter] < STATBLOCKS > OUT.pdf";
+    "usage: ferrovane-pdf [--page a4|letter] [--card poker|index35|index46|a6|page]\n"
+    "                     [--qr|--no-qr] [--table|--png] < STREAM > OUT";
 
 struct PageChoice {
   std::string_view name;
@@ -31,15 +36,44 @@ struct PageChoice {
 };
 constexpr PageChoice kPages[] = {{"a4", QPageSize::A4}, {"letter", QPageSize::Letter}};
 
-// The page size the arguments ask for, the locale's when none; nothing
-// when they are not understood.
-std::optional<std::optional<QPageSize::PageSizeId>> PageArgument(int argc, char** argv) {
-  if (argc == 1) return std::optional<QPageSize::PageSizeId>();
-  if (argc != 3 || std::string_view(argv[1]) != "--page") return std::nullopt;
-  for (const PageChoice& page : kPages) {
-    if (page.name == argv[2]) return page.size;
+// What the arguments ask for: the paper (the locale's when none), the
+// cards' size and QR codes, and whether the stream is a table to draw or
+// a card to draw as an image.
+struct Arguments {
+  std::optional<QPageSize::PageSizeId> page;
+  ferrovane::print::CardSize card = ferrovane::print::CardSize::Page;
+  std::optional<bool> qr;
+  bool table = false;
+  bool png = false;
+};
+
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
+    if (word == "--page") {
+      const auto* page = std::ranges::find(kPages, value, &PageChoice::name);
+      if (page == std::end(kPages)) return std::nullopt;
+      arguments.page = page->size;
+      ++i;
+    } else if (word == "--card") {
+      const ferrovane::print::CardSizeRow* card = ferrovane::print::FindCardSize(value);
+      if (!card) return std::nullopt;
+      arguments.card = card->size;
+      ++i;
+    } else if (word == "--qr" || word == "--no-qr") {
+      arguments.qr = word == "--qr";
+    } else if (word == "--table") {
+      arguments.table = true;
+    } else if (word == "--png") {
+      arguments.png = true;
+    } else {
+      return std::nullopt;
+    }
   }
-  return std::nullopt;
+  if (arguments.table && arguments.png) return std::nullopt;
+  return arguments;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
@@ -68,12 +102,44 @@ int Fail(std::string_view message, int code) {
   return code;
 }
 
+// The drawing the stream asks for, as bytes: the table's pages, the first
+// card's image, or the cards' pages.
+QByteArray Draw(const Arguments& arguments, const std::string& input) {
+  namespace print = ferrovane::print;
+  const QPageSize paper = arguments.page ? QPageSize(*arguments.page) : print::LocalePageSize();
+  if (arguments.table) {
+    const print::StreamTable streamed = print::ReadTable(input);
+    print::WeaponTable table;
+    for (const std::string& title : streamed.header)
+      table.header.push_back(QString::fromStdString(title));
+    for (const print::StreamTableRow& row : streamed.rows) {
+      print::WeaponTableRow& out = table.rows.emplace_back();
+      for (const std::string& cell : row.cells) out.cells.push_back(QString::fromStdString(cell));
+      for (const std::string& note : row.notes) out.notes.push_back(QString::fromStdString(note));
+    }
+    return print::SheetPdf(print::LayoutTable(table, paper), QStringLiteral("Ferrovane weapons"));
+  }
+  const std::vector<print::StreamCard> streamed = print::ReadCards(input);
+  std::vector<print::SheetCard> cards;
+  cards.reserve(streamed.size());
+  for (const print::StreamCard& card : streamed) {
+    print::SheetCard& out = cards.emplace_back(card.statblock);
+    out.untitled = QString::fromStdString(card.untitled);
+    out.code = QString::fromStdString(card.code);
+  }
+  const print::SheetOptions options{arguments.card,
+                                    arguments.qr.value_or(arguments.card != print::CardSize::Page)};
+  const print::Sheet sheet = print::LayoutSheet(cards, paper, options);
+  if (arguments.png) return print::PngBytes(print::CardImage(sheet, 0));
+  return print::SheetPdf(sheet, QStringLiteral("Ferrovane statblocks"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_DFL);
-  const auto page = PageArgument(argc, argv);
-  if (!page) {
+  const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+  if (!arguments) {
     std::cerr << kUsage << '\n';
     return 2;
   }
@@ -85,21 +151,16 @@ int main(int argc, char** argv) {
   QGuiApplication app(qtArgc, argv);
 
   const std::string input(std::istreambuf_iterator<char>(std::cin), {});
-  std::vector<ferrovane::Statblock> statblocks;
+  QByteArray drawn;
   try {
-    statblocks = ferrovane::print::ReadStatblocks(input);
+    drawn = Draw(*arguments, input);
   } catch (const ferrovane::print::StreamError& error) {
     return Fail(error.what(), 2);
   }
-  std::vector<ferrovane::print::SheetCard> cards;
-  cards.reserve(statblocks.size());
-  for (const ferrovane::Statblock& statblock : statblocks) cards.push_back({&statblock, {}});
-  const QPageSize size = page->has_value() ? QPageSize(**page) : ferrovane::print::LocalePageSize();
-  const QByteArray pdf =
-      ferrovane::print::CardsPdf(cards, size, QStringLiteral("Ferrovane statblocks"));
-  if (pdf.isEmpty()) return Fail("cannot draw the PDF", 3);
-  if (!WriteAll(STDOUT_FILENO, pdf)) {
-    return Fail(std::string("cannot write the PDF: ") + std::strerror(errno), 3);
+  const char* what = arguments->png ? "image" : "PDF";
+  if (drawn.isEmpty()) return Fail(std::string("cannot draw the ") + what, 3);
+  if (!WriteAll(STDOUT_FILENO, drawn)) {
+    return Fail(std::string("cannot write the ") + what + ": " + std::strerror(errno), 3);
   }
   return 0;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-// The one renderer of statblock cards: the sheet drawn on any paged device,
-// a printer, the print preview or a PDF.
+// The one renderer of statblock cards and weapon tables: the sheet drawn on
+// any paged device, a printer, the print preview or a PDF, and a card alone
+// as an image for a chat.
 
 #include <QByteArray>
-#include <QPageLayout>
+#include <QImage>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -20,15 +21,9 @@ namespace ferrovane::print {
 // Letter, A4 elsewhere.
 QPageSize LocalePageSize();
 
-// Portrait pages of the size with the sheet's margins.
-QPageLayout SheetPageLayout(const QPageSize& size);
-
-// The printable area of the device's pages in layout units.
-QSizeF PrintableArea(const QPagedPaintDevice& device);
-
-// Draws the sheet's pages on the device, which must be ready to paint, in
-// its own page layout; the sheet must have been laid out for that layout's
-// printable area. False when the device could not be painted on.
+// Draws the sheet's pages on the device, in the sheet's page layout, which
+// the device takes before it is painted on. False when the device could not
+// be painted on.
 bool PaintSheet(const Sheet& sheet, QPagedPaintDevice& device);
 // The same with the pages given (from 0), in their order, each as often as
 // it stands there; false also where none is given.
@@ -49,12 +44,28 @@ struct PageRun {
 // the order printed; a page of the ranges beyond the sheet is left out.
 std::vector<int> PagesToPrint(int pages, const PageRun& run);
 
-// Lays out and draws the cards, `perRow` side by side, on the device's pages.
-bool PrintCards(std::span<const SheetCard> cards, QPagedPaintDevice& device, int perRow = 1);
+// The sheet as a PDF document, its title `title`; empty when it could not
+// be drawn.
+QByteArray SheetPdf(const Sheet& sheet, const QString& title);
 
-// The cards, `perRow` side by side, on pages of the size as a PDF document,
-// its title `title`; empty when it could not be drawn.
-QByteArray CardsPdf(std::span<const SheetCard> cards, const QPageSize& size, const QString& title,
-                    int perRow = 1);
+// Lays out and draws the cards on pages of the device's paper.
+bool PrintCards(std::span<const SheetCard> cards, QPagedPaintDevice& device,
+                const SheetOptions& options = {});
+
+// The cards on pages of the paper as a PDF document; empty when it could
+// not be drawn.
+QByteArray CardsPdf(std::span<const SheetCard> cards, const QPageSize& paper, const QString& title,
+                    const SheetOptions& options = {});
+
+// The width of a card's image in pixels, at twice the pixels of a screen.
+inline constexpr int kCardImageWidth = 800;
+
+// The card `card` of the sheet as an image `width` pixels wide (its device
+// pixel ratio 2), its parts one under the other; a null image when the
+// sheet has no such card.
+QImage CardImage(const Sheet& sheet, int card, int width = kCardImageWidth);
+
+// The image as PNG bytes.
+QByteArray PngBytes(const QImage& image);
 
 }  // namespace ferrovane::print

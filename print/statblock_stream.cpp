@@ -14,6 +14,8 @@ namespace {
 constexpr char kStatblockTag = 'S';
 constexpr char kErrorTag = 'E';
 constexpr char kNoErrorTag = '-';
+constexpr char kCardTag = 'C';
+constexpr char kTableTag = 'T';
 // Longer than any prefix the run writes, and within what the lines record.
 constexpr std::size_t kLongestPrefix = 1000;
 
@@ -148,7 +150,8 @@ void ReadLine(Reader& in, StatblockLines& lines) {
 
 }  // namespace
 
-void WriteStatblock(std::string& out, const Statblock& statblock) {
+void WriteCard(std::string& out, const Statblock& statblock, std::string_view untitled,
+               std::string_view code) {
   out += kStatblockTag;
   WriteNumber(out, statblock.lines.size());
   for (std::size_t i = 0; i < statblock.lines.size(); ++i) WriteLine(out, statblock.lines, i);
@@ -158,14 +161,49 @@ void WriteStatblock(std::string& out, const Statblock& statblock) {
   } else {
     out += kNoErrorTag;
   }
+  out += kCardTag;
+  WriteText(out, untitled);
+  WriteText(out, code);
 }
 
-std::vector<Statblock> ReadStatblocks(std::string_view stream) {
+void WriteTable(std::string& out, const StreamTable& table) {
+  out += kTableTag;
+  WriteNumber(out, table.header.size());
+  for (const std::string& title : table.header) WriteText(out, title);
+  WriteNumber(out, table.rows.size());
+  for (const StreamTableRow& row : table.rows) {
+    for (std::size_t i = 0; i < table.header.size(); ++i) {
+      WriteText(out, i < row.cells.size() ? std::string_view(row.cells[i]) : "");
+    }
+    WriteNumber(out, row.notes.size());
+    for (const std::string& note : row.notes) WriteText(out, note);
+  }
+}
+
+StreamTable ReadTable(std::string_view stream) {
   Reader in(stream);
-  std::vector<Statblock> statblocks;
+  if (in.Tag() != kTableTag) throw StreamError("statblock stream: not a table");
+  StreamTable table;
+  const std::size_t columns = in.Number();
+  for (std::size_t i = 0; i < columns; ++i) table.header.emplace_back(in.Text());
+  const std::size_t rows = in.Number();
+  for (std::size_t r = 0; r < rows; ++r) {
+    StreamTableRow& row = table.rows.emplace_back();
+    for (std::size_t i = 0; i < columns; ++i) row.cells.emplace_back(in.Text());
+    const std::size_t notes = in.Number();
+    for (std::size_t i = 0; i < notes; ++i) row.notes.emplace_back(in.Text());
+  }
+  if (!in.AtEnd()) throw StreamError("statblock stream: more after the table");
+  return table;
+}
+
+std::vector<StreamCard> ReadCards(std::string_view stream) {
+  Reader in(stream);
+  std::vector<StreamCard> cards;
   while (!in.AtEnd()) {
     if (in.Tag() != kStatblockTag) throw StreamError("statblock stream: not a statblock");
-    Statblock& statblock = statblocks.emplace_back();
+    StreamCard& card = cards.emplace_back();
+    Statblock& statblock = card.statblock;
     const std::size_t count = in.Number();
     for (std::size_t i = 0; i < count; ++i) ReadLine(in, statblock.lines);
     const char end = in.Tag();
@@ -174,8 +212,11 @@ std::vector<Statblock> ReadStatblocks(std::string_view stream) {
     } else if (end != kNoErrorTag) {
       throw StreamError("statblock stream: a statblock without its end");
     }
+    if (in.Tag() != kCardTag) throw StreamError("statblock stream: a card without its name");
+    card.untitled = in.Text();
+    card.code = in.Text();
   }
-  return statblocks;
+  return cards;
 }
 
 }  // namespace ferrovane::print

@@ -346,7 +346,7 @@ namespace {
 
 std::vector<print::SheetCard> CardsOf(const std::vector<Statblock>& statblocks) {
   std::vector<print::SheetCard> cards;
-  for (const Statblock& statblock : statblocks) cards.push_back({&statblock, {}});
+  for (const Statblock& statblock : statblocks) cards.emplace_back(statblock);
   return cards;
 }
 

@@ -17,13 +17,13 @@ namespace ferrovane {
 namespace {
 
 std::vector<print::SheetCard> Cards(const PrintedStatblocks& statblocks) {
-  if (!statblocks.pinned) return {{&statblocks.current, {}}};
-  return {{statblocks.pinned, QStringLiteral("Pinned")},
-          {&statblocks.current, QStringLiteral("Current")}};
+  if (!statblocks.pinned) return {print::SheetCard(statblocks.current)};
+  return {print::SheetCard(*statblocks.pinned, QStringLiteral("Pinned")),
+          print::SheetCard(statblocks.current, QStringLiteral("Current"))};
 }
 
-int PerRow(const PrintedStatblocks& statblocks) {
-  return statblocks.pinned ? 2 : 1;
+print::SheetOptions Options(const PrintedStatblocks& statblocks) {
+  return {print::CardSize::Page, false, statblocks.pinned ? 2 : 1};
 }
 
 QString Title(const PrintedStatblocks& statblocks) {
@@ -62,7 +62,7 @@ void OpenReadable(QPrintPreviewDialog& dialog, QWidget* parent) {
 
 QByteArray StatblocksPdf(const PrintedStatblocks& statblocks) {
   return print::CardsPdf(Cards(statblocks), print::LocalePageSize(), Title(statblocks),
-                         PerRow(statblocks));
+                         Options(statblocks));
 }
 
 print::PageRun PageRunOf(const QPrinter& printer) {
@@ -75,8 +75,9 @@ print::PageRun PageRunOf(const QPrinter& printer) {
   return run;
 }
 
-PrintResult PrintSheet(std::span<const print::SheetCard> cards, QPrinter& printer, int perRow) {
-  const print::Sheet sheet = print::LayoutSheet(cards, print::PrintableArea(printer), perRow);
+PrintResult PrintSheet(std::span<const print::SheetCard> cards, QPrinter& printer,
+                       const print::SheetOptions& options) {
+  const print::Sheet sheet = print::LayoutSheet(cards, printer.pageLayout().pageSize(), options);
   PrintResult result;
   result.sheetPages = static_cast<int>(sheet.pages.size());
   const print::PageRun run = PageRunOf(printer);
@@ -131,7 +132,7 @@ std::optional<DialogPrint> PrintWithDialog(const PrintedStatblocks& statblocks,
   QPrinter printer(QPrinter::HighResolution);
   SetUp(printer, statblocks);
   if (!dialog(printer)) return std::nullopt;
-  return Printed(PrintSheet(Cards(statblocks), printer, PerRow(statblocks)), printer);
+  return Printed(PrintSheet(Cards(statblocks), printer, Options(statblocks)), printer);
 }
 
 std::optional<DialogPrint> PreviewPrint(const PrintedStatblocks& statblocks, QWidget* parent,
@@ -145,7 +146,7 @@ std::optional<DialogPrint> PreviewPrint(const PrintedStatblocks& statblocks, QWi
   PrintResult last;
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&statblocks, &last](QPrinter* shown) {
-                     last = PrintSheet(Cards(statblocks), *shown, PerRow(statblocks));
+                     last = PrintSheet(Cards(statblocks), *shown, Options(statblocks));
                    });
   bool printed = false;
   QObject::connect(&dialog, &QDialog::accepted, &dialog, [&printed] { printed = true; });

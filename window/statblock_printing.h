@@ -49,7 +49,8 @@ struct PrintResult {
 
 // Lays the cards out for the printer's pages and prints the run of pages
 // its dialog asked for (PageRunOf).
-PrintResult PrintSheet(std::span<const print::SheetCard> cards, QPrinter& printer, int perRow = 1);
+PrintResult PrintSheet(std::span<const print::SheetCard> cards, QPrinter& printer,
+                       const print::SheetOptions& options = {});
 
 // Where a printer prints: its name, or the file's it prints to.
 QString PrintedOn(const QPrinter& printer);

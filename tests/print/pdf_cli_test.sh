@@ -122,7 +122,14 @@ cases=(
   "to a full disk|3|ferrovane-pdf: cannot write the PDF: No space left on device|\"\$cli\" design $pistol --format pdf >/dev/full"
   "into a missing folder|3|ferrovane-cli: cannot write '$tmp/none/x.pdf': No such file or directory|\"\$cli\" design $pistol --format pdf -o \"\$tmp/none/x.pdf\""
   "another paper|2|ferrovane-cli design: --page needs a4 or letter|\"\$cli\" design $pistol --format pdf --page a5"
-  "-o without pdf|2|ferrovane-cli design: -o and --page go with --format pdf|\"\$cli\" design $pistol -o \"\$tmp/x.pdf\""
+  "QR and no QR|2|ferrovane-cli design: --qr and --no-qr do not go together|\"\$cli\" design $pistol --format pdf --qr --no-qr"
+  "a PNG on paper|2|ferrovane-cli design: --page goes with --format pdf|\"\$cli\" design $pistol --format png --page a4 -o \"\$tmp/x.png\""
+  "PNGs without a folder|2|ferrovane-cli: design: the images of several designs need -o DIR|\"\$cli\" design $pistol $pistol --format png"
+  "PNGs into a file|2|ferrovane-cli: design: -o '$tmp/kept.pdf' is not a folder; images of several designs go into one|\"\$cli\" design $pistol $pistol --format png -o \"\$tmp/kept.pdf\""
+  "a PNG to a terminal|2|ferrovane-cli: design: a PNG image is not written to a terminal; give -o OUT.png or redirect standard output|script -qec \"\$cli design $pistol --format png\" /dev/null | tr -d '\\r' >&2; exit \${PIPESTATUS[0]}"
+  "a table's card|2|ferrovane-cli table: --card, --qr and --no-qr go with design --format pdf|\"\$cli\" table $pistol --format pdf --card poker"
+  "a table's -o|2|ferrovane-cli table: -o and --page go with --format pdf|\"\$cli\" table $pistol -o \"\$tmp/x.pdf\""
+  "-o without pdf|2|ferrovane-cli design: -o, --page, --card, --qr and --no-qr go with --format pdf or png|\"\$cli\" design $pistol -o \"\$tmp/x.pdf\""
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name want_code want_err command <<<"$entry"
@@ -131,5 +138,10 @@ for entry in "${cases[@]}"; do
   expect "$name: exit" "$want_code" "$code"
   expect "$name: message" "$want_err" "$err"
 done
+
+err=$("$cli" design "$golden/laser_pistol.design" --format pdf --card tarot 2>&1 >/dev/null | head -1)
+expect "another card: exit" 2 "$("$cli" design "$golden/laser_pistol.design" --format pdf --card tarot \
+  >/dev/null 2>&1; echo $?)"
+expect "another card: message" "ferrovane-cli design: --card needs poker|index35|index46|a6|page" "$err"
 
 finish "design --format pdf: the sheet as poppler reads it, its failures told"

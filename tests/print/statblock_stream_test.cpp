@@ -45,8 +45,21 @@ std::vector<Statblock> Sample() {
 
 std::string Written(const std::vector<Statblock>& statblocks) {
   std::string stream;
-  for (const Statblock& statblock : statblocks) WriteStatblock(stream, statblock);
+  for (const Statblock& statblock : statblocks) {
+    WriteCard(stream, statblock, statblock.lines.empty() ? "" : "file.design", "ferrovane:x");
+  }
   return stream;
+}
+
+// The statblocks of the cards read, each card's name and code checked.
+std::vector<Statblock> Read(std::string_view stream) {
+  std::vector<Statblock> out;
+  for (StreamCard& card : ReadCards(stream)) {
+    EXPECT_EQ(card.untitled, card.statblock.lines.empty() ? "" : "file.design");
+    EXPECT_EQ(card.code, "ferrovane:x");
+    out.push_back(std::move(card.statblock));
+  }
+  return out;
 }
 
 void ExpectSame(const std::vector<Statblock>& want, const std::vector<Statblock>& got) {
@@ -69,8 +82,8 @@ void ExpectSame(const std::vector<Statblock>& want, const std::vector<Statblock>
 
 TEST(StatblockStream, EveryLineKindPartAndErrorComeThrough) {
   const std::vector<Statblock> statblocks = Sample();
-  ExpectSame(statblocks, ReadStatblocks(Written(statblocks)));
-  EXPECT_TRUE(ReadStatblocks("").empty());
+  ExpectSame(statblocks, Read(Written(statblocks)));
+  EXPECT_TRUE(Read("").empty());
 }
 
 // Cut anywhere, a stream gives the statblocks before the cut or nothing.
@@ -79,7 +92,7 @@ TEST(StatblockStream, CutStreamIsRefusedOrEndsBetweenStatblocks) {
   const std::string stream = Written(statblocks);
   for (std::size_t size = 0; size < stream.size(); ++size) {
     try {
-      const std::vector<Statblock> read = ReadStatblocks(std::string_view(stream).substr(0, size));
+      const std::vector<Statblock> read = Read(std::string_view(stream).substr(0, size));
       ASSERT_LT(read.size(), statblocks.size());
       EXPECT_EQ(Written(read), stream.substr(0, size)) << "cut at " << size;
     } catch (const StreamError&) {
@@ -90,18 +103,38 @@ TEST(StatblockStream, CutStreamIsRefusedOrEndsBetweenStatblocks) {
 TEST(StatblockStream, StreamsNotWrittenByTheWriterAreRefused) {
   const std::string good = Written({OddLines()});
   for (const std::string& bad : {
-           std::string("X"),                        // not a statblock
-           std::string("S1;5;0;4:note?"),           // no end after the lines
-           std::string("S1;9;0;-"),                 // no such line kind
-           std::string("S1;2;99;0;1:5-"),           // no such stat
-           std::string("S1;2;2;4:- ab1:x-"),        // a variant without its label's end
-           std::string("S1;2;2;2:- 1:x-"),          // a variant of no label
-           std::string("S1;4;0;99999999999:x-"),    // a text longer than the stream
-           std::string("S1;4;0;-1:x-"),             // a negative length
-           std::string("S18446744073709551616;-"),  // a count beyond any number
+           std::string("X"),                             // not a statblock
+           std::string("S1;5;0;4:note?"),                // no end after the lines
+           std::string("S1;4;0;1:x-"),                   // no card after the statblock
+           std::string("S1;9;0;-"),                      // no such line kind
+           std::string("S1;2;99;0;1:5-"),                // no such stat
+           std::string("S1;2;2;4:- ab1:x-"),             // a variant without its label's end
+           std::string("S1;2;2;2:- 1:x-"),               // a variant of no label
+           std::string("S1;4;0;99999999999:x-"),         // a text longer than the stream
+           std::string("S1;4;0;-1:x-C0:0:"),             // a negative length
+           std::string("S18446744073709551616;-C0:0:"),  // a count beyond any number
            good + "S",
        }) {
-    EXPECT_THROW(ReadStatblocks(bad), StreamError) << bad;
+    EXPECT_THROW(ReadCards(bad), StreamError) << bad;
+  }
+}
+
+// A table: every cell and note through, a row short of cells given empty
+// ones; anything but a table refused.
+TEST(StatblockStream, TableComesThroughWhole) {
+  const StreamTable table{
+      {"Name", "Damage"},
+      {{{"Zap", "3d (2) burn"}, {"Iron Sights", "- Cable connection"}}, {{"Shorty"}, {}}}};
+  std::string stream;
+  WriteTable(stream, table);
+  const StreamTable read = ReadTable(stream);
+  EXPECT_EQ(read.header, table.header);
+  ASSERT_EQ(read.rows.size(), 2u);
+  EXPECT_EQ(read.rows[0].cells, table.rows[0].cells);
+  EXPECT_EQ(read.rows[0].notes, table.rows[0].notes);
+  EXPECT_EQ(read.rows[1].cells, (std::vector<std::string>{"Shorty", ""}));
+  for (const std::string& bad : {Written({OddLines()}), stream + "x", stream.substr(0, 20)}) {
+    EXPECT_THROW(ReadTable(bad), StreamError) << bad;
   }
 }
 
