@@ -138,10 +138,13 @@ QStringList RecentFiles() {
 }
 
 // A design file dragged from a file manager: one local file.
-std::optional<QString> DroppedFile(const QMimeData* data) {
+std::optional<std::string> DroppedFile(const QMimeData* data) {
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-  return urls.front().toLocalFile();
+  // The path as the file system spells it: the address's escapes are its
+  // bytes, which need not be UTF-8 (toLocalFile would lose them).
+  return QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1())
+      .toStdString();
 }
 
 // An icon of the base style, loaded when it is first drawn.
@@ -832,7 +835,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (!path) return;
   event->acceptProposedAction();
   // The drag ends first; the question and the error box come after it.
-  QTimer::singleShot(0, this, [this, file = *path] { OpenAfterAsking(file); });
+  QTimer::singleShot(0, this, [this, file = *path] { OpenNativeAfterAsking(file); });
 }
 
 }  // namespace ferrovane

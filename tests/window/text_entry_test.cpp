@@ -14,10 +14,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fstream>
 #include <memory>
 
 #include "tests/window/window_test_fixture.h"
 #include "window/main_window.h"
+#include "window/native_path.h"
 
 namespace ferrovane {
 namespace {
@@ -148,24 +150,31 @@ void TextEntryTest::aFileWithTheLongestNameDesignsWhole() {
 
 void TextEntryTest::aDesignFileDroppedOnAnEditOrTheMemoOpensIt_data() {
   QTest::addColumn<QString>("target");
-  QTest::newRow("the name") << "NameEdit";
-  QTest::newRow("the damage") << "DamEdit";
-  QTest::newRow("the memo") << "StatblockMemo";
+  QTest::addColumn<QByteArray>("name");
+  QTest::newRow("the name") << "NameEdit" << QByteArray("dropped.design");
+  QTest::newRow("the damage") << "DamEdit" << QByteArray("dropped.design");
+  QTest::newRow("the memo") << "StatblockMemo" << QByteArray("dropped.design");
+  QTest::newRow("a name that is not UTF-8") << "NameEdit" << QByteArray("a\xff.design");
 }
 
 // A file manager's drag: the file's address, also as text.
 void TextEntryTest::aDesignFileDroppedOnAnEditOrTheMemoOpensIt() {
   QFETCH(QString, target);
-  const QString file = Path("dropped.design");
-  WriteAll(file, "NameEdit=Dropped\nDamEdit=4\n");
+  QFETCH(QByteArray, name);
+  const std::string file = NativePath(dir_->path()) + '/' + name.toStdString();
+  // Beside it, the file a QString would make of a name that is not UTF-8.
+  WriteAll(Path(QString::fromUtf8(name)), "NameEdit=Other\n");
+  std::ofstream(file) << "NameEdit=Dropped\nDamEdit=4\n";
   Model().SetText(NameEdit, "Unsaved");
   QWidget* widget = window_->Form().findChild<QWidget*>(target);
   if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) widget = memo->viewport();
+  const QUrl address =
+      QUrl::fromEncoded("file://" + QByteArray::fromStdString(file).toPercentEncoding("/"));
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(file)});
-  data.setText(QUrl::fromLocalFile(file).toString());
+  data.setUrls({address});
+  data.setText(address.toString());
   Drop(widget, data);
-  QTRY_COMPARE(window_->FilePath(), file);
+  QTRY_COMPARE(window_->File(), file);
   QCOMPARE(boxes_.size(), 1);  // the unsaved changes
   QVERIFY(boxes_[0].text.startsWith("Save changes"));
   QCOMPARE(Edit("NameEdit")->text(), "Dropped");
