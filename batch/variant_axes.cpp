@@ -30,10 +30,6 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-bool IsNumberEdit(const ControlSpec& spec) {
-  return spec.kind == ControlKind::Text && spec.id != ControlId::NameEdit;
-}
-
 std::string ChoiceBounds(const ControlSpec& spec) {
   return "-1 to " + std::to_string(spec.items.size() - 1);
 }
@@ -155,7 +151,7 @@ AxisPlan Plan(std::string_view argument) {
   const std::string_view values = argument.substr(equals + 1);
   plan.spec = FindControl(name);
   if (plan.spec == nullptr) Reject("no control is named " + Quoted(name));
-  if (plan.spec->kind == ControlKind::Text && !IsNumberEdit(*plan.spec)) {
+  if (!CanVary(*plan.spec)) {
     Reject(std::string(name) + " is not a number edit, a choice or a flag");
   }
   if (values.find("..") != std::string_view::npos) {
@@ -185,6 +181,10 @@ std::string RangeValue(const AxisPlan& plan, std::size_t i) {
 
 }  // namespace
 
+bool CanVary(const ControlSpec& spec) {
+  return spec.kind != ControlKind::Text || spec.id != ControlId::NameEdit;
+}
+
 std::optional<AxisPlan> PlanAxis(std::string_view argument, std::string& problem) {
   try {
     return Plan(argument);
@@ -208,11 +208,9 @@ VariantAxis MakeAxis(const AxisPlan& plan) {
   return axis;
 }
 
-std::optional<std::vector<VariantAxis>> PlanAxes(const std::vector<std::string>& arguments,
-                                                 std::size_t max, std::string_view noun,
-                                                 std::string& problem) {
+std::optional<std::vector<AxisPlan>> PlanArguments(const std::vector<std::string>& arguments,
+                                                   std::string& problem) {
   std::vector<AxisPlan> plans;
-  long double variants = 1;
   for (const std::string& argument : arguments) {
     std::optional<AxisPlan> plan = PlanAxis(argument, problem);
     if (!plan) return std::nullopt;
@@ -222,9 +220,23 @@ std::optional<std::vector<VariantAxis>> PlanAxes(const std::vector<std::string>&
         return std::nullopt;
       }
     }
-    variants *= plan->count;
     plans.push_back(std::move(*plan));
   }
+  return plans;
+}
+
+long double VariantCount(const std::vector<AxisPlan>& plans) {
+  long double variants = 1;
+  for (const AxisPlan& plan : plans) variants *= plan.count;
+  return variants;
+}
+
+std::optional<std::vector<VariantAxis>> PlanAxes(const std::vector<std::string>& arguments,
+                                                 std::size_t max, std::string_view noun,
+                                                 std::string& problem) {
+  const std::optional<std::vector<AxisPlan>> plans = PlanArguments(arguments, problem);
+  if (!plans) return std::nullopt;
+  const long double variants = VariantCount(*plans);
   if (variants > static_cast<long double>(max)) {
     problem = "the " + std::string(noun) + " has " +
               FormatReal(static_cast<double>(variants), kSeparator) +
@@ -232,7 +244,7 @@ std::optional<std::vector<VariantAxis>> PlanAxes(const std::vector<std::string>&
     return std::nullopt;
   }
   std::vector<VariantAxis> axes;
-  for (const AxisPlan& plan : plans) axes.push_back(MakeAxis(plan));
+  for (const AxisPlan& plan : *plans) axes.push_back(MakeAxis(plan));
   return axes;
 }
 

@@ -69,7 +69,6 @@ constexpr std::string_view kHelp =
     "  ferrovane-cli search rifle.design --vary DamEdit=1..10 GeneratorBox=all\n"
     "      --where 'Damage>=4d' 'Shots>=20' --minimize Weight --top 5\n";
 
-constexpr std::size_t kDefaultMaxVariants = 1'000'000;
 constexpr std::size_t kDefaultTop = 10;
 
 // Results pending per thread: most are a few bytes, those that may rank a
@@ -89,7 +88,7 @@ struct SearchOptions {
   std::vector<std::string> constraints;
   std::optional<batch::Objective> objective;
   std::size_t top = kDefaultTop;
-  std::size_t max = kDefaultMaxVariants;
+  std::size_t max = batch::kMaxVariants;
   unsigned jobs = 0;
   StatblockFormat format = StatblockFormat::Text;
   bool designFiles = false;  // --format design

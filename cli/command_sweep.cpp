@@ -64,13 +64,11 @@ constexpr std::string_view kHelp =
     "  ferrovane-cli sweep --format csv rifle.design TLEdit=9..12 BeamTypeBox=all\n"
     "  ferrovane-cli sweep --columns Damage,Cost laser.design DamEdit=2..4:0.5 SuperBox=all\n";
 
-constexpr std::size_t kDefaultMaxVariants = 1'000'000;
-
 struct SweepOptions {
   std::string file;
   std::vector<std::string> axes;     // NAME=FROM..TO[:STEP] or NAME=LIST
   std::vector<std::string> columns;  // empty: the standard columns
-  std::size_t max = kDefaultMaxVariants;
+  std::size_t max = batch::kMaxVariants;
   StatblockFormat format = StatblockFormat::Text;
   unsigned jobs = 0;  // threads; 0 for every core
   bool bom = false;
