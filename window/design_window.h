@@ -50,6 +50,9 @@ class TForm1 : public QWidget {
   void DesignButtonClick();
   // The Randomize command.
   void RandomButtonClick();
+  // A design run over the form's values, its lines in the memo; `quiet`
+  // shows a stop's message under the memo instead of presenting it.
+  Statblock Design(bool quiet);
 
   // Edit > Undo and Redo (Ctrl+Z, Ctrl+Shift+Z wherever the focus is on the
   // form): they walk the form's history, the edits' own undo left unused.
@@ -109,9 +112,6 @@ class TForm1 : public QWidget {
 
   void CreateHistoryActions();
   void CreateDesignActions();
-  // A design run over the form's values, its lines in the memo; `quiet`
-  // shows a stop's message under the memo instead of presenting it.
-  Statblock Design(bool quiet);
   void DesignAsYouGoToggled(bool on);
   void PinToggled(bool pinned);
   void MarkChangedLines();

@@ -10,42 +10,79 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "batch/stat_columns.h"
 #include "batch/variant_axes.h"
 #include "form/design_form.h"
+#include "window/form_accessibility.h"
 #include "window/qt_text.h"
 #include "window/variant_chart.h"
+#include "window/variant_controls.h"
 
 namespace ferrovane {
 
 namespace {
 
 // Enough variants to read as a table and a chart.
-constexpr std::size_t kMaxVariants = 100'000;
+constexpr std::size_t kMostShown = 100'000;
 
-// The stats the table shows after the varied controls, and the chart can.
-constexpr Stat kStats[] = {Stat::Damage, Stat::Acc, Stat::Range, Stat::Weight, Stat::RoF,
-                           Stat::Shots,  Stat::ST,  Stat::Bulk,  Stat::Rcl,    Stat::Malf,
-                           Stat::Cost,   Stat::LC,  Stat::HP,    Stat::HT,     Stat::DR};
+// The stats the table shows after the varied controls, and the chart can,
+// with the unit of the number the chart draws (a stat's SortValue) and
+// whether that number is always whole.
+struct ShownStat {
+  Stat stat;
+  const char* unit;
+  bool whole;
+};
+
+constexpr ShownStat kStats[] = {{Stat::Damage, "dice", false},
+                                {Stat::Acc, "", true},
+                                {Stat::Range, "yards, 1/2D", true},
+                                {Stat::Weight, "lbs", false},
+                                {Stat::RoF, "shots a second", false},
+                                {Stat::Shots, "", true},
+                                {Stat::ST, "", true},
+                                {Stat::Bulk, "", true},
+                                {Stat::Rcl, "", true},
+                                {Stat::Malf, "", true},
+                                {Stat::Cost, "$", true},
+                                {Stat::LC, "", true},
+                                {Stat::HP, "", true},
+                                {Stat::HT, "", true},
+                                {Stat::DR, "", true}};
+
+// The units of the number edits that have one, as the form's hints give it.
+struct ControlUnit {
+  ControlId id;
+  const char* unit;
+};
+
+constexpr ControlUnit kControlUnits[] = {{ControlId::DamEdit, "dice"}};
 
 QString Label(Stat stat) {
   return ToQString(FormatOf(stat).label);
 }
 
-// What a varied control's value shows: a choice's item, a flag's state.
-QString Shown(const FieldValue& value) {
-  switch (value.spec->kind) {
-    case ControlKind::Choice:
-      return value.choice >= 0 ? ToQString(value.spec->items[std::size_t(value.choice)])
-                               : QStringLiteral("(none)");
-    case ControlKind::Flag:
-      return value.flag ? QStringLiteral("on") : QStringLiteral("off");
-    case ControlKind::Text:
-      break;
+// An axis' title: the name, and its unit where it has one.
+QString Titled(const QString& name, const char* unit) {
+  return *unit == '\0' ? name : QStringLiteral("%1 (%2)").arg(name, QString::fromUtf8(unit));
+}
+
+const char* UnitOf(const ControlSpec& spec) {
+  for (const ControlUnit& unit : kControlUnits) {
+    if (unit.id == spec.id) return unit.unit;
   }
-  return ToQString(value.text);
+  return "";
+}
+
+bool AllWhole(const batch::VariantAxis& axis) {
+  return std::all_of(axis.values.begin(), axis.values.end(), [](const FieldValue& value) {
+    bool whole = false;
+    ToQString(value.text).toLongLong(&whole);
+    return whole;
+  });
 }
 
 // Where a value stands along the chart's x: a number edit's number, else
@@ -64,16 +101,6 @@ void Post(QObject* to, Call what) {
   QMetaObject::invokeMethod(to, std::move(what), Qt::QueuedConnection);
 }
 
-QComboBox* ControlBox(bool optional) {
-  auto* box = new QComboBox;
-  if (optional) box->addItem("(none)", QString());
-  for (const ControlSpec& spec : kControls) {
-    box->addItem(ToQString(spec.name()) + QStringLiteral(" — ") + ToQString(spec.caption()),
-                 ToQString(spec.name()));
-  }
-  return box;
-}
-
 }  // namespace
 
 ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent), form_(form) {
@@ -84,14 +111,16 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
   auto* rows = new QVBoxLayout(varied);
   for (int axis = 0; axis < 2; ++axis) {
     auto* line = new QHBoxLayout;
-    QComboBox* control = ControlBox(axis == 1);
+    QComboBox* control = VariedControlBox(axis == 1);
     control->setObjectName(axis == 0 ? "FirstControl" : "SecondControl");
     control->setAccessibleName(axis == 0 ? "First control" : "Second control");
     auto* values = new QLineEdit;
     values->setObjectName(axis == 0 ? "FirstValues" : "SecondValues");
     values->setAccessibleName("Values");
     values->setPlaceholderText("1..10, 1..10:0.5, 2,4,8 or all");
-    line->addWidget(new QLabel(axis == 0 ? "Along:" : "A line for each:"));
+    auto* label = new QLabel(axis == 0 ? "Al&ong:" : "A line for eac&h:");
+    label->setBuddy(control);
+    line->addWidget(label);
     line->addWidget(control, 2);
     line->addWidget(values, 3);
     rows->addLayout(line);
@@ -104,7 +133,7 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
   chartStat_ = new QComboBox;
   chartStat_->setObjectName("ChartStat");
   chartStat_->setAccessibleName("Chart");
-  for (const Stat stat : kStats) chartStat_->addItem(Label(stat));
+  for (const ShownStat& shown : kStats) chartStat_->addItem(Label(shown.stat));
   chartStat_->setCurrentText("Weight");
   auto* chartLabel = new QLabel("&Chart:");
   chartLabel->setBuddy(chartStat_);
@@ -125,8 +154,11 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
   status_->setObjectName("ExploreStatus");
   status_->setWordWrap(true);
   layout->addWidget(status_);
+  outOfDate_ = OutOfDateLabel("Explore");
+  layout->addWidget(outOfDate_);
 
-  auto* split = new QSplitter(Qt::Vertical);
+  split_ = new QSplitter(Qt::Vertical);
+  QSplitter* split = split_;
   auto* chartBox = new QWidget;
   chartPlace_ = new QVBoxLayout(chartBox);
   chartPlace_->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +172,11 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   split->addWidget(table_);
+  // The chart and the table share the dialog's height, and its growth.
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  split->setChildrenCollapsible(false);
+  split->setObjectName("ExploreSplitter");
   layout->addWidget(split, 1);
 
   connect(run, &QPushButton::clicked, this, &ExploreDialog::Explore);
@@ -153,6 +190,7 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
     if (!results_.empty()) ShowChart();
   });
   SetVaried({"DamEdit=1..10"});
+  WatchForm(form_, this, [this] { MarkOutOfDate(); });
   resize(900, 680);
 }
 
@@ -179,10 +217,14 @@ bool ExploreDialog::Explore() {
     if (name.isEmpty()) continue;
     arguments.push_back((name + u'=' + values_[axis]->text()).toUtf8().toStdString());
   }
-  std::string problem;
-  auto axes = batch::PlanAxes(arguments, kMaxVariants, "exploration", problem);
+  RowsProblem problem;
+  auto axes = PlanRows(arguments, kMostShown, "Explore", problem);
   if (!axes) {
-    status_->setText(ToQString(problem));
+    status_->setText(problem.text);
+    if (problem.row >= 0) {
+      values_[std::size_t(problem.row)]->setFocus(Qt::OtherFocusReason);
+      values_[std::size_t(problem.row)]->selectAll();
+    }
     return false;
   }
   run_ = {};
@@ -201,7 +243,9 @@ bool ExploreDialog::Explore() {
           const batch::StatTexts texts = batch::MainLineTexts(statblock.lines);
           out.values = statblock.values;
           out.texts.clear();
-          for (const Stat stat : kStats) out.texts.push_back(ToQString(texts[std::size_t(stat)]));
+          for (const ShownStat& shown : kStats) {
+            out.texts.push_back(ToQString(texts[std::size_t(shown.stat)]));
+          }
           if (statblock.error) out.texts.push_back(ToQString(*statblock.error) + u'.');
         },
         [&results](std::size_t, Result& out) { results.push_back(std::move(out)); }, options);
@@ -219,14 +263,15 @@ void ExploreDialog::Receive(quint64 generation, std::vector<Result> results) {
   results_ = std::move(results);
   ShowTable();
   ShowChart();
+  MarkOutOfDate();
   status_->setText(QStringLiteral("%L1 variants.").arg(results_.size()));
   emit explored();
 }
 
 void ExploreDialog::ShowTable() {
   QStringList header;
-  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ToQString(axis.spec->name()));
-  for (const Stat stat : kStats) header.append(Label(stat));
+  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ControlCaption(*axis.spec));
+  for (const ShownStat& shown : kStats) header.append(Label(shown.stat));
   header.append("Error");
   table_->clear();
   table_->setColumnCount(int(header.size()));
@@ -236,7 +281,7 @@ void ExploreDialog::ShowTable() {
     int column = 0;
     for (std::size_t axis = 0; axis < space_->Axes().size(); ++axis) {
       table_->setItem(int(variant), column++,
-                      new QTableWidgetItem(Shown(space_->Value(variant, axis))));
+                      new QTableWidgetItem(ShownValue(space_->Value(variant, axis))));
     }
     for (const QString& text : results_[variant].texts) {
       table_->setItem(int(variant), column++, new QTableWidgetItem(text));
@@ -254,21 +299,30 @@ void ExploreDialog::ShowChart() {
       return;
     }
     chartPlace_->addWidget(chart_->Widget());
+    // The chart comes with the first results: half the room is its.
+    const int room = split_->height() - split_->handleWidth();
+    split_->setSizes({room / 2, room - room / 2});
     chart_->picked = [this](int variant) { Apply(variant); };
   }
-  const Stat stat = kStats[std::size_t(chartStat_->currentIndex())];
+  const ShownStat& shown = kStats[std::size_t(chartStat_->currentIndex())];
+  const Stat stat = shown.stat;
   const batch::VariantAxis& along = space_->Axes().front();
   ChartData data;
-  data.title = Label(stat) + QStringLiteral(" by ") + ToQString(along.spec->name());
-  data.xTitle = ToQString(along.spec->name());
-  data.yTitle = Label(stat);
+  data.xName = ControlCaption(*along.spec);
+  data.yName = Label(stat);
+  data.title = data.yName + QStringLiteral(" by ") + data.xName;
+  data.xTitle = Titled(data.xName, UnitOf(*along.spec));
+  data.yTitle = Titled(data.yName, shown.unit);
+  data.yWhole = shown.whole;
   const bool second = space_->Axes().size() > 1;
   if (second) {
-    data.seriesTitle = ToQString(space_->Axes()[1].spec->name());
+    data.seriesTitle = ControlCaption(*space_->Axes()[1].spec);
     data.title += QStringLiteral(", a line for each ") + data.seriesTitle;
   }
   if (along.spec->kind != ControlKind::Text) {
-    for (const FieldValue& value : along.values) data.xCategories.append(Shown(value));
+    for (const FieldValue& value : along.values) data.xCategories.append(ShownValue(value));
+  } else {
+    data.xWhole = AllWhole(along);
   }
   // A line for each value of the second control, in its order.
   std::map<std::size_t, std::size_t> lineOf;
@@ -278,7 +332,7 @@ void ExploreDialog::ShowChart() {
     const std::size_t line = second ? space_->ValueIndex(variant, 1) : 0;
     auto [at, added] = lineOf.try_emplace(line, data.series.size());
     if (added) {
-      data.series.push_back({second ? Shown(space_->Value(variant, 1)) : Label(stat), {}, {}});
+      data.series.push_back({second ? ShownValue(space_->Value(variant, 1)) : data.yName, {}, {}});
     }
     ChartSeries& series = data.series[at->second];
     const std::size_t place = space_->ValueIndex(variant, 0);
@@ -298,7 +352,16 @@ int ExploreDialog::VariantCount() const {
 
 void ExploreDialog::Apply(int row) {
   if (!space_ || row < 0 || std::size_t(row) >= results_.size()) return;
-  ApplyDesign(space_->Inputs(std::size_t(row)), form_);
+  ApplyVariant(*space_, std::size_t(row), form_);
+  emit applied();
+}
+
+bool ExploreDialog::OutOfDate() const {
+  return !results_.empty() && ChangedSince(*space_, form_);
+}
+
+void ExploreDialog::MarkOutOfDate() {
+  outOfDate_->setVisible(OutOfDate());
 }
 
 }  // namespace ferrovane

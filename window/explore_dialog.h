@@ -4,7 +4,10 @@
 // its controls vary. The variants run on every core beside the window; their
 // stats come as a table and as a chart of a stat against the first control's
 // value, a line for each value of the second; a variant picked in the table
-// or the chart is applied to the form as one step of its history.
+// or the chart is applied to the form as one step of its history. As with
+// Find, the results are those of the form as it stood at Explore: once it
+// has changed in a control not varied they are marked out of date, and Apply
+// sets only the varied controls on the form as it stands.
 
 #include <QDialog>
 #include <memory>
@@ -17,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -45,12 +49,17 @@ class ExploreDialog : public QDialog {
   int VariantCount() const;
   // The chart's lines as drawn, for a reader without the picture.
   const VariantChart* Chart() const { return chart_.get(); }
-  // Applies the variant in that row of the table to the form, as one step.
+  // Sets the varied controls of the variant in that row of the table on the
+  // form, as one step.
   void Apply(int row);
+  // The form has changed since the run in a control it did not vary.
+  bool OutOfDate() const;
 
  signals:
   // The variants have run and the table and the chart show them.
   void explored();
+  // A variant has been applied to the form.
+  void applied();
 
  private:
   // What the table and the chart show of one variant.
@@ -62,13 +71,16 @@ class ExploreDialog : public QDialog {
   void Receive(quint64 generation, std::vector<Result> results);
   void ShowTable();
   void ShowChart();
+  void MarkOutOfDate();
 
   DesignForm& form_;
   std::vector<QComboBox*> controls_;
   std::vector<QLineEdit*> values_;
   QComboBox* chartStat_;
   QLabel* status_;
+  QLabel* outOfDate_;
   QTableWidget* table_;
+  QSplitter* split_;
   QVBoxLayout* chartPlace_;
   std::unique_ptr<VariantChart> chart_;
 

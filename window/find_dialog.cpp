@@ -9,24 +9,27 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "batch/stat_columns.h"
 #include "batch/variant_axes.h"
 #include "form/design_form.h"
+#include "window/form_accessibility.h"
 #include "window/qt_text.h"
+#include "window/variant_controls.h"
 
 namespace ferrovane {
 
 namespace {
 
-// The most variants a search from the window runs: some seconds of every
-// core.
-constexpr std::size_t kMaxVariants = 10'000'000;
 constexpr int kProgressEveryMs = 50;
 
 constexpr const char* kComparisons[] = {"<", "<=", "=", ">=", ">"};
@@ -47,25 +50,6 @@ QStringList SearchableStats() {
     if (batch::SearchableStat(format.label)) labels.append(ToQString(format.label));
   }
   return labels;
-}
-
-QComboBox* ControlBox() {
-  auto* box = new QComboBox;
-  box->setObjectName("Control");
-  box->setAccessibleName("Control");
-  for (const ControlSpec& spec : kControls) {
-    box->addItem(ToQString(spec.name()) + QStringLiteral(" — ") + ToQString(spec.caption()),
-                 ToQString(spec.name()));
-  }
-  return box;
-}
-
-// What a varied control's value shows in the results: a choice's item.
-QString Shown(const FieldValue& value) {
-  if (value.spec->kind == ControlKind::Choice && value.choice >= 0) {
-    return ToQString(value.spec->items[static_cast<std::size_t>(value.choice)]);
-  }
-  return ToQString(batch::ShownValue(value));
 }
 
 // Hands `what` to the dialog on its thread, unless the dialog is gone.
@@ -102,6 +86,8 @@ QWidget* Rows(QVBoxLayout*& rows, const QString& addText, QObject* context,
   rows = new QVBoxLayout;
   layout->addLayout(rows);
   auto* more = new QPushButton(addText);
+  // Enter searches, wherever the focus is.
+  more->setAutoDefault(false);
   QObject::connect(more, &QPushButton::clicked, context, add);
   auto* line = new QHBoxLayout;
   line->addWidget(more);
@@ -115,20 +101,21 @@ QWidget* Rows(QVBoxLayout*& rows, const QString& addText, QObject* context,
 FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), form_(form) {
   setObjectName("FindDialog");
   setWindowTitle("Find a Design");
-  auto* layout = new QVBoxLayout(this);
+  // The rows asked for scroll above the results, which keep their share of
+  // the dialog however many rows are added.
+  auto* criteria = new QWidget;
+  auto* layout = new QVBoxLayout(criteria);
 
   auto* varied = new QGroupBox("&Vary these controls");
-  (new QVBoxLayout(varied))->addWidget(Rows(variedRows_, "Add a Control", this, [this] {
+  (new QVBoxLayout(varied))->addWidget(Rows(variedRows_, "Add a Con&trol", this, [this] {
     AddVaried();
   }));
   layout->addWidget(varied);
 
   auto* constraints = new QGroupBox("&Keep the designs where");
-  (new QVBoxLayout(constraints))->addWidget(Rows(constraintRows_, "Add a Constraint", this, [this] {
-    AddConstraint();
-  }));
+  (new QVBoxLayout(constraints))
+      ->addWidget(Rows(constraintRows_, "Add a Constra&int", this, [this] { AddConstraint(); }));
   layout->addWidget(constraints);
-
   auto* best = new QHBoxLayout;
   objective_ = new QComboBox;
   objective_->setObjectName("Objective");
@@ -143,7 +130,7 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
   top_->setValue(10);
   auto* orderLabel = new QLabel("&Order:");
   orderLabel->setBuddy(objective_);
-  auto* topLabel = new QLabel("&Show the best");
+  auto* topLabel = new QLabel("Show the &best");
   topLabel->setBuddy(top_);
   best->addWidget(orderLabel);
   best->addWidget(objective_);
@@ -157,6 +144,18 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
           [this](int index) { objectiveStat_->setEnabled(index > 0); });
   objective_->setCurrentIndex(1);
 
+  layout->addStretch();
+  criteria_ = new QScrollArea;
+  criteria_->setObjectName("FindCriteria");
+  criteria_->setWidget(criteria);
+  criteria_->setWidgetResizable(true);
+  criteria_->setFrameShape(QFrame::NoFrame);
+  connect(criteria_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (addedRow_) criteria_->ensureWidgetVisible(addedRow_);
+  });
+
+  auto* found = new QWidget;
+  layout = new QVBoxLayout(found);
   auto* buttons = new QHBoxLayout;
   searchButton_ = new QPushButton("&Search");
   searchButton_->setObjectName("SearchButton");
@@ -181,6 +180,8 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(status_);
+  outOfDate_ = OutOfDateLabel("Search");
+  layout->addWidget(outOfDate_);
 
   results_ = new QTableWidget;
   results_->setObjectName("SearchResults");
@@ -191,6 +192,15 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
   results_->verticalHeader()->hide();
   results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().height() + 6);
   layout->addWidget(results_, 1);
+
+  split_ = new QSplitter(Qt::Vertical);
+  split_->setObjectName("FindSplitter");
+  split_->addWidget(criteria_);
+  split_->addWidget(found);
+  split_->setStretchFactor(1, 1);
+  split_->setChildrenCollapsible(false);
+  (new QVBoxLayout(this))->addWidget(split_);
+  connect(split_, &QSplitter::splitterMoved, this, [this] { userSplit_ = true; });
 
   connect(searchButton_, &QPushButton::clicked, this, &FindDialog::Search);
   connect(cancelButton_, &QPushButton::clicked, this, &FindDialog::Cancel);
@@ -205,17 +215,31 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
   AddConstraint("Damage", ">=", "4d");
   AddConstraint("Shots", ">=", "20");
   SetSearching(false);
+  WatchForm(form_, this, [this] { MarkOutOfDate(); });
   resize(820, 620);
 }
 
 FindDialog::~FindDialog() = default;
 
+// Until the user moves the bar between them, the rows take what they need
+// as far as the results keep the room they ask for, and at least a third.
+void FindDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (userSplit_) return;
+  const int height = split_->height() - split_->handleWidth();
+  const int rows = std::min(criteria_->widget()->sizeHint().height(),
+                            std::max(height / 3, height - split_->widget(1)->sizeHint().height()));
+  split_->setSizes({rows, height - rows});
+}
+
 void FindDialog::AddVaried(const QString& name, const QString& values) {
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
-  QComboBox* control = ControlBox();
-  if (!name.isEmpty()) control->setCurrentIndex(control->findData(name));
+  QComboBox* control = VariedControlBox(false);
+  control->setObjectName("Control");
+  control->setAccessibleName("Control");
+  control->setCurrentIndex(control->findData(name.isEmpty() ? FirstNotVaried() : name));
   auto* edit = new QLineEdit(values);
   edit->setObjectName("Values");
   edit->setAccessibleName("Values");
@@ -224,6 +248,27 @@ void FindDialog::AddVaried(const QString& name, const QString& values) {
   line->addWidget(edit, 3);
   line->addWidget(RemoveButton(row));
   variedRows_->addWidget(row);
+  ShowRow(row);
+}
+
+QString FindDialog::FirstNotVaried() const {
+  const auto controls = RowsOf<QComboBox>(variedRows_, "Control");
+  for (const ControlSpec& spec : kControls) {
+    const QString name = ToQString(spec.name());
+    if (batch::CanVary(spec) &&
+        std::none_of(controls.begin(), controls.end(), [&name](const QComboBox* control) {
+          return control->currentData() == name;
+        })) {
+      return name;
+    }
+  }
+  return {};
+}
+
+// A row added scrolls into view once the rows are laid out anew.
+void FindDialog::ShowRow(QWidget* row) {
+  addedRow_ = row;
+  criteria_->ensureWidgetVisible(row);
 }
 
 void FindDialog::AddConstraint(const QString& stat, const QString& comparison,
@@ -250,6 +295,7 @@ void FindDialog::AddConstraint(const QString& stat, const QString& comparison,
   line->addWidget(edit, 2);
   line->addWidget(RemoveButton(row));
   constraintRows_->addWidget(row);
+  ShowRow(row);
 }
 
 void FindDialog::SetVaried(const QStringList& axes) {
@@ -300,10 +346,7 @@ bool FindDialog::Search() {
     const std::string text = ToStd(stats[i]->currentText() + comparisons[i]->currentText() +
                                    limits[i]->text().trimmed());
     const auto constraint = batch::ParseConstraint(text, problem);
-    if (!constraint) {
-      status_->setText(ToQString(problem));
-      return false;
-    }
+    if (!constraint) return Refuse(ToQString(problem), limits[i]);
     query.constraints.push_back(*constraint);
   }
   if (objective_->currentIndex() > 0) {
@@ -311,20 +354,16 @@ bool FindDialog::Search() {
                                        objective_->currentIndex() == 2};
   }
   query.top = static_cast<std::size_t>(top_->value());
-  if (arguments.empty()) {
-    status_->setText("Name at least one control to vary.");
-    return false;
-  }
-  auto axes = batch::PlanAxes(arguments, kMaxVariants, "search", problem);
-  if (!axes) {
-    status_->setText(ToQString(problem));
-    return false;
-  }
+  if (arguments.empty()) return Refuse("Name at least one control to vary.", nullptr);
+  RowsProblem rows;
+  auto axes = PlanRows(arguments, batch::kMaxVariants, "Find", rows);
+  if (!axes) return Refuse(rows.text, rows.row < 0 ? nullptr : values[std::size_t(rows.row)]);
   search_ = {};
   space_ = std::make_unique<batch::VariantSpace>(form_.ForFile(), std::move(*axes));
   const quint64 generation = ++generation_;
   progress_->setRange(0, 1000);
   progress_->setValue(0);
+  ClearResults();
   status_->setText(QStringLiteral("Searching %L1 variants…").arg(space_->size()));
   SetSearching(true);
   search_ = std::jthread([this, generation, query, space = space_.get()](std::stop_token stop) {
@@ -347,6 +386,26 @@ bool FindDialog::Search() {
   return true;
 }
 
+bool FindDialog::Refuse(const QString& problem, QLineEdit* edit) {
+  ClearResults();
+  progress_->reset();
+  status_->setText(problem);
+  if (edit != nullptr) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+  }
+  return false;
+}
+
+void FindDialog::ClearResults() {
+  result_ = {};
+  results_->clear();
+  results_->setRowCount(0);
+  results_->setColumnCount(0);
+  MarkOutOfDate();
+  SetSearching(searching_);
+}
+
 void FindDialog::Cancel() {
   if (!searching_) return;
   search_.request_stop();
@@ -357,8 +416,10 @@ void FindDialog::Finish(quint64 generation, batch::SearchResult result) {
   search_ = {};
   result_ = std::move(result);
   SetSearching(false);
-  progress_->setValue(progress_->maximum());
+  // A search stopped early shows how far it went.
+  if (result_.complete) progress_->setValue(progress_->maximum());
   ShowResults();
+  MarkOutOfDate();
   const QString found =
       result_.best.empty() ? QStringLiteral("No design meets every constraint")
                            : QStringLiteral("The best %1 of the designs that meet every constraint")
@@ -370,7 +431,7 @@ void FindDialog::Finish(quint64 generation, batch::SearchResult result) {
 
 void FindDialog::ShowResults() {
   QStringList header;
-  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ToQString(axis.spec->name()));
+  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ControlCaption(*axis.spec));
   for (const Stat stat : kResultStats) header.append(ToQString(FormatOf(stat).label));
   results_->clear();
   results_->setColumnCount(static_cast<int>(header.size()));
@@ -381,7 +442,7 @@ void FindDialog::ShowResults() {
     int column = 0;
     for (std::size_t axis = 0; axis < space_->Axes().size(); ++axis) {
       results_->setItem(row, column++,
-                        new QTableWidgetItem(Shown(space_->Value(found.variant, axis))));
+                        new QTableWidgetItem(ShownValue(space_->Value(found.variant, axis))));
     }
     const batch::StatTexts texts = batch::MainLineTexts(found.statblock.lines);
     for (const Stat stat : kResultStats) {
@@ -415,7 +476,16 @@ void FindDialog::ApplySelected() {
 
 void FindDialog::Apply(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= result_.best.size()) return;
-  ApplyDesign(result_.best[static_cast<std::size_t>(row)].inputs, form_);
+  ApplyVariant(*space_, result_.best[static_cast<std::size_t>(row)].variant, form_);
+  emit applied();
+}
+
+bool FindDialog::OutOfDate() const {
+  return !result_.best.empty() && ChangedSince(*space_, form_);
+}
+
+void FindDialog::MarkOutOfDate() {
+  outOfDate_->setVisible(OutOfDate());
 }
 
 }  // namespace ferrovane

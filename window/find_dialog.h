@@ -6,9 +6,13 @@
 // takes them), the constraints as rows of stat, comparison and value, and
 // the objective; the search runs on every core beside the window, with a
 // progress bar and Cancel, and a design picked from the best is applied to
-// the form as one step of its history.
+// the form as one step of its history. The results are those of the form as
+// it stood at Search: once it has changed in a control not varied they are
+// marked out of date, and Apply sets only the varied controls on the form as
+// it stands.
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -23,6 +27,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QSplitter;
 class QSpinBox;
 class QTableWidget;
 class QVBoxLayout;
@@ -53,17 +59,33 @@ class FindDialog : public QDialog {
   // The problem of the last search, or what it found.
   QString Status() const;
   int ResultCount() const;
-  // Applies the result in that row of the table to the form, as one step.
+  // Sets the varied controls of the result in that row of the table on the
+  // form, as one step.
   void Apply(int row);
+  // The form has changed since the search in a control it did not vary.
+  bool OutOfDate() const;
 
  signals:
   // A search has ended, found something or not, or was cancelled.
   void finished();
+  // A result has been applied to the form.
+  void applied();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void AddVaried(const QString& name = {}, const QString& values = {});
   void AddConstraint(const QString& stat = {},
                      const QString& comparison = ">=", const QString& value = {});
+  // The control a row added starts with: the first that no row varies.
+  QString FirstNotVaried() const;
+  void ShowRow(QWidget* row);
+  // A search that cannot run: the results cleared and the problem shown,
+  // the edit to mend, if any, focused; false.
+  bool Refuse(const QString& problem, QLineEdit* edit);
+  void ClearResults();
+  void MarkOutOfDate();
   void Finish(quint64 generation, batch::SearchResult result);
   void ShowResults();
   void SetSearching(bool searching);
@@ -80,6 +102,12 @@ class FindDialog : public QDialog {
   QPushButton* applyButton_;
   QProgressBar* progress_;
   QLabel* status_;
+  QLabel* outOfDate_;
+  QScrollArea* criteria_;
+  QSplitter* split_;
+  bool userSplit_ = false;
+  // The row added last, which scrolls into view as the rows grow.
+  QPointer<QWidget> addedRow_;
   QTableWidget* results_;
 
   std::unique_ptr<batch::VariantSpace> space_;

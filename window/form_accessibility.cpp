@@ -31,17 +31,6 @@ constexpr WidgetText kOutputTexts[] = {
     {"StatblockMemo", "Statblock", "Output. The statblock of the last design"},
 };
 
-// An edit's name: the text of its label, or, for an edit beside a check box
-// (the control before it), the check box's caption without the colon that
-// leads to the edit.
-QString EditName(const ControlSpec& spec) {
-  if (!spec.caption().empty()) return ToQString(spec.caption());
-  const ControlSpec* before = &spec - 1;
-  QString caption = ToQString(before->caption());
-  if (caption.endsWith(u':')) caption.chop(1);
-  return caption.trimmed();
-}
-
 QString Description(const QWidget& form, const ControlSpec& spec) {
   QStringList parts{ToQString(kGroupHeadings[spec.group])};
   if (!spec.box().empty()) parts.append(ToQString(spec.box()));
@@ -53,11 +42,18 @@ QString Description(const QWidget& form, const ControlSpec& spec) {
 
 }  // namespace
 
+QString ControlCaption(const ControlSpec& spec) {
+  if (!spec.caption().empty()) return ToQString(spec.caption());
+  const ControlSpec* before = &spec - 1;
+  QString caption = ToQString(before->caption());
+  if (caption.endsWith(u':')) caption.chop(1);
+  return caption.trimmed();
+}
+
 void DescribeForAssistiveTechnology(QWidget& form) {
   for (const ControlSpec& spec : kControls) {
     auto* widget = form.findChild<QWidget*>(ToQString(spec.name()));
-    widget->setAccessibleName(spec.kind == ControlKind::Text ? EditName(spec)
-                                                             : ToQString(spec.caption()));
+    widget->setAccessibleName(ControlCaption(spec));
     widget->setAccessibleDescription(Description(form, spec));
   }
   for (const WidgetText& text : kOutputTexts) {

@@ -243,6 +243,7 @@ MainWindow::MainWindow(QWidget* parent)
   // Where the window stood when one was last closed, on the same screen.
   restoreGeometry(QSettings().value(kGeometryKey).toByteArray());
   FitOnScreen();
+  KeepDialogsOnScreen();
   UpdateTitle();
 }
 
@@ -595,13 +596,19 @@ void MainWindow::OpenFolder(const QString& folder) {
   Armoury()->OpenFolder(folder);
 }
 
+// A design applied from Explore or Find is designed, as the form's own
+// changes are while designing as you go.
 ExploreDialog* MainWindow::Explorer() {
-  if (!explorer_) explorer_ = new ExploreDialog(form_->Model(), this);
+  if (explorer_) return explorer_;
+  explorer_ = new ExploreDialog(form_->Model(), this);
+  connect(explorer_, &ExploreDialog::applied, form_, [this] { form_->Design(true); });
   return explorer_;
 }
 
 FindDialog* MainWindow::Finder() {
-  if (!finder_) finder_ = new FindDialog(form_->Model(), this);
+  if (finder_) return finder_;
+  finder_ = new FindDialog(form_->Model(), this);
+  connect(finder_, &FindDialog::applied, form_, [this] { form_->Design(true); });
   return finder_;
 }
 

@@ -23,13 +23,21 @@ struct ChartSeries {
 
 struct ChartData {
   QString title;
+  // The axes' titles, as the form and the statblock name them, with their
+  // units: "Damage (dice)", "Weight (lbs)".
   QString xTitle;
   QString yTitle;
+  // The names of the x and the y in a point's text: "Damage", "Weight".
+  QString xName;
+  QString yName;
   // What the series stand for, where there are several: the second control.
   QString seriesTitle;
   // The names of the x values 0, 1, 2... where the control is a choice or a
   // flag; empty for a number, whose x is its value.
   QStringList xCategories;
+  // Whole numbers only along the axis: ticks at whole numbers.
+  bool xWhole = false;
+  bool yWhole = false;
   std::vector<ChartSeries> series;
 };
 

@@ -1,5 +1,8 @@
 #include "window/window_placement.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QScreen>
 #include <QtGlobal>
 #include <algorithm>
@@ -38,6 +41,54 @@ int TakeCascadeIndex() {
   const int index = qEnvironmentVariableIntValue(kCascadeVariable, &ok);
   qunsetenv(kCascadeVariable);
   return ok && index > 0 ? index : 0;
+}
+
+namespace {
+
+// The thickness of the frame around a window; before the window manager has
+// framed a dialog, that of the window it stands over.
+QSize FrameMargins(const QWidget& window) {
+  const QSize margins = window.frameGeometry().size() - window.size();
+  if (!margins.isNull() || window.parentWidget() == nullptr) return margins;
+  const QWidget& parent = *window.parentWidget()->window();
+  return parent.frameGeometry().size() - parent.size();
+}
+
+void FitDialog(QDialog& dialog) {
+  if (dialog.screen() == nullptr || dialog.isMaximized() || dialog.isFullScreen()) return;
+  const QSize margins = FrameMargins(dialog);
+  const QRect frame(dialog.frameGeometry().topLeft(), dialog.size() + margins);
+  const QRect fitted = FitFrame(frame, UsableArea(*dialog.screen()));
+  if (fitted == frame) return;
+  dialog.resize(fitted.size() - margins);
+  dialog.move(fitted.topLeft());
+}
+
+class DialogsOnScreen : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isVisible()) {
+        FitDialog(*dialog);
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void KeepDialogsOnScreen() {
+  constexpr auto kName = "DialogsOnScreen";
+  if (qApp->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr) return;
+  auto* filter = new DialogsOnScreen(qApp);
+  filter->setObjectName(kName);
+  qApp->installEventFilter(filter);
 }
 
 }  // namespace ferrovane

@@ -2,7 +2,7 @@
 
 // Where a main window stands on its screen: its whole frame on the screen's
 // available area, and further windows of the same start cascading down and
-// to the right of the first.
+// to the right of the first. Every dialog keeps its frame on the area too.
 
 #include <QPoint>
 #include <QRect>
@@ -43,5 +43,13 @@ QRect CascadeFrame(const QRect& first, int index, const QRect& available);
 // environment so that no program started from here inherits it; 0 where
 // there is none.
 int TakeCascadeIndex();
+
+// Keeps every dialog of the application (Find, Explore, the print preview,
+// help, each message box) on the available area of its screen, its frame
+// included, as the main window keeps itself: shrunk to the area where it is
+// larger, and moved onto it, when it is shown and again whenever it moves or
+// changes size, as when the window manager frames it. Installed once on the
+// application; later calls do nothing.
+void KeepDialogsOnScreen();
 
 }  // namespace ferrovane
