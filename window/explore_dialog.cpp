@@ -28,6 +28,17 @@ namespace {
 // Enough variants to read as a table and a chart.
 constexpr std::size_t kMostShown = 100'000;
 
+// The variants worth a thread of their own: a millisecond or two of runs,
+// more than starting and joining the thread costs.
+constexpr std::size_t kVariantsPerThread = 1000;
+
+// Few variants run on few threads: every core's thread started for runs of
+// a few microseconds each costs more than the runs.
+unsigned JobsFor(std::size_t variants) {
+  const std::size_t wanted = (variants + kVariantsPerThread - 1) / kVariantsPerThread;
+  return static_cast<unsigned>(std::clamp<std::size_t>(wanted, 1, batch::JobsFor(0)));
+}
+
 // The stats the table shows after the varied controls, and the chart can,
 // with the unit of the number the chart draws (a stat's SortValue) and
 // whether that number is always whole.
@@ -232,11 +243,12 @@ bool ExploreDialog::Explore() {
   const quint64 generation = ++generation_;
   running_ = true;
   status_->setText(QStringLiteral("Running %L1 variants…").arg(space_->size()));
-  run_ = std::jthread([this, generation, space = space_.get()](std::stop_token stop) {
+  auto run = [this, generation, space = space_.get()](std::stop_token stop) {
     std::vector<Result> results;
     results.reserve(space->size());
     batch::BatchOptions options;
     options.stop = stop;
+    options.jobs = JobsFor(space->size());
     batch::RunVariants<Result>(
         *space,
         [](std::size_t, const DesignInputs&, const Statblock& statblock, Result& out) {
@@ -253,7 +265,14 @@ bool ExploreDialog::Explore() {
     Post(this, [this, generation, results = std::move(results)]() mutable {
       Receive(generation, std::move(results));
     });
-  });
+  };
+  // A few variants take less than a thread's start: they run here, and their
+  // results come as a thread's would.
+  if (space_->size() <= kVariantsPerThread) {
+    run(std::stop_token());
+  } else {
+    run_ = std::jthread(std::move(run));
+  }
   return true;
 }
 
