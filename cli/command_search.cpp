@@ -226,6 +226,7 @@ void WriteResults(const SearchOptions& options, const batch::VariantSpace& space
     case StatblockFormat::Text:
     case StatblockFormat::SideBySideMarkdown:  // not a table's format
     case StatblockFormat::Pdf:
+    case StatblockFormat::Png:
       std::cout << AlignedText(ResultTable(space, best));
       return;
   }

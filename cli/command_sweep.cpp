@@ -319,6 +319,7 @@ int RunSweep(const SweepOptions& options) {
     case StatblockFormat::Text:
     case StatblockFormat::SideBySideMarkdown:  // not a table's format
     case StatblockFormat::Pdf:
+    case StatblockFormat::Png:
       complete = WriteAligned(space, rows, out, batch);
       break;
   }

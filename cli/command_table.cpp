@@ -19,6 +19,7 @@
 #include "formats/json_writer.h"
 #include "formats/statblock_export.h"
 #include "formats/text_table.h"
+#include "print/card_sizes.h"
 
 namespace ferrovane::cli {
 
@@ -91,11 +92,6 @@ struct TableOptions {
   std::vector<Stat> numbered;
   RenderOptions render;  // with pdf
 };
-
-// The columns of a weapon table on paper unless others are asked for.
-constexpr std::string_view kPaperColumns[] = {"Name",   "TL",   "Damage", "Acc", "Range",
-                                              "Weight", "RoF",  "Shots",  "ST",  "Bulk",
-                                              "Rcl",    "Cost", "LC"};
 
 // The exit codes of a row, the highest of all rows being the command's.
 constexpr int kComplete = 0;
@@ -259,6 +255,7 @@ class RowsOut {
     switch (options_.format) {
       case StatblockFormat::Text:
       case StatblockFormat::SideBySideMarkdown:  // not a table's format
+      case StatblockFormat::Png:
         WriteAligned();
         break;
       case StatblockFormat::Pdf:
@@ -382,8 +379,8 @@ CommandBody Declare(CommandOptions& app) {
         throw UsageError{"--card, --qr and --no-qr go with design --format pdf"};
       }
       options.render = RenderOptionsOf(state->render);
-      options.columns = ColumnsOption(
-          std::vector<std::string>(std::begin(kPaperColumns), std::end(kPaperColumns)));
+      options.columns = ColumnsOption(std::vector<std::string>(std::begin(print::kPaperColumns),
+                                                               std::end(print::kPaperColumns)));
     } else {
       RefuseRenderOptions(state->render, "-o and --page go with --format pdf");
       if (format.Given()) options.format = FormatOption(format.text, FormatSet::Table);

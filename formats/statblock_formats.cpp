@@ -53,6 +53,8 @@ constexpr StatblockFormatRow kFormats[] = {
     {SideBySideMarkdown, "", "md", "Markdown: both, side by side (*.md)", false, false, true, true,
      BlankLineBetween, WriteSideBySide},
     {Pdf, "pdf", "pdf", "PDF (*.pdf)", false, false, true, false, Headed, nullptr},
+    {Png, "png", "png", "PNG image of the card (*.png)", false, false, true, false, Headed,
+     nullptr},
 };
 
 static_assert(std::ranges::all_of(kFormats,

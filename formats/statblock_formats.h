@@ -16,7 +16,7 @@
 namespace ferrovane {
 
 // In the order the CLI lists them in its messages.
-enum class StatblockFormat { Text, Markdown, Csv, Json, Jsonl, SideBySideMarkdown, Pdf };
+enum class StatblockFormat { Text, Markdown, Csv, Json, Jsonl, SideBySideMarkdown, Pdf, Png };
 
 // What a writer writes: one design's statblock, and the statblock pinned to
 // compare it with where the format shows both.
@@ -45,7 +45,8 @@ struct StatblockFormatRow {
   // Appends the statblock as a file of the format holds it, ending in a line
   // end; at `depth` > 0 (JSON) as an element of an array at that depth,
   // without the line end. Null where another library draws the format (the
-  // PDF, drawn by print/) or where it is a table's only (CSV).
+  // PDF and the card's PNG image, drawn by print/) or where it is a table's
+  // only (CSV).
   void (*write)(std::string& out, const StatblockToWrite& what, int depth);
 };
 

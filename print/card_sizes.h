@@ -1,8 +1,9 @@
 #pragma once
 
 // The sizes a statblock card is printed in, by the names the CLI takes
-// and the titles the window shows; free of Qt, so that the CLI can check
-// a name without loading what draws the cards.
+// and the titles the window shows, and the columns of a weapon table on
+// paper; free of Qt, so that the CLI can check a name without loading what
+// draws the cards.
 
 #include <algorithm>
 #include <cstdint>
@@ -50,5 +51,11 @@ constexpr const CardSizeRow* FindCardSize(std::string_view name) {
 
 // "poker|index35|index46|a6|page", for usage messages.
 inline constexpr std::string_view kCardSizeNames = "poker|index35|index46|a6|page";
+
+// The columns of a weapon table on paper unless others are chosen, as a
+// rulebook's: each a stat's label, but the name and the tech level.
+inline constexpr std::string_view kPaperColumns[] = {"Name",   "TL",   "Damage", "Acc", "Range",
+                                                     "Weight", "RoF",  "Shots",  "ST",  "Bulk",
+                                                     "Rcl",    "Cost", "LC"};
 
 }  // namespace ferrovane::print

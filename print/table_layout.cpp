@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 
+#include "print/card_sizes.h"
 #include "print/layout_text.h"
 
 namespace ferrovane::print {
@@ -216,6 +217,28 @@ class TableBuilder {
   double y_ = 0;
 };
 
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The card's cell of the column: the name, the tech level, or the value of
+// the stat of that label.
+QString CellOf(const SheetCard& card, std::string_view column) {
+  const StatblockLines& lines = card.statblock->lines;
+  if (column == "Name") {
+    if (!lines.Name().empty()) return Text(lines.Name());
+    return card.untitled.isEmpty() ? Text(kUntitled) : card.untitled;
+  }
+  if (column == "TL") return Text(lines.TL());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LineParts parts = lines.Parts(i);
+    if (parts.kind == LineKind::Main && FormatOf(parts.stat).label == column) {
+      return Text(parts.value);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<QString> NoteLines(const StatblockLines& lines) {
@@ -236,6 +259,18 @@ std::vector<QString> TableNotes(const std::vector<QString>& noteLines) {
     }
   }
   return notes;
+}
+
+WeaponTable CardsTable(std::span<const SheetCard> cards) {
+  WeaponTable table;
+  for (std::string_view column : kPaperColumns) table.header.push_back(Text(column));
+  for (const SheetCard& card : cards) {
+    const StatblockLines& lines = card.statblock->lines;
+    WeaponTableRow& row = table.rows.emplace_back();
+    for (std::string_view column : kPaperColumns) row.cells.push_back(CellOf(card, column));
+    row.notes = NoteLines(lines);
+  }
+  return table;
 }
 
 QString FootnoteText(int number, const QString& note) {

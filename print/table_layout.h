@@ -8,6 +8,7 @@
 
 #include <QPageSize>
 #include <QString>
+#include <span>
 #include <vector>
 
 #include "design/statblock.h"
@@ -38,6 +39,11 @@ std::vector<QString> TableNotes(const std::vector<QString>& noteLines);
 
 // The text of footnote `number` (from 1).
 QString FootnoteText(int number, const QString& note);
+
+// The cards' statblocks in the columns of kPaperColumns, a card a row: its
+// name (the card's untitled name where the statblock has none), its tech
+// level and its stats' values.
+WeaponTable CardsTable(std::span<const SheetCard> cards);
 
 // Lays the table out on pages of the paper lying across. Boxes of a cell
 // carry the row as their card and the column as their line, the notes'

@@ -20,12 +20,15 @@
 #include <set>
 
 #include "design/run_design.h"
+#include "formats/design_code.h"
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
 #include "formats/text_table.h"
 #include "formats/user_file.h"
 #include "print/sheet_paint.h"
+#include "print/table_layout.h"
 #include "window/native_path.h"
+#include "window/print_options.h"
 #include "window/qt_text.h"
 #include "window/statblock_printing.h"
 #include "window/trash.h"
@@ -180,6 +183,8 @@ ArmouryDock::ArmouryDock(QWidget* parent)
       &ArmouryDock::CopySelection);
   add("ArmouryExportAction", "&Export Selection…", {}, &ArmouryDock::ExportSelection);
   add("ArmouryPrintAction", "&Print Selection…", {}, &ArmouryDock::PrintSelection);
+  add("ArmouryPreviewAction", "Print Pre&view of the Selection…", {},
+      &ArmouryDock::PreviewSelection);
   add("ArmouryPdfAction", "Save Selection as P&DF…", {}, &ArmouryDock::SaveSelectionPdf);
   add("ArmouryTrashAction", "Move to &Trash…", QKeySequence::Delete, &ArmouryDock::TrashSelection);
 }
@@ -326,31 +331,23 @@ bool ArmouryDock::WriteFile(const QString& path, const QByteArray& content) {
   return false;
 }
 
-std::vector<Statblock> ArmouryDock::SelectedStatblocks() const {
-  std::vector<Statblock> statblocks;
+std::vector<ArmouryDock::Selected> ArmouryDock::SelectedStatblocks() const {
+  std::vector<Selected> selected;
   for (const std::string& path : SelectedFiles()) {
     const DesignFile design = LoadDesignFile(path);
-    Statblock& statblock = statblocks.emplace_back();
+    Selected& one = selected.emplace_back();
+    one.untitled = QFileInfo(ShownFileName(path)).completeBaseName();
     if (design.error) {
       // A file that is no design prints as a card of its name and why.
-      statblock.lines.AppendHeader(ToStd(ShownFileName(path)), "?");
-      statblock.error = design.error->message;
+      one.statblock.lines.AppendHeader(ToStd(ShownFileName(path)), "?");
+      one.statblock.error = design.error->message;
     } else {
-      statblock = RunDesign(design.inputs);
+      one.statblock = RunDesign(design.inputs);
+      one.code = QString::fromStdString(DesignCode(design.inputs));
     }
   }
-  return statblocks;
+  return selected;
 }
-
-namespace {
-
-std::vector<print::SheetCard> CardsOf(const std::vector<Statblock>& statblocks) {
-  std::vector<print::SheetCard> cards;
-  for (const Statblock& statblock : statblocks) cards.emplace_back(statblock);
-  return cards;
-}
-
-}  // namespace
 
 namespace {
 
@@ -360,23 +357,71 @@ QString CardCount(std::size_t cards) {
 
 }  // namespace
 
+print::Sheet ArmouryDock::SelectionSheet(const std::vector<Selected>& selected,
+                                         const QPageSize& paper) const {
+  const PrintChoices choices = LoadPrintChoices();
+  if (choices.table) {
+    const std::vector<int> columns = VisibleColumns();
+    print::WeaponTable table;
+    for (const int column : columns) table.header.push_back(ArmouryModel::ColumnTitle(column));
+    const std::vector<int> rows = SelectedSourceRows();
+    for (std::size_t i = 0; i < rows.size() && i < selected.size(); ++i) {
+      print::WeaponTableRow& row = table.rows.emplace_back();
+      const ArmouryRow& cells = model_.Row(rows[i]);
+      for (const int column : columns) {
+        const QString& cell = cells.cells[static_cast<std::size_t>(column)];
+        // A weapon without a name goes by its file's.
+        row.cells.push_back(column == static_cast<int>(ArmouryColumn::Name) && cell.isEmpty()
+                                ? selected[i].untitled
+                                : cell);
+      }
+      row.notes = print::NoteLines(selected[i].statblock.lines);
+    }
+    table.title = QFileInfo(model_.Folder()).fileName();
+    return print::LayoutTable(table, paper);
+  }
+  std::vector<print::SheetCard> cards;
+  for (const Selected& one : selected) {
+    print::SheetCard& card = cards.emplace_back(one.statblock);
+    card.untitled = one.untitled;
+    card.code = one.code;
+  }
+  return print::LayoutSheet(cards, paper, choices.Sheet());
+}
+
 void ArmouryDock::PrintSelection() {
-  const std::vector<Statblock> statblocks = SelectedStatblocks();
-  if (statblocks.empty() || !printDialog_) return;
+  const std::vector<Selected> selected = SelectedStatblocks();
+  if (selected.empty() || !printDialog_) return;
   QPrinter printer;
   printer.setPageLayout(print::SheetPageLayout(print::LocalePageSize()));
   if (!printDialog_(printer)) return;
-  const PrintResult result = PrintSheet(CardsOf(statblocks), printer);
+  const PrintResult result =
+      PrintLaidOut(SelectionSheet(selected, printer.pageLayout().pageSize()), printer);
   if (result.outcome == PrintResult::Outcome::Printed) {
-    emit statusMessage(PrintedText(CardCount(statblocks.size()), result, printer));
+    emit statusMessage(PrintedText(CardCount(selected.size()), result, printer));
   } else if (showError_) {
     showError_(PrintFailure(result, printer));
   }
 }
 
+void ArmouryDock::PreviewSelection() {
+  const std::vector<Selected> selected = SelectedStatblocks();
+  if (selected.empty() || !preview_) return;
+  const std::optional<DialogPrint> printed =
+      PreviewSheet({[&](const QPageSize& paper) { return SelectionSheet(selected, paper); },
+                    CardCount(selected.size()), QFileInfo(model_.Folder()).fileName()},
+                   this, preview_);
+  if (!printed) return;
+  if (printed->result.outcome == PrintResult::Outcome::Printed) {
+    emit statusMessage(printed->text);
+  } else if (showError_) {
+    showError_(printed->text);
+  }
+}
+
 void ArmouryDock::SaveSelectionPdf() {
-  const std::vector<Statblock> statblocks = SelectedStatblocks();
-  if (statblocks.empty() || !chooseExport_) return;
+  const std::vector<Selected> selected = SelectedStatblocks();
+  if (selected.empty() || !chooseExport_) return;
   const std::string_view pdf = FormatRow(StatblockFormat::Pdf).filter;
   QString filter = ToQString(pdf);
   const QString typed = chooseExport_(filter, filter);
@@ -384,7 +429,7 @@ void ArmouryDock::SaveSelectionPdf() {
   const StatblockFormat formats[] = {StatblockFormat::Pdf};
   const QString path = QString::fromStdString(
       FormatForFileName(typed.toStdString(), formats, StatblockFormat::Pdf).path);
-  const QByteArray content = print::CardsPdf(CardsOf(statblocks), print::LocalePageSize(),
+  const QByteArray content = print::SheetPdf(SelectionSheet(selected, print::LocalePageSize()),
                                              QFileInfo(model_.Folder()).fileName());
   if (content.isEmpty()) {
     if (showError_) showError_(QStringLiteral("Cannot draw the cards of the selection."));
@@ -392,7 +437,7 @@ void ArmouryDock::SaveSelectionPdf() {
   }
   if (WriteFile(path, content)) {
     emit statusMessage(QStringLiteral("Saved %1 as %2")
-                           .arg(CardCount(statblocks.size()), QFileInfo(path).fileName()));
+                           .arg(CardCount(selected.size()), QFileInfo(path).fileName()));
   }
 }
 

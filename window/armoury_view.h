@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "print/sheet_layout.h"
 #include "window/armoury_model.h"
 
 class QCheckBox;
 class QPrinter;
+class QPrintPreviewDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -58,6 +60,9 @@ class ArmouryDock : public QDockWidget {
   void SetExportChooser(ExportChooser chooser) { chooseExport_ = std::move(chooser); }
   void SetErrorPresenter(ErrorPresenter presenter) { showError_ = std::move(presenter); }
   void SetPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
+  // Shows the print preview until the user closes it.
+  using Preview = std::function<void(QPrintPreviewDialog& preview)>;
+  void SetPreview(Preview preview) { preview_ = std::move(preview); }
 
   void OpenFolder(const QString& folder);
   // Shows the dock with the keys at its filter; Down there goes on to the
@@ -74,9 +79,11 @@ class ArmouryDock : public QDockWidget {
 
   void CopySelection();
   void ExportSelection();
-  // The selected designs as a sheet of cards: printed through the print
-  // dialog, or written as a PDF.
+  // The selected designs as a sheet of cards or a weapon table, as the
+  // print options choose: printed through the print dialog, shown in the
+  // print preview, or written as a PDF.
   void PrintSelection();
+  void PreviewSelection();
   void SaveSelectionPdf();
   // Asks, then moves the selected files to the trash; the files that could
   // not be moved are named in one message.
@@ -104,7 +111,15 @@ class ArmouryDock : public QDockWidget {
   std::vector<int> SelectedSourceRows() const;
   std::vector<int> VisibleColumns() const;
   // The selected files run again, for their cards.
-  std::vector<Statblock> SelectedStatblocks() const;
+  struct Selected {
+    Statblock statblock;
+    QString untitled;  // the file's name without its suffix
+    QString code;      // the design's code; none for a file that is no design
+  };
+  std::vector<Selected> SelectedStatblocks() const;
+  // The selection as the print options lay it out on the paper: its cards,
+  // or its table of the visible columns in the table's order.
+  print::Sheet SelectionSheet(const std::vector<Selected>& selected, const QPageSize& paper) const;
   bool WriteFile(const QString& path, const QByteArray& content);
 
   ArmouryModel model_;
@@ -118,6 +133,7 @@ class ArmouryDock : public QDockWidget {
   ExportChooser chooseExport_;
   ErrorPresenter showError_;
   PrintDialog printDialog_;
+  Preview preview_;
   bool fitColumns_ = true;
 };
 

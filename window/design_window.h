@@ -68,6 +68,10 @@ class TForm1 : public QWidget {
 
   // The statblock pinned with Pin Statblock, while it is pinned.
   const std::optional<Statblock>& PinnedStatblock() const { return pinned_; }
+  // While one is pinned: the memo's lines that differ from it, as marked,
+  // and the line under the memo that sums up the change.
+  const std::vector<ChangedLine>& ChangedLinesMarked() const { return changedLines_; }
+  QString PinSummary() const;
 
   // The memo, for what follows its text (Copy Statblock is enabled while it
   // holds one).
@@ -115,9 +119,6 @@ class TForm1 : public QWidget {
   void DesignAsYouGoToggled(bool on);
   void PinToggled(bool pinned);
   void MarkChangedLines();
-  // The line under the memo that sums up the change since the pinned
-  // statblock, empty when there is none to sum up.
-  QString PinSummary() const;
   void MarkOutOfDate();
   void ShowUnderMemo(QLabel* label, const QString& text);
   // How much larger than its designed size the form is.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "form/design_form.h"
+#include "formats/design_code.h"
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
 #include "formats/user_file.h"
@@ -380,6 +381,10 @@ void MainWindow::CreateMenus() {
   QAction* copyStatblock =
       add(edit, {"CopyStatblockAction", "Copy &Statblock", {QKeySequence("Ctrl+Shift+C")}});
   on(copyStatblock, this, &MainWindow::CopyStatblock);
+  QAction* copyCard = add(edit, {"CopyCardImageAction", "Copy Card as &Image", {}});
+  copyCard->setEnabled(false);
+  connect(exportAction_, &QAction::enabledChanged, copyCard, &QAction::setEnabled);
+  on(copyCard, this, &MainWindow::CopyCardImage);
   // Nothing to copy while the memo is empty.
   const QPlainTextEdit* memo = form_->Memo();
   const auto followMemo = [copyStatblock, memo] {
@@ -621,6 +626,7 @@ ArmouryDock* MainWindow::Armoury() {
   });
   armoury_->SetErrorPresenter([this](const QString& message) { ShowError(message); });
   armoury_->SetPrintDialog([this](QPrinter& printer) { return printDialog_(printer); });
+  armoury_->SetPreview([this](QPrintPreviewDialog& preview) { preview_(preview); });
   armoury_->SetExportChooser([this](const QString& filters, QString& selectedFilter) {
     const QString start = armoury_->Model().Folder() + QStringLiteral("/Armoury.csv");
     return chooser_(FileDialog::Export, start, filters, selectedFilter);
@@ -673,12 +679,15 @@ void MainWindow::ExportStatblock() {
       path.toStdString(), offered, (chosen == types.end() ? types.front() : *chosen)->format);
   path = QString::fromStdString(file.path);
   const std::string content =
-      file.format == StatblockFormat::Pdf
-          ? StatblocksPdf({lastDesign_->statblock, pinned ? &*pinned : nullptr}).toStdString()
+      file.format == StatblockFormat::Pdf ? StatblocksPdf(Printed()).toStdString()
+      : file.format == StatblockFormat::Png
+          ? print::PngBytes(StatblockImage(Printed())).toStdString()
           : ferrovane::ExportStatblock(lastDesign_->statblock, lastDesign_->inputs, file.format,
                                        pinned ? &*pinned : nullptr);
   if (content.empty()) {
-    ShowError(QStringLiteral("Cannot draw the PDF of the statblock."));
+    ShowError(file.format == StatblockFormat::Png
+                  ? QStringLiteral("Cannot draw the image of the card.")
+                  : QStringLiteral("Cannot draw the PDF of the statblock."));
     return;
   }
   if (const auto failure = WriteAtomically(NativePath(path), content)) {
@@ -691,15 +700,42 @@ void MainWindow::ExportStatblock() {
 void MainWindow::PrintStatblock() {
   DesignIfOutOfDate();
   if (!lastDesign_) return;
-  const std::optional<Statblock>& pinned = form_->PinnedStatblock();
-  TellOfPrint(PrintWithDialog({lastDesign_->statblock, pinned ? &*pinned : nullptr}, printDialog_));
+  TellOfPrint(PrintWithDialog(Printed(), printDialog_));
 }
 
 void MainWindow::PreviewStatblock() {
   DesignIfOutOfDate();
   if (!lastDesign_) return;
+  TellOfPrint(PreviewPrint(Printed(), this, preview_));
+}
+
+PrintedStatblocks MainWindow::Printed() const {
   const std::optional<Statblock>& pinned = form_->PinnedStatblock();
-  TellOfPrint(PreviewPrint({lastDesign_->statblock, pinned ? &*pinned : nullptr}, this, preview_));
+  PrintedStatblocks printed{lastDesign_->statblock,
+                            pinned ? &*pinned : nullptr,
+                            QString::fromStdString(DesignCode(lastDesign_->inputs)),
+                            QFileInfo(FilePath()).completeBaseName(),
+                            {},
+                            {}};
+  if (pinned) {
+    for (const ChangedLine& changed : form_->ChangedLinesMarked()) {
+      printed.changed.push_back(changed.line);
+    }
+    printed.summary = form_->PinSummary();
+  }
+  return printed;
+}
+
+void MainWindow::CopyCardImage() {
+  DesignIfOutOfDate();
+  if (!lastDesign_) return;
+  const QImage image = StatblockImage(Printed());
+  if (image.isNull()) {
+    ShowError(QStringLiteral("Cannot draw the image of the card."));
+    return;
+  }
+  QGuiApplication::clipboard()->setImage(image);
+  Say(QStringLiteral("Copied the card as an image"));
 }
 
 void MainWindow::TellOfPrint(const std::optional<DialogPrint>& printed) {

@@ -91,6 +91,9 @@ class MainWindow : public QMainWindow {
   void OpenNativeAfterAsking(const std::string& path);
   // The whole memo to the clipboard and, where there is one, the selection.
   void CopyStatblock();
+  // Edit > Copy Card as Image: the design's card as a PNG image on the
+  // clipboard, for a chat; designed first where the memo is out of date.
+  void CopyCardImage();
   // File > Open Folder: the folder's designs in the armoury.
   void ChooseFolder();
   void OpenFolder(const QString& folder);
@@ -179,6 +182,8 @@ class MainWindow : public QMainWindow {
     DesignInputs inputs;
   };
   std::optional<LastDesign> lastDesign_;
+  // What printing, Export and the card's image show of the last Design.
+  PrintedStatblocks Printed() const;
 };
 
 }  // namespace ferrovane

@@ -9,7 +9,6 @@
 #include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QSettings>
-#include <QToolBar>
 
 namespace ferrovane {
 
@@ -104,12 +103,12 @@ void AddOptionsTab(QPrintDialog& dialog) {
 }
 
 void AddOptionsPanel(QPrintPreviewDialog& dialog) {
-  auto* toolbar = dialog.findChild<QToolBar*>();
+  auto* layout = qobject_cast<QBoxLayout*>(dialog.layout());
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-  if (toolbar == nullptr || preview == nullptr) return;
+  if (layout == nullptr || preview == nullptr) return;
+  // A row of its own under the tool bar, whose end a narrow dialog hides.
   auto* panel = new PrintOptionsPanel;
-  toolbar->addSeparator();
-  toolbar->addWidget(panel);
+  layout->insertWidget(1, panel, 0, Qt::AlignLeft);
   QObject::connect(panel, &PrintOptionsPanel::changed, preview,
                    &QPrintPreviewWidget::updatePreview);
 }

@@ -2,8 +2,8 @@
 
 // What a print holds, chosen where the user prints: the cards' size, their
 // QR codes, cards or a weapon table. Remembered from one session to the
-// next; shown as a tab of the print dialog and as a panel on the print
-// preview's tool bar.
+// next; shown as a tab of the print dialog and as a panel at the foot of
+// the print preview.
 
 #include <QWidget>
 
@@ -57,7 +57,7 @@ class PrintOptionsPanel : public QWidget {
 
 // The panel as a tab of the print dialog.
 void AddOptionsTab(QPrintDialog& dialog);
-// The panel on the preview's tool bar; the preview is drawn again on each
+// The panel at the foot of the preview, which is drawn again on each
 // change.
 void AddOptionsPanel(QPrintPreviewDialog& dialog);
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "print/table_layout.h"
+#include "window/print_options.h"
 #include "window/suggested_name.h"
 #include "window/window_placement.h"
 
@@ -17,13 +19,17 @@ namespace ferrovane {
 namespace {
 
 std::vector<print::SheetCard> Cards(const PrintedStatblocks& statblocks) {
-  if (!statblocks.pinned) return {print::SheetCard(statblocks.current)};
-  return {print::SheetCard(*statblocks.pinned, QStringLiteral("Pinned")),
-          print::SheetCard(statblocks.current, QStringLiteral("Current"))};
-}
-
-print::SheetOptions Options(const PrintedStatblocks& statblocks) {
-  return {print::CardSize::Page, false, statblocks.pinned ? 2 : 1};
+  std::vector<print::SheetCard> cards;
+  if (statblocks.pinned) cards.emplace_back(*statblocks.pinned, QStringLiteral("Pinned"));
+  print::SheetCard& current = cards.emplace_back(
+      statblocks.current, statblocks.pinned ? QStringLiteral("Current") : QString());
+  current.code = statblocks.code;
+  current.untitled = statblocks.untitled;
+  if (statblocks.pinned) {
+    current.marked = statblocks.changed;
+    current.summary = statblocks.summary;
+  }
+  return cards;
 }
 
 QString Title(const PrintedStatblocks& statblocks) {
@@ -34,15 +40,15 @@ QString Title(const PrintedStatblocks& statblocks) {
 // A printer on the locale's paper, upright, with the sheet's margins. The
 // print dialog makes its file name of the document's name, as Save As makes
 // one of the weapon's name.
-void SetUp(QPrinter& printer, const PrintedStatblocks& statblocks) {
+void SetUp(QPrinter& printer, const QString& title) {
   printer.setPageLayout(print::SheetPageLayout(print::LocalePageSize()));
-  printer.setDocName(SuggestedFileBase(Title(statblocks)));
+  printer.setDocName(SuggestedFileBase(title));
   printer.setCreator(QStringLiteral("Ferrovane"));
 }
 
-DialogPrint Printed(const PrintResult& result, const QPrinter& printer) {
+DialogPrint Printed(const PrintResult& result, const QPrinter& printer, const QString& what) {
   return {result, result.outcome == PrintResult::Outcome::Printed
-                      ? PrintedText(QStringLiteral("the statblock"), result, printer)
+                      ? PrintedText(what, result, printer)
                       : PrintFailure(result, printer)};
 }
 
@@ -60,9 +66,24 @@ void OpenReadable(QPrintPreviewDialog& dialog, QWidget* parent) {
 
 }  // namespace
 
+print::Sheet StatblocksSheet(const PrintedStatblocks& statblocks, const QPageSize& paper) {
+  const PrintChoices choices = LoadPrintChoices();
+  const std::vector<print::SheetCard> cards = Cards(statblocks);
+  if (choices.table) return print::LayoutTable(print::CardsTable(cards), paper);
+  return print::LayoutSheet(cards, paper, choices.Sheet(statblocks.pinned ? 2 : 1));
+}
+
 QByteArray StatblocksPdf(const PrintedStatblocks& statblocks) {
-  return print::CardsPdf(Cards(statblocks), print::LocalePageSize(), Title(statblocks),
-                         Options(statblocks));
+  return print::SheetPdf(StatblocksSheet(statblocks, print::LocalePageSize()), Title(statblocks));
+}
+
+QImage StatblockImage(const PrintedStatblocks& statblocks) {
+  PrintChoices choices = LoadPrintChoices();
+  if (choices.card == print::CardSize::Page) choices.card = print::CardSize::Poker;
+  const std::vector<print::SheetCard> cards = Cards(statblocks);
+  const print::Sheet sheet =
+      print::LayoutSheet({&cards.back(), 1}, print::LocalePageSize(), choices.Sheet());
+  return print::CardImage(sheet, 0);
 }
 
 print::PageRun PageRunOf(const QPrinter& printer) {
@@ -77,7 +98,10 @@ print::PageRun PageRunOf(const QPrinter& printer) {
 
 PrintResult PrintSheet(std::span<const print::SheetCard> cards, QPrinter& printer,
                        const print::SheetOptions& options) {
-  const print::Sheet sheet = print::LayoutSheet(cards, printer.pageLayout().pageSize(), options);
+  return PrintLaidOut(print::LayoutSheet(cards, printer.pageLayout().pageSize(), options), printer);
+}
+
+PrintResult PrintLaidOut(const print::Sheet& sheet, QPrinter& printer) {
   PrintResult result;
   result.sheetPages = static_cast<int>(sheet.pages.size());
   const print::PageRun run = PageRunOf(printer);
@@ -120,6 +144,7 @@ QString PrintFailure(const PrintResult& result, const QPrinter& printer) {
 
 bool RunPrintDialog(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
+  AddOptionsTab(dialog);
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -130,30 +155,41 @@ void RunPreview(QPrintPreviewDialog& preview) {
 std::optional<DialogPrint> PrintWithDialog(const PrintedStatblocks& statblocks,
                                            const PrintDialogRunner& dialog) {
   QPrinter printer(QPrinter::HighResolution);
-  SetUp(printer, statblocks);
+  SetUp(printer, Title(statblocks));
   if (!dialog(printer)) return std::nullopt;
-  return Printed(PrintSheet(Cards(statblocks), printer, Options(statblocks)), printer);
+  return Printed(
+      PrintLaidOut(StatblocksSheet(statblocks, printer.pageLayout().pageSize()), printer), printer,
+      QStringLiteral("the statblock"));
 }
 
 std::optional<DialogPrint> PreviewPrint(const PrintedStatblocks& statblocks, QWidget* parent,
                                         const PreviewRunner& preview) {
+  return PreviewSheet(
+      {[&statblocks](const QPageSize& paper) { return StatblocksSheet(statblocks, paper); },
+       QStringLiteral("the statblock"), Title(statblocks)},
+      parent, preview);
+}
+
+std::optional<DialogPrint> PreviewSheet(const SheetToPrint& sheet, QWidget* parent,
+                                        const PreviewRunner& preview) {
   QPrinter printer(QPrinter::HighResolution);
-  SetUp(printer, statblocks);
+  SetUp(printer, sheet.title);
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setObjectName("PrintPreviewDialog");
   // The preview draws through the printer as the print does: the last
   // drawing before the dialog is accepted is the one printed.
   PrintResult last;
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&statblocks, &last](QPrinter* shown) {
-                     last = PrintSheet(Cards(statblocks), *shown, Options(statblocks));
+                   [&sheet, &last](QPrinter* shown) {
+                     last = PrintLaidOut(sheet.layout(shown->pageLayout().pageSize()), *shown);
                    });
   bool printed = false;
   QObject::connect(&dialog, &QDialog::accepted, &dialog, [&printed] { printed = true; });
+  AddOptionsPanel(dialog);
   OpenReadable(dialog, parent);
   preview(dialog);
   if (!printed) return std::nullopt;
-  return Printed(last, printer);
+  return Printed(last, printer, sheet.what);
 }
 
 }  // namespace ferrovane

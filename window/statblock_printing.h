@@ -7,11 +7,13 @@
 // copies, collated or not, in its page order).
 
 #include <QByteArray>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "design/statblock.h"
 #include "print/sheet_layout.h"
@@ -24,15 +26,28 @@ class QWidget;
 namespace ferrovane {
 
 // What the window prints: the current statblock, and the pinned one to set
-// beside it, if any.
+// beside it, if any, with the lines that differ from it marked and the
+// change summed up under them.
 struct PrintedStatblocks {
   const Statblock& current;
   const Statblock* pinned = nullptr;
+  QString code;      // the current design's code, for its QR code
+  QString untitled;  // the file's name, for a design without a name
+  std::vector<std::size_t> changed;
+  QString summary;
 };
 
-// The cards as a PDF on the locale's paper, titled with the current
+// The cards, or the weapon table, as the print options choose them
+// (PrintChoices), on pages of the paper.
+print::Sheet StatblocksSheet(const PrintedStatblocks& statblocks, const QPageSize& paper);
+
+// The sheet as a PDF on the locale's paper, titled with the current
 // statblock's header; empty when it could not be drawn.
 QByteArray StatblocksPdf(const PrintedStatblocks& statblocks);
+
+// The current statblock's card as an image for a chat: of the size the
+// print options choose, a poker card where they choose the page-wide card.
+QImage StatblockImage(const PrintedStatblocks& statblocks);
 
 // The run of pages the printer's dialog asked for: its page range (from–to)
 // where one was chosen, its page order, and its copies where its driver
@@ -51,6 +66,8 @@ struct PrintResult {
 // its dialog asked for (PageRunOf).
 PrintResult PrintSheet(std::span<const print::SheetCard> cards, QPrinter& printer,
                        const print::SheetOptions& options = {});
+// The same for a sheet laid out for the printer's paper.
+PrintResult PrintLaidOut(const print::Sheet& sheet, QPrinter& printer);
 
 // Where a printer prints: its name, or the file's it prints to.
 QString PrintedOn(const QPrinter& printer);
@@ -82,6 +99,19 @@ std::optional<DialogPrint> PrintWithDialog(const PrintedStatblocks& statblocks,
 // The preview of the cards as the printer would print them, opened at the
 // page's width; what its own Print printed, if the user printed from it.
 std::optional<DialogPrint> PreviewPrint(const PrintedStatblocks& statblocks, QWidget* parent,
+                                        const PreviewRunner& preview);
+
+// A sheet for the preview: laid out for the paper the preview shows, what
+// it holds for the status bar ("3 cards"), and the document's title.
+struct SheetToPrint {
+  std::function<print::Sheet(const QPageSize& paper)> layout;
+  QString what;
+  QString title;
+};
+
+// The preview of any sheet, with the print options on its tool bar; what
+// its own Print printed, if the user printed from it.
+std::optional<DialogPrint> PreviewSheet(const SheetToPrint& sheet, QWidget* parent,
                                         const PreviewRunner& preview);
 
 }  // namespace ferrovane

@@ -17,8 +17,10 @@ TEST(StatblockFormats, EveryOfferedFormatHasAWriterAndItsOwnName) {
   std::set<std::string_view> names;
   std::set<std::string_view> filters;
   for (const StatblockFormatRow& row : StatblockFormats()) {
-    // The PDF is drawn by the print library, outside the catalogue.
-    if ((row.statblocks || row.exported) && row.format != StatblockFormat::Pdf) {
+    // The PDF and the card's image are drawn by the print library, outside
+    // the catalogue.
+    if ((row.statblocks || row.exported) && row.format != StatblockFormat::Pdf &&
+        row.format != StatblockFormat::Png) {
       EXPECT_NE(row.write, nullptr) << row.filter;
     }
     if (!row.name.empty()) {

@@ -96,7 +96,7 @@ void MainWindowHistoryTest::theMenusHoldTheFormsActionsOnce() {
   }
   QCOMPARE(menus["&Edit"],
            (QStringList{"UndoAction", "RedoAction", "-", "CutAction", "CopyAction", "PasteAction",
-                        "SelectAllAction", "-", "CopyStatblockAction"}));
+                        "SelectAllAction", "-", "CopyStatblockAction", "CopyCardImageAction"}));
   QCOMPARE(menus["&Design"],
            (QStringList{"DesignAction", "RandomizeAction", "-", "DesignAsYouGoAction",
                         "PinStatblockAction", "-", "ExploreAction", "FindAction"}));

@@ -3,10 +3,15 @@
 // card of the last Design, beside the pinned one's while one is pinned; the
 // PDF's text, as pdftotext reads it, the memo's lines.
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QImageReader>
+#include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QtTest>
 #include <functional>
@@ -14,6 +19,7 @@
 #include "print/sheet_layout.h"
 #include "tests/window/window_test_fixture.h"
 #include "window/main_window.h"
+#include "window/print_options.h"
 
 namespace ferrovane {
 namespace {
@@ -64,6 +70,10 @@ class PrintWindowTest : public MainWindowFixture {
   void printAndPreviewDesignTheFormFirst();
   void printTakesTheDialogsCopiesAndPages();
   void thePrintDialogsFileNameIsOneInTheFolder();
+  void previewsOptionsChooseTheCardsAndAreRemembered();
+  void aPinnedPairIsMarkedAndSummedUpOnPaper();
+  void copyCardAsImagePutsTheCardOnTheClipboard();
+  void exportOffersTheCardAsAPngImage();
 
  private:
   void Design(const char* golden) {
@@ -257,6 +267,78 @@ void PrintWindowTest::thePrintDialogsFileNameIsOneInTheFolder() {
   Keys(Qt::Key_P);
   QCOMPARE(printed_, 1);
   QVERIFY2(docName_.startsWith("Zap_Pistol_ Mk 2 (TL"), qPrintable(docName_));
+}
+
+// The panel at the foot of the preview: poker cards lie nine to an upright
+// page with their QR codes, a weapon table across; the choice is kept for
+// the next print, the PDF of Export included.
+void PrintWindowTest::previewsOptionsChooseTheCardsAndAreRemembered() {
+  Design("laser_pistol");
+  QPageLayout::Orientation table = QPageLayout::Portrait;
+  window_->SetPreviewRunner([&table](QPrintPreviewDialog& preview) {
+    preview.open();
+    auto* panel = preview.findChild<PrintOptionsPanel*>();
+    QVERIFY(panel != nullptr);
+    panel->findChild<QComboBox*>("PrintCardSizeBox")->setCurrentIndex(0);
+    panel->findChild<QRadioButton*>("PrintTableButton")->click();
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    QTRY_VERIFY(widget->pageCount() > 0);
+    table = widget->orientation();
+    panel->findChild<QRadioButton*>("PrintCardsButton")->click();
+    preview.close();
+  });
+  window_->findChild<QAction*>("PrintPreviewAction")->trigger();
+  QCOMPARE(table, QPageLayout::Landscape);
+  const PrintChoices choices = LoadPrintChoices();
+  QCOMPARE(choices.card, print::CardSize::Poker);
+  QVERIFY(!choices.table);
+  QVERIFY(choices.Qr());
+  ChooseFile(Path("poker.pdf"));
+  Keys(Qt::Key_E);
+  QProcess scan;
+  scan.start("sh", {"-c", "pdftoppm -r 300 -gray -png -singlefile '" + Path("poker.pdf") + "' '" +
+                              Path("page") + "' && zbarimg -q --raw '" + Path("page.png") + "'"});
+  QVERIFY(scan.waitForFinished(60000));
+  const QString code = QString::fromUtf8(scan.readAllStandardOutput()).trimmed();
+  QVERIFY2(code.startsWith("ferrovane:"), qPrintable(code));
+}
+
+// The pinned pair on paper: the current card's changed lines marked as in
+// the memo, and under them the memo's summary of the change.
+void PrintWindowTest::aPinnedPairIsMarkedAndSummedUpOnPaper() {
+  Design("laser_pistol");
+  window_->Form().PinAction()->trigger();
+  window_->Form().Model().SetText(ControlId::DamEdit, "5");
+  window_->Form().DesignButtonClick();
+  const QString summary = window_->Form().PinSummary();
+  QVERIFY(!summary.isEmpty());
+  printTo_ = Path("pair.pdf");
+  window_->findChild<QAction*>("PrintAction")->trigger();
+  QVERIFY2(PdfText(printTo_).contains(summary), qPrintable(PdfText(printTo_)));
+}
+
+void PrintWindowTest::copyCardAsImagePutsTheCardOnTheClipboard() {
+  QAction* copy = window_->findChild<QAction*>("CopyCardImageAction");
+  QVERIFY(!copy->isEnabled());
+  Design("laser_pistol");
+  QVERIFY(copy->isEnabled());
+  copy->trigger();
+  const QImage image = QApplication::clipboard()->image();
+  QVERIFY(!image.isNull());
+  QVERIFY2(image.width() >= 700 && image.width() <= 1000,
+           qPrintable(QString::number(image.width())));
+  QCOMPARE(Said(), QStringLiteral("Copied the card as an image"));
+}
+
+void PrintWindowTest::exportOffersTheCardAsAPngImage() {
+  Design("laser_pistol");
+  ChooseFile(Path("card.png"));
+  Keys(Qt::Key_E);
+  QVERIFY(offeredFilters_.contains("PNG image of the card (*.png)"));
+  QImageReader reader(Path("card.png"));
+  QCOMPARE(reader.format(), QByteArray("png"));
+  QVERIFY2(reader.size().width() >= 700 && reader.size().width() <= 1000,
+           qPrintable(QString::number(reader.size().width())));
 }
 
 }  // namespace ferrovane
