@@ -116,12 +116,12 @@ void DesignForm::Reset() {
   Restore(StartState());
 }
 
-std::vector<ControlId> DesignForm::Open(const DesignFile& design, std::string file) {
+std::vector<ControlId> DesignForm::Open(const DesignFile& design, std::string file, bool saved) {
   DesignInputs values = design.inputs;
   std::vector<ControlId> commas = ReadDecimalCommas(values);
   const Step step(*this);
   newDocument_ = std::move(file);
-  newDocumentSaved_ = commas.empty();
+  newDocumentSaved_ = saved && commas.empty();
   Restore(StartState());
   SetInFileOrder(design.named, FromFile(std::move(values)), *this);
   return commas;

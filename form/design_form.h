@@ -78,7 +78,9 @@ class DesignForm {
   // some languages once saved them, are read as the numbers meant (see
   // ReadDecimalCommas); the edits so read are returned, and the document
   // then starts modified, so that saving writes them as a design file does.
-  std::vector<ControlId> Open(const DesignFile& design, std::string file = {});
+  // Opened not `saved`, the document starts modified whatever it holds: a
+  // design restored from a copy that its file does not hold.
+  std::vector<ControlId> Open(const DesignFile& design, std::string file = {}, bool saved = true);
 
   // The decimal separator of the user's locale, which the real-number edits
   // hold and the Randomize command writes and reads back; "." unless set.

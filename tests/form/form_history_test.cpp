@@ -373,6 +373,19 @@ TEST(FormHistory, AnOpenIsAStepWhereOnlyTheFileChanges) {
   EXPECT_FALSE(form.CanUndo());
 }
 
+// A design opened as one its file does not hold (a restored copy) starts
+// modified, even where its values and its file are those the form holds;
+// undoing it brings back the saved document it replaced.
+TEST(FormHistory, AnOpenNotSavedStartsModifiedWithItsFile) {
+  DesignForm form;
+  form.Open({}, "/designs/w148.design", false);
+  EXPECT_EQ(form.File(), "/designs/w148.design");
+  EXPECT_FALSE(form.IsAtSavedState());
+  form.Undo();
+  EXPECT_EQ(form.File(), "");
+  EXPECT_TRUE(form.IsAtSavedState());
+}
+
 TEST(FormHistory, TheOldestStepsGoBeyondTheLimit) {
   DesignForm form;
   for (std::size_t i = 0; i < FormHistory::kStepLimit + 5; ++i) {
