@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include "window/application_icon.h"
 #include "window/window_placement.h"
@@ -37,15 +35,7 @@ int RunDesignApplication(int argc, char* argv[],
   // A window holds one design: every further file opens in a window of its
   // own, as the desktop's "open with" of several files expects, each down
   // and to the right of the one before.
-  for (qsizetype i = 1; i < files.size(); ++i) {
-    QProcess further;
-    further.setProgram(QCoreApplication::applicationFilePath());
-    further.setArguments({files[i]});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kCascadeVariable, QString::number(i));
-    further.setProcessEnvironment(environment);
-    further.startDetached();
-  }
+  for (qsizetype i = 1; i < files.size(); ++i) StartFurtherWindow(static_cast<int>(i), {files[i]});
   return QApplication::exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QtGlobal>
 #include <algorithm>
@@ -89,6 +90,15 @@ void KeepDialogsOnScreen() {
   auto* filter = new DialogsOnScreen(qApp);
   filter->setObjectName(kName);
   qApp->installEventFilter(filter);
+}
+
+bool StartFurtherWindow(int index, const QStringList& arguments, QProcessEnvironment environment) {
+  QProcess further;
+  further.setProgram(QCoreApplication::applicationFilePath());
+  further.setArguments(arguments);
+  environment.insert(kCascadeVariable, QString::number(index));
+  further.setProcessEnvironment(environment);
+  return further.startDetached();
 }
 
 }  // namespace ferrovane

@@ -5,8 +5,10 @@
 // to the right of the first. Every dialog keeps its frame on the area too.
 
 #include <QPoint>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QScreen;
 
@@ -51,5 +53,11 @@ int TakeCascadeIndex();
 // changes size, as when the window manager frames it. Installed once on the
 // application; later calls do nothing.
 void KeepDialogsOnScreen();
+
+// Starts the program again, with `arguments`, as the `index`-th further
+// window of this start, in `environment` (this one's unless given); true
+// when it started.
+bool StartFurtherWindow(int index, const QStringList& arguments,
+                        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace ferrovane
