@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "window/application_icon.h"
+#include "window/recovery_copy.h"
 #include "window/window_placement.h"
 
 namespace ferrovane {
@@ -21,7 +23,8 @@ int RunDesignApplication(int argc, char* argv[],
   // The form's font for the whole application: no second font to load.
   QApplication::setFont(FormFont());
   MainWindow window;
-  window.Cascade(TakeCascadeIndex());
+  const int cascadeIndex = TakeCascadeIndex();
+  window.Cascade(cascadeIndex);
   if (beforeShow) beforeShow(window);
   window.show();
   // A folder opens in the armoury; a file in the form.
@@ -36,6 +39,13 @@ int RunDesignApplication(int argc, char* argv[],
   // own, as the desktop's "open with" of several files expects, each down
   // and to the right of the one before.
   for (qsizetype i = 1; i < files.size(); ++i) StartFurtherWindow(static_cast<int>(i), {files[i]});
+  // A window started to restore a left copy restores it; the first window of
+  // a start offers the copies left, their further windows after the files'.
+  if (const QString handed = TakeHandedCopy(); !handed.isEmpty()) {
+    window.RestoreLeftCopy(handed);
+  } else if (cascadeIndex == 0) {
+    window.OfferLeftCopies(static_cast<int>(std::max<qsizetype>(1, files.size())));
+  }
   return QApplication::exec();
 }
 

@@ -37,6 +37,7 @@
 #include "window/help_browser.h"
 #include "window/native_path.h"
 #include "window/qt_text.h"
+#include "window/recovery_copy.h"
 #include "window/shortcut_priority.h"
 #include "window/window_placement.h"
 
@@ -208,7 +209,12 @@ MainWindow::MainWindow(QWidget* parent)
                       QString& selectedFilter) {
         return ChooseFile(this, dialog, start, filters, selectedFilter);
       }),
-      printDialog_([this](QPrinter& printer) { return RunPrintDialog(this, printer); }) {
+      printDialog_([this](QPrinter& printer) { return RunPrintDialog(this, printer); }),
+      restoreStarter_([](const QString& copyName, int cascadeIndex) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kRestoreVariable, copyName);
+        StartFurtherWindow(cascadeIndex, {}, environment);
+      }) {
   setObjectName("MainWindow");
   // The form keeps its designed size; where the window is smaller, as on a
   // small screen, it scrolls.
@@ -232,6 +238,8 @@ MainWindow::MainWindow(QWidget* parent)
     exportAction_->setEnabled(true);
   });
   fileWatch_ = new FileWatch(this, [this] { FileChangedOnDisk(); });
+  recovery_ = new RecoveryCopy(
+      form_->Model(), [this](const QString& text) { Say(text); }, this);
   setAcceptDrops(true);
   // The edits and the memo take dropped text; a design file dropped on them
   // opens as one dropped anywhere else on the window does.
@@ -530,6 +538,32 @@ bool MainWindow::OpenNativeFile(const std::string& path) {
   RememberRecent(path);
   Say(QStringLiteral("Opened %1").arg(DisplayName()));
   return true;
+}
+
+void MainWindow::OfferLeftCopies(int cascadeIndex) {
+  for (LeftCopy& copy : ClaimLeftCopies()) {
+    const QMessageBox::StandardButton answer =
+        presenter_(QMessageBox::Question, copy.Question(),
+                   QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard) copy.Discard();
+    if (answer != QMessageBox::Yes) continue;
+    if (!isWindowModified() && (FilePath().isEmpty() || copy.File() == File())) {
+      Restore(copy);
+    } else {
+      restoreStarter_(copy.Release(), cascadeIndex++);
+    }
+  }
+}
+
+void MainWindow::RestoreLeftCopy(const QString& name) {
+  if (std::optional<LeftCopy> copy = ClaimLeftCopy(name)) Restore(*copy);
+}
+
+void MainWindow::Restore(LeftCopy& copy) {
+  form_->Model().Open(copy.Design(), copy.File(), false);
+  StartDocument();
+  recovery_->Adopt(copy);
+  Say(QStringLiteral("Restored the unsaved changes to %1").arg(DisplayName()));
 }
 
 void MainWindow::TellOfDecimalCommas(const QString& name, const DesignInputs& read,

@@ -27,6 +27,8 @@ class ArmouryDock;
 class FileWatch;
 class ExploreDialog;
 class FindDialog;
+class LeftCopy;
+class RecoveryCopy;
 
 // The style the application runs with, for QApplication::setStyle before the
 // first MainWindow: the application's style, with the menu bar built without
@@ -46,6 +48,9 @@ class MainWindow : public QMainWindow {
   // holds the filter to start with and receives the one chosen.
   using FileChooser = std::function<QString(FileDialog dialog, const QString& start,
                                             const QString& filters, QString& selectedFilter)>;
+  // Starts the `cascadeIndex`-th further window of this start to restore the
+  // left copy of that name.
+  using RestoreStarter = std::function<void(const QString& copyName, int cascadeIndex)>;
 
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -55,6 +60,7 @@ class MainWindow : public QMainWindow {
   void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
   void SetPrintDialogRunner(PrintDialogRunner runner) { printDialog_ = std::move(runner); }
   void SetPreviewRunner(PreviewRunner runner) { preview_ = std::move(runner); }
+  void SetRestoreStarter(RestoreStarter starter) { restoreStarter_ = std::move(starter); }
 
   // Stands the window as the `index`-th further window of a start with
   // several files: down and to the right of the first one.
@@ -102,6 +108,14 @@ class MainWindow : public QMainWindow {
   // Design > Find a Design and Explore Variants, made on first use.
   FindDialog* Finder();
   ExploreDialog* Explorer();
+  // The designs that windows which ended unsaved left in their recovery
+  // copies (window/recovery_copy.h), one question each; Yes restores one,
+  // modified, with its file. It comes into this window where the window
+  // holds no changes and no other file, else into a further window of its
+  // own, the first of them the `cascadeIndex`-th further window of the start.
+  void OfferLeftCopies(int cascadeIndex = 1);
+  // Restores the left copy of that name, handed to this window.
+  void RestoreLeftCopy(const QString& name);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -130,6 +144,9 @@ class MainWindow : public QMainWindow {
   void ShowHelp();
   void ShowAbout();
 
+  // The left copy's design in this window, as an Open of it would stand but
+  // modified; undo goes back to the design it replaced.
+  void Restore(LeftCopy& copy);
   void DesignIfOutOfDate();
   // Says in the status bar what a print did, or shows why it failed.
   void TellOfPrint(const std::optional<DialogPrint>& printed);
@@ -161,6 +178,7 @@ class MainWindow : public QMainWindow {
   QAction* exportAction_ = nullptr;
   QDialog* help_ = nullptr;
   FileWatch* fileWatch_ = nullptr;
+  RecoveryCopy* recovery_ = nullptr;
   QAction* armouryAction_ = nullptr;
   ArmouryDock* armoury_ = nullptr;
   FindDialog* finder_ = nullptr;
@@ -169,6 +187,7 @@ class MainWindow : public QMainWindow {
   FileChooser chooser_;
   PrintDialogRunner printDialog_;
   PreviewRunner preview_ = RunPreview;
+  RestoreStarter restoreStarter_;
   // The frame's thickness when the window last fitted itself on its screen.
   QSize fittedMargins_;
   // Since the frame's thickness last changed.

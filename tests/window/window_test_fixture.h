@@ -10,7 +10,8 @@
 // - ExpectedModalBoxes for the stretch of a test that opens boxes on purpose
 //   and answers them itself;
 // - settings in a folder of the run's own, so that runs side by side (ctest
-//   -j, another checkout's tests) never read or clear each other's;
+//   -j, another checkout's tests) never read or clear each other's, and
+//   $XDG_STATE_HOME (the windows' recovery copies) in another;
 // - DesignWindowFixture: the design window built and shown in BuildForm(),
 //   its error messages collected in errors_ in place of the box;
 // - MainWindowFixture: the main window built and shown in BuildMainWindow(),
@@ -110,6 +111,7 @@ class WindowTestFixture : public QObject {
  protected:
   WindowTestFixture() {
     QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state_.path()));
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
       QSettings::setPath(format, QSettings::UserScope, settings_.path());
     }
@@ -138,6 +140,7 @@ class WindowTestFixture : public QObject {
   }
 
   QTemporaryDir settings_;
+  QTemporaryDir state_;
   QTimer modalWatch_;
 };
 
@@ -169,7 +172,8 @@ class MainWindowFixture : public WindowTestFixture {
   // answer_ where they offer it (OK otherwise); its file dialogs are recorded
   // in dialogs_ (the filters offered in offeredFilters_, the file or folder
   // it starts at in offeredStart_) and answered with
-  // chosenFile_ and, when set, chosenFilter_. Stopped runs show no box.
+  // chosenFile_ and, when set, chosenFilter_. Stopped runs show no box, and
+  // no further window starts.
   void BuildMainWindow() {
     QSettings().clear();
     dir_ = std::make_unique<QTemporaryDir>();
@@ -198,6 +202,10 @@ class MainWindowFixture : public WindowTestFixture {
       return chosenFile_;
     });
     window_->Form().SetErrorPresenter([](const QString&) {});
+    // A further window would be the test program again.
+    window_->SetRestoreStarter([](const QString& copy, int) {
+      QFAIL(qPrintable("a further window started to restore " + copy));
+    });
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
