@@ -289,7 +289,7 @@ void ExploreDialog::Receive(quint64 generation, std::vector<Result> results) {
 
 void ExploreDialog::ShowTable() {
   QStringList header;
-  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ControlCaption(*axis.spec));
+  for (const batch::VariantAxis& axis : space_->Axes()) header.append(VariedHeading(*axis.spec));
   for (const ShownStat& shown : kStats) header.append(Label(shown.stat));
   header.append("Error");
   table_->clear();

@@ -431,7 +431,7 @@ void FindDialog::Finish(quint64 generation, batch::SearchResult result) {
 
 void FindDialog::ShowResults() {
   QStringList header;
-  for (const batch::VariantAxis& axis : space_->Axes()) header.append(ControlCaption(*axis.spec));
+  for (const batch::VariantAxis& axis : space_->Axes()) header.append(VariedHeading(*axis.spec));
   for (const Stat stat : kResultStats) header.append(ToQString(FormatOf(stat).label));
   results_->clear();
   results_->setColumnCount(static_cast<int>(header.size()));

@@ -28,6 +28,10 @@ QComboBox* VariedControlBox(bool optional) {
   return box;
 }
 
+QString VariedHeading(const ControlSpec& spec) {
+  return QStringLiteral("%1 (varied)").arg(ControlCaption(spec));
+}
+
 QString ShownValue(const FieldValue& value) {
   switch (value.spec->kind) {
     case ControlKind::Choice:

@@ -30,6 +30,10 @@ class DesignForm;
 // item's data and tooltip; "(none)" first where the control is optional.
 QComboBox* VariedControlBox(bool optional);
 
+// The heading of a varied control's column in a table of results: its
+// caption, marked apart from a stat of the same name ("Damage (varied)").
+QString VariedHeading(const ControlSpec& spec);
+
 // A varied control's value as the form shows it: a choice's item, a flag
 // "on" or "off", an edit's text.
 QString ShownValue(const FieldValue& value);

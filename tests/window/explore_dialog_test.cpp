@@ -8,6 +8,7 @@
 
 #include <QCategoryAxis>
 #include <QChartView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
@@ -115,8 +116,9 @@ void ExploreDialogTest::theChartSpeaksTheFormsWordsAndDrawsEveryLineApart() {
   QCOMPARE(Axis(explorer, Qt::Horizontal)->titleText(), QString("Damage (dice)"));
   QCOMPARE(Axis(explorer, Qt::Vertical)->titleText(), QString("Weight (lbs)"));
   auto* table = explorer.findChild<QTableWidget*>("VariantTable");
-  QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Damage"));
-  QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Beam Type"));
+  QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Damage (varied)"));
+  QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Beam Type (varied)"));
+  QCOMPARE(table->horizontalHeaderItem(2)->text(), QString("Damage"));
   // A line for each beam, each in a colour of its own.
   const QList<QAbstractSeries*> lines = chart.series();
   QVERIFY(lines.size() > 20);
@@ -192,8 +194,13 @@ void ExploreDialogTest::aTooltipStaysWhileThePointerRests() {
   emit line->hovered(line->at(0), true);
   const QString text = explorer.Chart()->PointText(0, 0);
   QTRY_COMPARE(QToolTip::text(), text);
-  // The pointer leaving the line's hover without moving keeps the tip.
+  // The pointer leaving the line's hover without moving keeps the tip, and
+  // so does the help event of a pointer at rest, which the chart's scene
+  // answers by hiding every tooltip.
   emit line->hovered(line->at(0), false);
+  const QPoint rest = view->viewport()->mapFromGlobal(QCursor::pos());
+  QHelpEvent help(QEvent::ToolTip, rest, view->viewport()->mapToGlobal(rest));
+  QApplication::sendEvent(view->viewport(), &help);
   QTest::qWait(1500);
   QVERIFY(QToolTip::isVisible());
   QCOMPARE(QToolTip::text(), text);

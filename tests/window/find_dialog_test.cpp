@@ -219,7 +219,7 @@ void FindDialogTest::aControlAddedCanVaryAndEveryItemHasItsCaption() {
   finder->SetConstraints({});
   QVERIFY(Searched(*finder));
   auto* results = finder->findChild<QTableWidget*>("SearchResults");
-  QCOMPARE(results->horizontalHeaderItem(0)->text(), QString("Super"));
+  QCOMPARE(results->horizontalHeaderItem(0)->text(), QString("Super (varied)"));
   QSet<QString> shown;
   for (int row = 0; row < results->rowCount(); ++row) shown.insert(results->item(row, 0)->text());
   QCOMPARE(shown, QSet<QString>({"on", "off"}));

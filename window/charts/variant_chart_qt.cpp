@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
@@ -89,6 +90,7 @@ class QtVariantChart : public VariantChart {
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setMinimumHeight(160);
     view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    view_->viewport()->installEventFilter(new TipKeeper(*this));
     legend_->setObjectName("ChartLegend");
     legend_->setAccessibleName("Legend");
     legend_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -107,6 +109,7 @@ class QtVariantChart : public VariantChart {
 
   void Show(const ChartData& data) override {
     data_ = data;
+    tip_.clear();
     auto* chart = new QChart;
     chart->setTitle(data.title);
     chart->legend()->hide();
@@ -219,10 +222,21 @@ class QtVariantChart : public VariantChart {
   void ShowTip(std::size_t series, const QPointF& at) {
     const int point = Nearest(series, at);
     if (point < 0) return;
-    const QPoint pointer = view_->mapFromGlobal(QCursor::pos());
-    const QRect reach(pointer - QPoint(kTipReach, kTipReach), QSize(2, 2) * kTipReach);
-    QToolTip::showText(QCursor::pos(), PointText(int(series), point), view_, reach,
+    QWidget* viewport = view_->viewport();
+    const QPoint pointer = viewport->mapFromGlobal(QCursor::pos());
+    tipReach_ = QRect(pointer - QPoint(kTipReach, kTipReach), QSize(2, 2) * kTipReach);
+    tip_ = PointText(int(series), point);
+    QToolTip::showText(QCursor::pos(), tip_, viewport, tipReach_, std::numeric_limits<int>::max());
+  }
+
+  // The help event of a pointer at rest, which the chart's scene answers by
+  // hiding every tooltip (none of its items has one): near the point shown,
+  // the point's text stays.
+  bool KeepTip(const QHelpEvent& help) {
+    if (tip_.isEmpty() || !tipReach_.contains(help.pos())) return false;
+    QToolTip::showText(help.globalPos(), tip_, view_->viewport(), tipReach_,
                        std::numeric_limits<int>::max());
+    return true;
   }
 
   // The point of the series nearest to where the pointer is.
@@ -240,8 +254,22 @@ class QtVariantChart : public VariantChart {
     return best;
   }
 
+  // Answers the view's help events with KeepTip.
+  class TipKeeper : public QObject {
+   public:
+    explicit TipKeeper(QtVariantChart& chart) : QObject(chart.view_), chart_(chart) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      return event->type() == QEvent::ToolTip && chart_.KeepTip(*static_cast<QHelpEvent*>(event));
+    }
+
+   private:
+    QtVariantChart& chart_;
+  };
+
   QWidget* box_;
   QChartView* view_;
+  QString tip_;
+  QRect tipReach_;
   QLabel* legendTitle_;
   QListWidget* legend_;
   ChartData data_;
