@@ -20,11 +20,13 @@
 
 #include "batch/batch_engine.h"
 #include "design/run_design.h"
+#include "formats/design_code.h"
 #include "formats/design_file.h"
 
 namespace ferrovane::batch {
 
-// A design file read and, when it could be read, run.
+// A design file (or a design code, a path that is one) read and, when it
+// could be read, run.
 struct RunFile {
   const std::string* path = nullptr;
   DesignFile file;      // file.error set: not read, and not run
@@ -54,7 +56,11 @@ bool RunFiles(const std::vector<std::string>& paths, Make make, Consume consume,
     // One RunFile a worker, read into from file to file.
     return [&paths, &make, run = RunFile{}](std::size_t index, Result& out) mutable {
       run.path = &paths[index];
-      LoadDesignFile(paths[index], run.file);
+      if (IsDesignCode(paths[index])) {
+        run.file = ReadDesignCode(paths[index]);
+      } else {
+        LoadDesignFile(paths[index], run.file);
+      }
       run.statblock = run.file.error ? Statblock{} : RunDesign(run.file.inputs);
       make(index, run, out);
     };

@@ -9,6 +9,8 @@
 #include <new>
 #include <streambuf>
 
+#include "formats/design_code.h"
+
 namespace ferrovane::cli {
 
 namespace {
@@ -93,6 +95,13 @@ bool FromStdin(std::optional<std::string_view> path) {
   return !path || *path == "-";
 }
 
+// A design code as a message names it: its first characters, enough to tell
+// it from others, where it is longer.
+std::string Shortened(std::string_view code) {
+  constexpr std::size_t kShown = 24;
+  return code.size() <= kShown ? std::string(code) : std::string(code.substr(0, kShown)) + "...";
+}
+
 // Whether the file was read; when it was not, says why on standard error.
 bool WasRead(const DesignFile& file, std::optional<std::string_view> path,
              std::string_view prefix) {
@@ -100,7 +109,9 @@ bool WasRead(const DesignFile& file, std::optional<std::string_view> path,
   if (file.error->line) {
     ReportError(std::string(prefix) + file.error->message);
   } else {
-    const std::string name = FromStdin(path) ? "standard input" : "'" + std::string(*path) + "'";
+    const std::string name = FromStdin(path)       ? "standard input"
+                             : IsDesignCode(*path) ? "design code '" + Shortened(*path) + "'"
+                                                   : "'" + std::string(*path) + "'";
     ReportError("ferrovane-cli: cannot read " + name + ": " + file.error->message);
   }
   return false;
@@ -109,14 +120,15 @@ bool WasRead(const DesignFile& file, std::optional<std::string_view> path,
 }  // namespace
 
 std::optional<DesignFile> LoadInput(std::optional<std::string_view> path, std::string_view prefix) {
-  DesignFile file =
-      FromStdin(path) ? LoadDesignStream(STDIN_FILENO) : LoadDesignFile(std::string(*path));
-  if (!WasRead(file, path, prefix)) return std::nullopt;
+  DesignFile file;
+  if (!LoadInput(path, prefix, file)) return std::nullopt;
   return file;
 }
 
 bool LoadInput(std::optional<std::string_view> path, std::string_view prefix, DesignFile& file) {
-  if (FromStdin(path)) {
+  if (path && IsDesignCode(*path)) {
+    file = ReadDesignCode(*path);
+  } else if (FromStdin(path)) {
     LoadDesignStream(STDIN_FILENO, file);
   } else {
     LoadDesignFile(std::string(*path), file);

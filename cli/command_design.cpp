@@ -34,12 +34,18 @@ constexpr std::string_view kHelp =
     "lists them); empty lines and lines starting with '#' are ignored, and controls\n"
     "not named keep their start values.\n"
     "\n"
+    "A design code ('ferrovane:1....', as 'ferrovane-cli code' prints it) is read\n"
+    "in place of a file; a file whose name starts with 'ferrovane:' is reached as\n"
+    "'./ferrovane:...'.\n"
+    "\n"
     "Options:\n"
-    "  --format F  text (the default), markdown, json, jsonl, pdf or png: json\n"
-    "              writes one object for one file and an array for several, jsonl\n"
-    "              one object a line, pdf a sheet of cards, one a design, a stopped\n"
-    "              design's lines so far marked as stopped, png a card as an image\n"
-    "              800 pixels wide\n"
+    "  --format F  text (the default), markdown, json, jsonl, pdf, png or design:\n"
+    "              json writes one object for one file and an array for several\n"
+    "              (each with its design's code), jsonl one object a line, pdf a\n"
+    "              sheet of cards, one a design, a stopped design's lines so far\n"
+    "              marked as stopped, png a card as an image 800 pixels wide;\n"
+    "              design writes each design file or code as a design file, as\n"
+    "              the window saves it, with no run (a blank line between)\n"
     "  -o OUT      with pdf or png: write to OUT, replaced once written whole,\n"
     "              instead of standard output (never a terminal); a link is\n"
     "              followed, the old file's permissions kept, and anything but\n"
@@ -66,12 +72,32 @@ constexpr std::string_view kHelp =
     "  ferrovane-cli design --format json pistol.design rifle.design > arms.json\n"
     "  ferrovane-cli design --format pdf --page letter *.design -o armoury.pdf\n"
     "  ferrovane-cli design --format pdf --card poker *.design -o cards.pdf\n"
-    "  ferrovane-cli design --format png pistol.design -o pistol.png\n";
+    "  ferrovane-cli design --format png pistol.design -o pistol.png\n"
+    "  ferrovane-cli design --format design ferrovane:1.... > shared.design\n";
 
 struct DesignOptions {
   std::vector<std::string> files;  // none or "-": standard input
   StatblockFormat format = StatblockFormat::Text;
 };
+
+constexpr std::string_view kDesignFiles = "design";
+
+// --format design: each design written back as the window saves it.
+int WriteDesignFiles(const std::vector<std::string>& files) {
+  const bool several = files.size() > 1;
+  int code = 0;
+  bool written = false;
+  DesignFile file;
+  for (const std::string& path : files) {
+    if (!LoadInput(path, several ? path + ": " : "", file)) {
+      code = 2;
+      continue;
+    }
+    std::cout << (written ? "\n" : "") << WriteDesignFileWithHeader(file.inputs);
+    written = true;
+  }
+  return code;
+}
 
 // Runs one design file and writes its statblock; the exit code of that file.
 // With several files every message names its file. `file` is read into,
@@ -125,6 +151,10 @@ CommandBody Declare(CommandOptions& app) {
     }
     RefuseRenderOptions(state->render,
                         "-o, --page, --card, --qr and --no-qr go with --format pdf or png");
+    if (format.Given() && format.text == kDesignFiles) {
+      return WriteDesignFiles(state->options.files.empty() ? std::vector<std::string>{"-"}
+                                                           : state->options.files);
+    }
     if (format.Given()) state->options.format = FormatOption(format.text, FormatSet::Statblock);
     return Design(state->options);
   };

@@ -16,12 +16,13 @@ extern const Command kSearchCommand;
 extern const Command kTableCommand;
 extern const Command kRandomizeCommand;
 extern const Command kFieldsCommand;
+extern const Command kCodeCommand;
 
 namespace {
 
 constexpr std::array kCommands = {
-    &kDesignCommand, &kSweepCommand,     &kSearchCommand,
-    &kTableCommand,  &kRandomizeCommand, &kFieldsCommand,
+    &kDesignCommand,    &kSweepCommand,  &kSearchCommand, &kTableCommand,
+    &kRandomizeCommand, &kFieldsCommand, &kCodeCommand,
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/design_code.h"
 #include "formats/markdown_text.h"
 
 namespace ferrovane {
@@ -204,6 +205,7 @@ constexpr JsonKey kNotesKey("notes");
 constexpr JsonKey kValuesKey("values");
 constexpr JsonKey kErrorKey("error");
 constexpr JsonKey kInputsKey("inputs");
+constexpr JsonKey kCodeKey("code");
 
 // Every control's member in form order, each written by straight code of
 // its own kind.
@@ -422,6 +424,8 @@ void WriteStatblockJson(JsonWriter& json, const Statblock& statblock, const Desi
   }
   json.Key(kInputsKey);
   WriteInputs(json, inputs);
+  // A code's characters need no escape.
+  json.Member(kCodeKey, JsonWriter::Verbatim{DesignCode(inputs)});
   if (more) more(json);
   json.EndObject();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/run_design.h"
+#include "formats/design_code.h"
 #include "formats/design_file.h"
 #include "formats/statblock_formats.h"
 #include "tests/formats/golden_files.h"
@@ -95,6 +96,8 @@ TEST_P(GoldenExport, JsonInputsGiveBackTheDesign) {
   const DesignFile read = ReadDesignFile(file);
   ASSERT_FALSE(read.error) << read.error->message;
   EXPECT_EQ(WriteDesignFile(read.inputs), WriteDesignFile(inputs));
+  // The code beside them gives the same design.
+  EXPECT_EQ(ReadDesignCode(json["code"].get<std::string>()).inputs, read.inputs);
 }
 
 // Every line's parts spell the line again, every variant stands under a main

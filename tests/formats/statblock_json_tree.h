@@ -10,6 +10,7 @@
 
 #include "design/design_inputs.h"
 #include "design/statblock.h"
+#include "formats/design_code.h"
 
 namespace ferrovane::testing {
 
@@ -83,6 +84,7 @@ inline Json StatblockJson(const Statblock& statblock, const DesignInputs& inputs
   out["values"] = ValuesJson(statblock.values);
   out["error"] = statblock.error ? Json(*statblock.error) : Json(nullptr);
   out["inputs"] = InputsJson(inputs);
+  out["code"] = DesignCode(inputs);
   return out;
 }
 
