@@ -18,7 +18,7 @@ mkdir -p "$scratch/findings"
 
 # Each target with its kept inputs and its dictionary; the CLI's target reads
 # design files, so it starts from theirs.
-for target in design_file design_form cli; do
+for target in design_file design_form design_code cli; do
   inputs=$target
   if [ "$target" = cli ]; then inputs=design_file; fi
   seeds=()

@@ -4,6 +4,7 @@
 
 #include "design/numeric.h"
 #include "design/run_design.h"
+#include "formats/design_code.h"
 #include "formats/design_file.h"
 
 namespace ferrovane::fuzz {
@@ -139,6 +140,47 @@ Fault CheckDesignFile(std::string_view content) {
   }
   if (Fault fault = WrittenBackFault(inputs)) return fault;
   return CheckRun(inputs);
+}
+
+namespace {
+
+// The code the bytes stand for, by the layer the first byte picks.
+std::string CodeOf(std::span<const std::uint8_t> bytes) {
+  const std::string_view rest(reinterpret_cast<const char*>(bytes.data()) + 1, bytes.size() - 1);
+  switch (bytes[0] % 3) {
+    case 0:
+      return std::string(rest);
+    case 1:
+      return DesignCodeOfCompressed(rest);
+    default:
+      return DesignCodeOfRecords(rest);
+  }
+}
+
+Fault CodeReadFault(const DesignFile& read) {
+  if (read.error) {
+    if (read.error->line || read.error->message.empty()) {
+      return "a malformed code error: " + read.error->message;
+    }
+    if (read.inputs != DesignInputs{} || !read.named.empty()) {
+      return "a refused code gives part of a design: " + read.error->message;
+    }
+    return std::nullopt;
+  }
+  if (read.named.size() != kControlCount) return "a code read names not every control";
+  const DesignFile file = ReadDesignFile(WriteDesignFile(read.inputs));
+  if (file.error) return "the design file of a code does not read: " + file.error->message;
+  if (file.inputs != read.inputs) return "a code reads otherwise than its design file";
+  const DesignFile again = ReadDesignCode(DesignCode(read.inputs));
+  if (again.error || again.inputs != read.inputs) return "a code read does not give its own code";
+  return CheckRun(read.inputs);
+}
+
+}  // namespace
+
+Fault CheckDesignCode(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return std::nullopt;
+  return CodeReadFault(ReadDesignCode(CodeOf(bytes)));
 }
 
 }  // namespace ferrovane::fuzz

@@ -23,6 +23,13 @@ Fault CheckRun(const DesignInputs& inputs);
 // runs (CheckRun), or gives one "design file line N: " error and no fields.
 Fault CheckDesignFile(std::string_view content);
 
+// The bytes, after a first byte that picks the layer, as a design code's
+// text, as the compressed records inside a code, or as the records: a code
+// either reads to a design that its design file and its own code read back
+// to and that runs (CheckRun), or is refused with a message and no part of a
+// design.
+Fault CheckDesignCode(std::span<const std::uint8_t> bytes);
+
 // The bytes as a sequence of a user's steps on the form model: a change of an
 // enabled control to a value it offers, or Randomize with a seed. After every
 // step the control rules hold and a view that follows the change notifications

@@ -40,6 +40,14 @@ TEST(FuzzRegressions, DesignFileInputs) {
   }
 }
 
+TEST(FuzzRegressions, DesignCodeInputs) {
+  for (const fs::path& input : KeptInputs("design_code")) {
+    const std::string bytes = Content(input);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    EXPECT_EQ(CheckDesignCode({data, bytes.size()}), std::nullopt) << input;
+  }
+}
+
 TEST(FuzzRegressions, FormStepInputs) {
   for (const fs::path& input : KeptInputs("design_form")) {
     const std::string bytes = Content(input);
