@@ -16,7 +16,7 @@ FERROVANE_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth openbox imagemagick fonts-dejavu-core fonts-liberation2 poppler-utils
   libqrencode-dev zbar-tools
-  appstream desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin
+  appstream desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin xdg-utils
   mandoc man-db dpkg-dev file lintian python3-jsonschema
 )
 

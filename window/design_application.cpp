@@ -2,13 +2,26 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
+#include <optional>
 
 #include "window/application_icon.h"
+#include "window/design_code_text.h"
 #include "window/recovery_copy.h"
 #include "window/window_placement.h"
 
 namespace ferrovane {
+
+namespace {
+
+// An operand as the desktop hands it over: a file:// link is its file.
+QString LocalOperand(const QString& operand) {
+  const QUrl url(operand);
+  return url.isLocalFile() ? url.toLocalFile() : operand;
+}
+
+}  // namespace
 
 int RunDesignApplication(int argc, char* argv[],
                          const std::function<void(MainWindow&)>& beforeShow) {
@@ -27,12 +40,15 @@ int RunDesignApplication(int argc, char* argv[],
   window.Cascade(cascadeIndex);
   if (beforeShow) beforeShow(window);
   window.show();
-  // A folder opens in the armoury; a file in the form.
+  // A folder opens in the armoury; a design code or a file in the form.
   if (!files.isEmpty()) {
-    if (QFileInfo(files.front()).isDir()) {
-      window.OpenFolder(files.front());
+    const QString first = LocalOperand(files.front());
+    if (QFileInfo(first).isDir()) {
+      window.OpenFolder(first);
+    } else if (const std::optional<QString> code = DesignCodeInText(first)) {
+      window.OpenCode(*code);
     } else {
-      window.OpenFile(files.front());
+      window.OpenFile(first);
     }
   }
   // A window holds one design: every further file opens in a window of its

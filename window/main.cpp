@@ -18,9 +18,10 @@ struct ConsoleAnswer {
 constexpr ConsoleAnswer kConsoleAnswers[] = {
     {"--version", "ferrovane " FERROVANE_VERSION "\n"},
     {"--help",
-     "usage: ferrovane [FILE|DIR]...\n"
-     "The design window; FILE, a design file, opens in the form, DIR, a folder,\n"
-     "in the armoury, and each further one in a window of its own.\n"
+     "usage: ferrovane [FILE|DIR|CODE]...\n"
+     "The design window; FILE, a design file, or CODE, a design code\n"
+     "(ferrovane:1....), opens in the form, DIR, a folder, in the armoury, and\n"
+     "each further one in a window of its own.\n"
      "  --version  print the version and exit\n"
      "  --help     print this help and exit\n"},
 };

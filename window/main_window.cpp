@@ -29,6 +29,7 @@
 #include "formats/statblock_formats.h"
 #include "formats/user_file.h"
 #include "window/armoury_view.h"
+#include "window/design_code_text.h"
 #include "window/edit_commands.h"
 #include "window/explore_dialog.h"
 #include "window/file_watch.h"
@@ -147,6 +148,11 @@ std::optional<std::string> DroppedFile(const QMimeData* data) {
   // bytes, which need not be UTF-8 (toLocalFile would lose them).
   return QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1())
       .toStdString();
+}
+
+// A design file or a design code dragged onto the window.
+bool DroppedDesign(const QMimeData* data) {
+  return DroppedFile(data) || DroppedDesignCode(data);
 }
 
 // An icon of the base style, loaded when it is first drawn.
@@ -393,6 +399,10 @@ void MainWindow::CreateMenus() {
   copyCard->setEnabled(false);
   connect(exportAction_, &QAction::enabledChanged, copyCard, &QAction::setEnabled);
   on(copyCard, this, &MainWindow::CopyCardImage);
+  on(add(edit, {"CopyDesignCodeAction", "Copy Design Co&de", {QKeySequence("Ctrl+Shift+K")}}), this,
+     &MainWindow::CopyDesignCode);
+  on(add(edit, {"PasteDesignCodeAction", "Paste Desi&gn Code…", {QKeySequence("Ctrl+Shift+V")}}),
+     this, &MainWindow::PasteDesignCode);
   // Nothing to copy while the memo is empty.
   const QPlainTextEdit* memo = form_->Memo();
   const auto followMemo = [copyStatblock, memo] {
@@ -887,13 +897,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (!DroppedFile(drag->mimeData())) break;
+      if (!DroppedDesign(drag->mimeData())) break;
       drag->acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      if (!DroppedFile(drop->mimeData())) break;
+      if (!DroppedDesign(drop->mimeData())) break;
       dropEvent(drop);
       return true;
     }
@@ -904,15 +914,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+  if (DroppedDesign(event->mimeData())) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
   const auto path = DroppedFile(event->mimeData());
-  if (!path) return;
+  const auto code = DroppedDesignCode(event->mimeData());
+  if (!path && !code) return;
   event->acceptProposedAction();
   // The drag ends first; the question and the error box come after it.
-  QTimer::singleShot(0, this, [this, file = *path] { OpenNativeAfterAsking(file); });
+  QTimer::singleShot(0, this, [this, path, code] {
+    if (path) {
+      OpenNativeAfterAsking(*path);
+    } else {
+      OpenCodeAfterAsking(*code);
+    }
+  });
 }
 
 }  // namespace ferrovane

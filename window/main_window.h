@@ -100,6 +100,17 @@ class MainWindow : public QMainWindow {
   // Edit > Copy Card as Image: the design's card as a PNG image on the
   // clipboard, for a chat; designed first where the memo is out of date.
   void CopyCardImage();
+  // Edit > Copy Design Code: the form's design code to the clipboard and the
+  // selection. Edit > Paste Design Code: the clipboard's code opened, once
+  // the user has had the say about unsaved changes; a clipboard without a
+  // code says so in the status bar.
+  void CopyDesignCode();
+  void PasteDesignCode();
+  // Opens a design code as a new design of no file, not saved (one step of
+  // the history, as Open), asking first about unsaved changes where `ask`.
+  // A code that cannot be read leaves the form as it was and says why.
+  bool OpenCode(const QString& code, bool ask = false);
+  void OpenCodeAfterAsking(const QString& code);
   // File > Open Folder: the folder's designs in the armoury.
   void ChooseFolder();
   void OpenFolder(const QString& folder);

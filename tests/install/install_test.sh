@@ -48,10 +48,20 @@ if [ "$window" = ON ]; then
   # The names the desktop links: entry to icon, entry to file type.
   entry=$prefix/share/applications/org.ferrovane.Ferrovane.desktop
   grep -qx 'Icon=org.ferrovane.Ferrovane' "$entry" || fail "the entry names another icon"
-  grep -qx 'Exec=ferrovane %F' "$entry" || fail "the entry does not hand over its files"
+  # %U: files and ferrovane: links (design codes), each a window.
+  grep -qx 'Exec=ferrovane %U' "$entry" || fail "the entry does not hand over its files and links"
   mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' \
     "$prefix/share/mime/packages/org.ferrovane.Ferrovane.xml")
-  grep -qx "MimeType=$mime_type;" "$entry" || fail "the entry does not open $mime_type"
+  grep -qx "MimeType=$mime_type;x-scheme-handler/ferrovane;" "$entry" ||
+    fail "the entry does not open $mime_type and ferrovane: links"
+  # The desktop's own lookup, with the installed share folder as the user's.
+  update-desktop-database "$prefix/share/applications" || fail "update-desktop-database"
+  for type in "$mime_type" x-scheme-handler/ferrovane; do
+    handler=$(XDG_DATA_HOME=$prefix/share XDG_DATA_DIRS=$prefix/share XDG_CONFIG_HOME=$tmp/config \
+      XDG_CURRENT_DESKTOP= xdg-mime query default "$type")
+    [ "$handler" = org.ferrovane.Ferrovane.desktop ] || fail "xdg-mime: $type opens with '$handler'"
+  done
+  rm -f "$prefix/share/applications/mimeinfo.cache"
 fi
 
 # The licence in Debian's machine-readable copyright format: every file under

@@ -96,7 +96,8 @@ void MainWindowHistoryTest::theMenusHoldTheFormsActionsOnce() {
   }
   QCOMPARE(menus["&Edit"],
            (QStringList{"UndoAction", "RedoAction", "-", "CutAction", "CopyAction", "PasteAction",
-                        "SelectAllAction", "-", "CopyStatblockAction", "CopyCardImageAction"}));
+                        "SelectAllAction", "-", "CopyStatblockAction", "CopyCardImageAction",
+                        "CopyDesignCodeAction", "PasteDesignCodeAction"}));
   QCOMPARE(menus["&Design"],
            (QStringList{"DesignAction", "RandomizeAction", "-", "DesignAsYouGoAction",
                         "PinStatblockAction", "-", "ExploreAction", "FindAction"}));
