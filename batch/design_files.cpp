@@ -100,9 +100,13 @@ bool ListInto(const std::string& root, const std::string& relative, bool recursi
     const dirent* entry = readdir(folder.get());
     if (entry == nullptr) break;
     if (entry->d_name[0] == '.') continue;  // hidden, and the folder itself and its parent
+    // A file of another name needs no look at what it is, unless it may be
+    // a folder to go into.
+    const bool design = IsDesignFileName(entry->d_name);
+    if (!design && (!recursive || entry->d_type == DT_REG)) continue;
     const EntryKind kind = KindOf(folder.get(), *entry);
     if (!kind.folder) {
-      names.Add(relative, entry->d_name);
+      if (design) names.Add(relative, entry->d_name);
     } else if (recursive && kind.goneInto) {
       subfolders.push_back(relative + entry->d_name + '/');
     }

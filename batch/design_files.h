@@ -33,10 +33,12 @@ struct RunFile {
   Statblock statblock;  // the run of file.inputs
 };
 
-// The files of a folder that are not hidden (no leading '.'), whatever they
-// are but folders (a link that leads nowhere, a FIFO: the reader says why it
-// is no design file), in name order (the byte order of their paths); with
-// recursive, those of its subfolders too (not hidden ones).
+// The design files of a folder: its entries named "*.design"
+// (IsDesignFileName) that are not hidden (no leading '.'), whatever they are
+// but folders (a link that leads nowhere, a FIFO: the reader says why it is
+// no design file), in name order (the byte order of their paths); with
+// recursive, those of its subfolders too (not hidden ones). Files of other
+// names (an export beside the designs) are no design files and left out.
 // Empty with error set when the folder cannot be listed.
 std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
                                        std::error_code& error);

@@ -70,4 +70,22 @@ std::optional<double> TableNumber(const TableColumn& column, const RunFile& run)
   return std::nullopt;
 }
 
+SortKey TableSortKey(const TableColumn& column, const RunFile& run, const StatTexts& texts) {
+  SortKey key;
+  if (const std::optional<double> number = TableNumber(column, run)) {
+    key.group = SortKey::Group::Number;
+    key.number = *number;
+    return key;
+  }
+  const std::optional<std::int64_t>& affliction = run.statblock.values.affliction;
+  if (column.own == TableOwn::Stat && column.stat == Stat::Damage && affliction) {
+    key.group = SortKey::Group::Affliction;
+    key.number = static_cast<double>(*affliction);
+    return key;
+  }
+  AppendTableCell(column, run, texts, key.text);
+  if (!key.text.empty()) key.group = SortKey::Group::Text;
+  return key;
+}
+
 }  // namespace ferrovane::batch

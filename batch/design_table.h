@@ -63,4 +63,8 @@ void AppendTableCell(const TableColumn& column, const RunFile& run, const StatTe
 // has no number.
 std::optional<double> TableNumber(const TableColumn& column, const RunFile& run);
 
+// The key the column sorts the row by (SortKey): its TableNumber, the
+// affliction in the place of the Damage dice, else the cell's text.
+SortKey TableSortKey(const TableColumn& column, const RunFile& run, const StatTexts& texts);
+
 }  // namespace ferrovane::batch

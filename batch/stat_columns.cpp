@@ -82,6 +82,23 @@ void ForEachNumberColumn(std::span<const Stat> stats, Visit visit) {
   }
 }
 
+char Folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// By the letters, a capital beside its small letter, then byte by byte.
+int CompareTexts(std::string_view a, std::string_view b) {
+  const auto [at, bt] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Folded(x) == Folded(y); });
+  if (at != a.end() && bt != b.end()) {
+    return static_cast<unsigned char>(Folded(*at)) < static_cast<unsigned char>(Folded(*bt)) ? -1
+                                                                                             : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  const int bytes = a.compare(b);
+  return (bytes > 0) - (bytes < 0);
+}
+
 }  // namespace
 
 std::vector<std::string_view> NumberHeaders(std::span<const Stat> stats) {
@@ -104,6 +121,12 @@ void NumberCells(std::span<const Stat> stats, const StatValues& values,
     cell.assign(text, written.ptr);
   });
   cells.resize(used);
+}
+
+int CompareSortKeys(const SortKey& a, const SortKey& b) {
+  if (a.group != b.group) return a.group < b.group ? -1 : 1;
+  if (a.number != b.number) return a.number < b.number ? -1 : 1;
+  return CompareTexts(a.text, b.text);
 }
 
 }  // namespace ferrovane::batch

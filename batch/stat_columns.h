@@ -4,6 +4,7 @@
 // each stat's main line, found in one pass over the lines.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,5 +35,24 @@ std::vector<std::string_view> NumberHeaders(std::span<const Stat> stats);
 // back as the number, empty where the run has none. `cells` is reused.
 void NumberCells(std::span<const Stat> stats, const StatValues& values,
                  std::vector<std::string>& cells);
+
+// Where a row stands in the order of one column, the same in the window's
+// armoury and in `ferrovane-cli table --sort`: first the rows with a number,
+// by it (a stat's SortValue, the tech level); then the affliction beams'
+// Damage ("HT-3(5) aff"), by the affliction's level; then the rows with a
+// text and no number (a name, a jet's RoF), by the text, ASCII letters of
+// either case together; last the rows without a value (a file that could
+// not be read, a stat a stopped run never reached, no message), whichever
+// way the column is sorted.
+struct SortKey {
+  enum class Group : std::uint8_t { Number, Affliction, Text, None };
+  Group group = Group::None;
+  double number = 0;
+  std::string text;
+};
+
+// Less than zero where a comes before b in ascending order, zero where they
+// tie (the rows then keep the order of their files).
+int CompareSortKeys(const SortKey& a, const SortKey& b);
 
 }  // namespace ferrovane::batch

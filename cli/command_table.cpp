@@ -31,10 +31,11 @@ constexpr std::string_view kHelp =
     "       ferrovane-cli table --format pdf [-o OUT.pdf] [--page a4|letter]\n"
     "                           [--columns LIST] [--sort COLUMN] FILE|DIR...\n"
     "\n"
-    "Runs every design file named, and every file of every folder named (in name\n"
-    "order; with --recursive its subfolders' too; hidden files left out), and\n"
-    "writes one table, a row each: Name, File, TL, Damage, Acc, Range, Weight,\n"
-    "RoF, Shots, ST, Bulk, Rcl, Malf, Cost, LC and Error. A stat's cell is its\n"
+    "Runs every file named, whatever its name, and every design file (*.design,\n"
+    "in any case) of every folder named (in name order; with --recursive its\n"
+    "subfolders' too; hidden files left out), and writes one table, a row each:\n"
+    "Name, File, TL, Damage, Acc, Range, Weight, RoF, Shots, ST, Bulk, Rcl, Malf,\n"
+    "Cost, LC and Error. A stat's cell is its\n"
     "text in the statblock; Error holds the message of a run that stops, or why a\n"
     "file could not be read. File shows each name on one line as its own: a byte\n"
     "that is not UTF-8 and a control character as \\xHH, a backslash as \\\\. The\n"
@@ -47,10 +48,13 @@ constexpr std::string_view kHelp =
     "  --recursive     the files of the folders' subfolders too\n"
     "  --columns LIST  the columns, comma-separated, from those above and HP, HT\n"
     "                  and DR\n"
-    "  --sort COLUMN   the rows ordered by the column: a stat by its number (Weight\n"
-    "                  in pounds, Cost in dollars, Damage by its dice, Range by its\n"
-    "                  1/2D), rows without one last; Name, File and Error by their\n"
-    "                  text, TL by its number; ties in file order\n"
+    "  --sort COLUMN   the rows ordered by the column, as the window's armoury\n"
+    "                  sorts it: a stat by its number (Weight in pounds, Cost in\n"
+    "                  dollars, Damage by its dice, then afflictions by their\n"
+    "                  level, Range by its 1/2D), TL by its number, then texts\n"
+    "                  (Name, File, Error) by their letters, either case together;\n"
+    "                  rows without a value (a file not read, a stat a stopped run\n"
+    "                  never reached, no error) last; ties in file order\n"
     "  --jobs N        the designs run on N threads at once (every core unless\n"
     "                  given)\n"
     "  --format F      text (an aligned table, the default), markdown, csv, json\n"
@@ -98,11 +102,10 @@ constexpr int kComplete = 0;
 constexpr int kStopped = 1;
 constexpr int kUnread = 2;
 
-// One file's row: its cells, the number or text it sorts by, its exit code.
+// One file's row: its cells, the key it sorts by, its exit code.
 struct Row {
   std::vector<std::string> cells;
-  std::optional<double> number;
-  std::string text;
+  batch::SortKey key;
   int code = kComplete;
   std::vector<std::string> numbers;  // of the numbered stats
   std::string line;                  // the row as written, where it is written as it comes
@@ -163,21 +166,13 @@ void FillRow(const TableOptions& options, const batch::RunFile& run, Row& row) {
   batch::NumberCells(options.numbered, run.statblock.values, row.numbers);
   row.code = run.file.error ? kUnread : run.statblock.Completed() ? kComplete : kStopped;
   if (options.format == StatblockFormat::Pdf) PaperRow(options, run, row);
-  row.number.reset();
-  row.text.clear();
-  if (!options.sort) return;
-  const TableColumn& sort = *options.sort;
-  row.number = batch::TableNumber(sort, run);
-  if (sort.own != TableOwn::Stat && sort.own != TableOwn::TL) {
-    batch::AppendTableCell(sort, run, texts, row.text);
-  }
+  if (options.sort) row.key = batch::TableSortKey(*options.sort, run, texts);
 }
 
-// Rows with a number first, by it; then by text; ties as they came.
+// In the order of the keys, as the window's armoury sorts; ties as they
+// came.
 bool SortsBefore(const Row& a, const Row& b) {
-  if (a.number.has_value() != b.number.has_value()) return a.number.has_value();
-  if (a.number && *a.number != *b.number) return *a.number < *b.number;
-  return a.text < b.text;
+  return batch::CompareSortKeys(a.key, b.key) < 0;
 }
 
 void AppendRowObject(const TableOptions& options, const Row& row, JsonWriter& json) {

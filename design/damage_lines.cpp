@@ -110,18 +110,20 @@ struct DamageTexts {
   std::optional<DiceValue> value;
   Phrase dice;
   Phrase type;
+  std::optional<std::int64_t> affliction;  // its level, where one takes the dice's place
 };
 
 // An affliction in the place of the dice.
 void ShowAffliction(DamageTexts& texts, std::string_view head, std::int64_t level,
                     std::string_view tail) {
   texts.value.reset();
+  texts.affliction = level;
   texts.dice = WithNumber(head, level, tail);
 }
 
 DamageTexts BuildDamageTexts(const RunContext& run) {
   const Ext d = run.DamageDice;
-  DamageTexts texts{DiceOf(run.DamageDice), {}, {}};
+  DamageTexts texts{DiceOf(run.DamageDice), {}, {}, {}};
   if (run.in.Ultraviolet && run.BeamIs({kLaser, kHighOutputPulseLaser})) texts.value = Dice(d / 2);
   texts.dice = WithDice("", *texts.value, "");
   const int beam = run.Beam();
@@ -254,6 +256,7 @@ void AppendDamageLines(RunContext& run) {
   const DamageTexts texts = BuildDamageTexts(run);
   run.AppendMain(Stat::Damage, texts.dice, " ", texts.type);
   run.out.values.damage = texts.value;
+  run.out.values.affliction = texts.affliction;
   AppendModeLines(run);
   AppendHotshotLines(run, texts.type);
   const std::int32_t focusLevel = run.IntOr(run.in.GraviticFocusEdit, 0);

@@ -313,7 +313,8 @@ class StatblockLines {
 // The numbers of the main lines as the run computed them, each set as its
 // line is written, so a stat stays empty where the run wrote no such line:
 // - damage: the dice of the Damage line; empty where it shows none (the
-//   affliction beams: "HT-3(2) aff ...").
+//   affliction beams: "HT-3(2) aff ..."); affliction: the level of the
+//   affliction in the dice's place (3 of "HT-3(2) aff").
 // - range: the Range line's two figures; weight: the loaded weight in pounds.
 // - rof: shots a second: 1/10, 1/5 or 1/3 for a charge generator, 1 for a
 //   disposable weapon or a plasma lance, else the RoF edit's number; empty
@@ -324,6 +325,7 @@ class StatblockLines {
 //   "Ver. (Crit.)"; cost in dollars.
 struct StatValues {
   std::optional<DiceValue> damage;
+  std::optional<std::int64_t> affliction;
   std::optional<std::int64_t> acc;
   std::optional<RangeValue> range;
   std::optional<double> weight;

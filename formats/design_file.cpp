@@ -656,4 +656,12 @@ std::string WriteDesignFile(const DesignInputs& inputs) {
   return out;
 }
 
+bool IsDesignFileName(std::string_view name) {
+  if (name.size() < kDesignFileSuffix.size()) return false;
+  const std::string_view end = name.substr(name.size() - kDesignFileSuffix.size());
+  return std::ranges::equal(end, kDesignFileSuffix, {}, [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+}
+
 }  // namespace ferrovane

@@ -24,6 +24,12 @@ namespace ferrovane {
 // The largest design file read: a form's worth of text many times over.
 inline constexpr std::size_t kMaxDesignFileSize = std::size_t{16} << 20;
 
+// The design files' suffix: a folder's designs are its files named
+// "*.design", the file type's pattern, matched in any case as a desktop
+// matches it ("Laser.DESIGN" too).
+inline constexpr std::string_view kDesignFileSuffix = ".design";
+bool IsDesignFileName(std::string_view name);
+
 // The most characters a text control holds (counted in UTF-16 code units,
 // as the window's edits count them).
 inline constexpr std::size_t kMaxTextLength = 32767;

@@ -78,6 +78,8 @@ std::vector<ArmouryRow> ListFolder(const QString& folder, bool recursive, QStrin
                  fs::file_size(path, unknown)};
     row.path = std::move(path);
     Cell(row, ArmouryColumn::File) = ShownPath(row.file);
+    row.keys[static_cast<std::size_t>(ArmouryColumn::File)] = {
+        batch::SortKey::Group::Text, 0, Cell(row, ArmouryColumn::File).toStdString()};
     rows.push_back(std::move(row));
   }
   std::ranges::sort(rows, {}, &ArmouryRow::file);
@@ -98,9 +100,12 @@ ArmouryRow ReadArmouryRow(const std::string& path, const std::string& file) {
   for (std::size_t column = 0; column < batch::kTableColumns.size(); ++column) {
     row.cells[column] = ToQString(batch::TableCell(batch::kTableColumns[column], run, texts));
     row.numbers[column] = batch::TableNumber(batch::kTableColumns[column], run);
+    row.keys[column] = batch::TableSortKey(batch::kTableColumns[column], run, texts);
   }
   // The file as it stands below the folder, not the whole path.
   Cell(row, ArmouryColumn::File) = ShownPath(file);
+  row.keys[static_cast<std::size_t>(ArmouryColumn::File)].text =
+      Cell(row, ArmouryColumn::File).toStdString();
   return row;
 }
 

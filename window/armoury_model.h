@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/stat_columns.h"
 #include "design/statblock.h"
 
 namespace ferrovane {
@@ -50,8 +51,8 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// One file of the folder: what the table shows of it, and the numbers it
-// sorts by.
+// One file of the folder: what the table shows of it, its numbers, and the
+// keys it sorts by (those of `ferrovane-cli table --sort`).
 // The paths are as the file system spells them (window/native_path.h).
 struct ArmouryRow {
   std::string path;  // absolute
@@ -60,6 +61,7 @@ struct ArmouryRow {
   bool loaded = false;
   std::array<QString, kArmouryColumnCount> cells;
   std::array<std::optional<double>, kArmouryColumnCount> numbers;
+  std::array<batch::SortKey, kArmouryColumnCount> keys;
 };
 
 // The row of the design file at `path`: its name, TL and stat texts as its

@@ -65,20 +65,17 @@ std::string ToStd(const QString& text) {
 }  // namespace
 
 bool ArmouryProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-  const QVariant a = left.data(ArmouryModel::kSortRole);
-  const QVariant b = right.data(ArmouryModel::kSortRole);
-  const bool numbered = a.isValid() || b.isValid();
-  if (numbered) {
-    // Rows without a number (a stopped run, a file that is no design) come
-    // after the others whichever way the column is sorted.
-    if (!a.isValid() || !b.isValid()) {
-      return (sortOrder() == Qt::AscendingOrder) == a.isValid();
-    }
-    if (a.toDouble() != b.toDouble()) return a.toDouble() < b.toDouble();
-  } else {
-    const int order = QString::localeAwareCompare(left.data().toString(), right.data().toString());
-    if (order != 0) return order < 0;
+  const auto& model = static_cast<const ArmouryModel&>(*sourceModel());
+  const auto column = static_cast<std::size_t>(left.column());
+  const batch::SortKey& a = model.Row(left.row()).keys[column];
+  const batch::SortKey& b = model.Row(right.row()).keys[column];
+  // Rows without a value (a file that is no design, a stat a stopped run
+  // never reached) come after the others whichever way the column is sorted.
+  const bool aNone = a.group == batch::SortKey::Group::None;
+  if (aNone != (b.group == batch::SortKey::Group::None)) {
+    return (sortOrder() == Qt::AscendingOrder) != aNone;
   }
+  if (const int order = batch::CompareSortKeys(a, b); order != 0) return order < 0;
   // Ties keep the order of the files.
   return left.row() < right.row();
 }

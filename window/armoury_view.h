@@ -22,9 +22,10 @@ class QTableView;
 
 namespace ferrovane {
 
-// Sorts numbers as numbers (the run's, where the column has them; a row
-// without one after those with one) and texts as a user reads them, and
-// keeps the rows whose name or file holds the filter text.
+// Sorts by the rows' keys, as `ferrovane-cli table --sort` does (numbers as
+// the run's numbers, afflictions by their level, texts by their letters; a
+// row without a value last either way), and keeps the rows whose name or
+// file holds the filter text.
 class ArmouryProxyModel : public QSortFilterProxyModel {
   Q_OBJECT
 

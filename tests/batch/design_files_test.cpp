@@ -24,6 +24,8 @@ class DesignFolder : public testing::Test {
     Write("b.design", "NameEdit=Bee\nDamEdit=2\n");
     Write("a.design", "NameEdit=Ay\n");
     Write("c.txt", "Bogus=1\n");
+    Write("Armoury.csv", "Name,File\n");
+    Write("C.DESIGN", "Bogus=1\n");
     Write(".hidden.design", "NameEdit=Hidden\n");
     Write("sub/d.design", "NameEdit=Dee\nBeamTypeBox=0\n");
     Write("sub/deeper/e.design", "NameEdit=Ee\n");
@@ -41,16 +43,28 @@ class DesignFolder : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(DesignFolder, ListsEveryFileButHiddenOnesInNameOrder) {
+// A folder's designs are its files named "*.design", in any case: an
+// export beside them (Armoury.csv) is none.
+TEST_F(DesignFolder, ListsEveryDesignFileButHiddenOnesInNameOrder) {
   std::error_code error;
   EXPECT_EQ(FilesInFolder(root_.string(), false, error),
-            (std::vector<std::string>{Path("a.design"), Path("b.design"), Path("broken.design"),
-                                      Path("c.txt")}));
+            (std::vector<std::string>{Path("C.DESIGN"), Path("a.design"), Path("b.design"),
+                                      Path("broken.design")}));
   EXPECT_FALSE(error);
-  EXPECT_EQ(
-      FilesInFolder(root_.string(), true, error),
-      (std::vector<std::string>{Path("a.design"), Path("b.design"), Path("broken.design"),
-                                Path("c.txt"), Path("sub/d.design"), Path("sub/deeper/e.design")}));
+  EXPECT_EQ(FilesInFolder(root_.string(), true, error),
+            (std::vector<std::string>{Path("C.DESIGN"), Path("a.design"), Path("b.design"),
+                                      Path("broken.design"), Path("sub/d.design"),
+                                      Path("sub/deeper/e.design")}));
+}
+
+TEST(DesignFileName, IsTheFileTypesPatternInAnyCase) {
+  for (const char* name : {"a.design", "A.DESIGN", "x.Design", ".design.design", "v1.2.design"}) {
+    EXPECT_TRUE(IsDesignFileName(name)) << name;
+  }
+  for (const char* name :
+       {"", "design", "a.design~", "a.designs", "a.design.bak", "Armoury.csv", "adesign"}) {
+    EXPECT_FALSE(IsDesignFileName(name)) << name;
+  }
 }
 
 // Names that share their first bytes, or are shorter than others they
@@ -58,15 +72,15 @@ TEST_F(DesignFolder, ListsEveryFileButHiddenOnesInNameOrder) {
 TEST_F(DesignFolder, OrdersNamesByEveryByte) {
   const std::vector<std::string> names = {"weapon-10.design",
                                           "weapon-1.design",
-                                          "weapon-1",
-                                          "weapon",
-                                          "weapon-",
-                                          "weapons",
-                                          "w",
-                                          "\xc3\xa9t\xc3\xa9",
-                                          "Zed",
-                                          "zed-beam-rifle-mk2",
-                                          "zed-beam-rifle-mk1"};
+                                          "weapon-1.Design",
+                                          "weapon.design",
+                                          "weapon-.design",
+                                          "weapons.design",
+                                          "w.design",
+                                          "\xc3\xa9t\xc3\xa9.design",
+                                          "Zed.design",
+                                          "zed-beam-rifle-mk2.design",
+                                          "zed-beam-rifle-mk1.design"};
   fs::remove_all(root_);
   fs::create_directories(root_);
   for (const std::string& name : names) Write(name, "NameEdit=x\n");
@@ -110,8 +124,8 @@ TEST_F(DesignFolder, RunsEveryFileInOrderOnAnyNumberOfThreads) {
       }
       EXPECT_EQ(seen[i], expected) << jobs;
     }
-    EXPECT_NE(seen[2].find("unread"), std::string::npos);  // the link to nowhere
-    EXPECT_NE(seen[3].find("unread design file line 1"), std::string::npos);
+    EXPECT_NE(seen[0].find("unread design file line 1"), std::string::npos);  // C.DESIGN
+    EXPECT_NE(seen[3].find("unread"), std::string::npos);                     // the link to nowhere
   }
 }
 

@@ -6,14 +6,16 @@ set -u
 cli=${FERROVANE_CLI:?set FERROVANE_CLI to the ferrovane-cli executable}
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
-# A folder of 200 random designs, 3 files that are not designs, a hidden file
-# and a subfolder.
+# A folder of 200 random designs, 3 design files that are not designs, files
+# of other names (an export beside them), a hidden file and a subfolder.
 mkdir "$tmp/arm" "$tmp/arm/sub"
 "$cli" randomize --count 200 --seed 11 |
   awk -v dir="$tmp/arm" 'BEGIN { f = sprintf("%s/w%03d.design", dir, 0) }
     /^$/ { n++; f = sprintf("%s/w%03d.design", dir, n); next } { print > f }'
 printf 'DamEdit=4\nBogus=1\n' >"$tmp/arm/bad-field.design"
-printf '\xff\xfe\n' >"$tmp/arm/bad-bytes.txt"
+printf '\xff\xfe\n' >"$tmp/arm/bad-bytes.DESIGN"
+printf 'Name,File\n' >"$tmp/arm/Armoury.csv"
+printf 'NameEdit=Not listed\n' >"$tmp/arm/notes.txt"
 ln -s nowhere "$tmp/arm/bad-link.design"
 printf 'Bogus=1\n' >"$tmp/arm/.hidden.design"
 printf 'NameEdit=Deep\n' >"$tmp/arm/sub/deep.design"
@@ -33,7 +35,7 @@ columns = ["Damage", "Acc", "Range", "Weight", "RoF", "Shots", "ST", "Bulk", "Rc
 bad = {r["File"].rsplit("/", 1)[1]: r["Error"] for r in rows if not r["File"].endswith(".design")
        or "bad" in r["File"]}
 assert bad == {"bad-field.design": "design file line 2: unknown field 'Bogus'",
-               "bad-bytes.txt": "design file line 1: not UTF-8 text",
+               "bad-bytes.DESIGN": "design file line 1: not UTF-8 text",
                "bad-link.design": "No such file or directory"}, bad
 for r in rows:
     if "bad" in r["File"]:
@@ -120,6 +122,8 @@ for format in text markdown csv json jsonl; do
 done
 "$cli" table "$tmp/arm/w000.design" "$tmp/arm/w001.design" >/dev/null
 expect "table of two good files: exit" 0 "$?"
+expect "table of a file named, whatever its name: its row" "Not listed" \
+  "$("$cli" table --columns Name --format csv "$tmp/arm/notes.txt" | tail -1 | tr -d '\r')"
 "$cli" table --sort Speed "$tmp/arm" >/dev/null 2>"$tmp/err"
 expect "table --sort of no column: exit" 2 "$?"
 expect "table --sort of no column: message" "ferrovane-cli table: --sort: no column is named 'Speed'" \
@@ -203,8 +207,8 @@ mkdir "$tmp/names"
 printf 'NameEdit=Invalid\n' >"$tmp/names/a"$'\xff'.design
 printf 'NameEdit=Replacement\n' >"$tmp/names/a"$'\xef\xbf\xbd'.design
 printf 'NameEdit=Broken\n' >"$tmp/names/line"$'\n'break.design
-printf 'NameEdit=Backslash\n' >"$tmp/names/a\xff"
-names='a\\xff
+printf 'NameEdit=Backslash\n' >"$tmp/names/a\xff.design"
+names='a\\xff.design
 a\xff.design
 a'$'\xef\xbf\xbd''.design
 line\x0abreak.design'
@@ -212,7 +216,7 @@ cd "$tmp/names" || exit 1
 "$cli" table --columns File,Name --sort File . >"$tmp/out"
 expect "table of odd file names: one escaped name a row" \
   "File                    Name
-./a\\\\xff                Backslash
+./a\\\\xff.design         Backslash
 ./a\\xff.design          Invalid
 ./a"$'\xef\xbf\xbd'".design             Replacement
 ./line\\x0abreak.design  Broken" "$(cat "$tmp/out")"

@@ -59,10 +59,14 @@ TEST(StatValues, DamageIsTheDiceTheLineShows) {
   in.DamEdit = "6";
   in.Ultraviolet = true;
   EXPECT_EQ(RunDesign(in).values.damage, (DiceValue{3, 0}));
+  EXPECT_FALSE(RunDesign(in).values.affliction);
+  // An affliction in the dice's place: its level, as "HT-6(5) aff" shows it.
   for (int affliction : {kElectrolaser, kSonicStunner, kNeuralDisruptor, kMindDisruptor}) {
     in.BeamTypeBox = affliction;
     const Statblock statblock = RunDesign(in);
     EXPECT_FALSE(statblock.values.damage) << statblock.lines[1];
+    EXPECT_EQ(statblock.values.affliction, 6) << statblock.lines[1];
+    EXPECT_NE(statblock.lines[1].find("-6"), std::string_view::npos) << statblock.lines[1];
     EXPECT_TRUE(statblock.values.cost) << statblock.lines[1];
   }
 }

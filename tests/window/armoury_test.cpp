@@ -94,6 +94,7 @@ class ArmouryTest : public WindowTestFixture {
   void TheSelectionPrintsAsASheetOfCards();
   void PrintSelectionTakesTheDialogsPagesAndCopies();
   void ExportSelectionGoesByTheNameTyped();
+  void SortsEveryColumnAsTheCliTableDoes();
 
  private:
   QTemporaryDir folder_;
@@ -222,10 +223,12 @@ void ArmouryTest::SubfoldersOnlyWhenAsked() {
   QCOMPARE(model.Row(0).file, std::string("inner/deep.design"));
   WriteText(folder_.path() + "/inner/later.design", "NameEdit=Later\n");
   QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 3, 1000);
-  // A file of the folder that is no design file is a row with its message.
-  WriteText(folder_.path() + "/notes.txt", "not a design\n");
+  // A design file that is no design is a row with its message; a file of
+  // another name (an export beside the designs) is no row at all.
+  WriteText(folder_.path() + "/Armoury.csv", "Name,File\n");
+  WriteText(folder_.path() + "/notes.design", "not a design\n");
   QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 4, 1000);
-  QCOMPARE(model.Row(2).file, std::string("notes.txt"));
+  QCOMPARE(model.Row(2).file, std::string("notes.design"));
   QTRY_COMPARE_WITH_TIMEOUT(model.Row(2).cells[Column(ArmouryColumn::Error)],
                             QString("design file line 1: expected Name=value"), 1000);
 }
@@ -408,6 +411,66 @@ void ArmouryTest::ExportSelectionGoesByTheNameTyped() {
     const QByteArray written = ReadAll(folder_.path() + '/' + c.written);
     QVERIFY2(written.startsWith(c.begins), c.typed);
     QCOMPARE(said, QStringList{QStringLiteral("Exported 1 row to %1").arg(c.written)});
+  }
+}
+
+namespace {
+
+// The files of `ferrovane-cli table --sort COLUMN folder`, in its order,
+// below the folder.
+QStringList CliOrder(const QString& folder, const QString& column) {
+  QProcess cli;
+  cli.start(FERROVANE_CLI,
+            {"table", "--sort", column, "--columns", "File", "--format", "csv", folder});
+  if (!cli.waitForFinished(30000)) return {"the CLI did not finish"};
+  QStringList files = QString::fromUtf8(cli.readAllStandardOutput()).split("\r\n");
+  files.removeFirst();  // the header
+  files.removeAll(QString());
+  for (QString& file : files) file.remove(0, folder.size() + 1);
+  return files;
+}
+
+}  // namespace
+
+// The golden designs, files that are no design, a stopped run, a jet and
+// names of either case: the window's table, sorted by each column, lists
+// its files in the order `ferrovane-cli table --sort` writes them, and rows
+// without a value last whichever way it is sorted.
+void ArmouryTest::SortsEveryColumnAsTheCliTableDoes() {
+  CopyGoldenDesigns(folder_.path());
+  WriteText(folder_.path() + "/unknown.design", "NameEdit=X\nBogusControl=1\n");
+  WriteText(folder_.path() + "/latin1.design", "NameEdit=Caf\xe9\n");
+  WriteText(folder_.path() + "/stopped.design", "NameEdit=stopped\nBeamTypeBox=0\nDamEdit=q\n");
+  WriteText(folder_.path() + "/jet.design",
+            "NameEdit=jet\nBeamTypeBox=7\nGeneratorBox=0\nDamEdit=3\n");
+  WriteText(folder_.path() + "/Zap.design", "NameEdit=ZAP\nDamEdit=2\n");
+  QVERIFY(QFile::link("nowhere", folder_.path() + "/dangling.design"));
+  ArmouryDock dock;
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() > 30, 5000);
+  QTableView* view = dock.View();
+  const QAbstractItemModel& shown = *view->model();
+  const auto file = [&shown](int row) {
+    return shown.index(row, Column(ArmouryColumn::File)).data().toString();
+  };
+  for (int column = 0; column < kArmouryColumnCount; ++column) {
+    const QString title = ArmouryModel::ColumnTitle(column);
+    view->sortByColumn(column, Qt::AscendingOrder);
+    QStringList order;
+    for (int row = 0; row < shown.rowCount(); ++row) order.append(file(row));
+    QCOMPARE(order, CliOrder(folder_.path(), title));
+    // Descending, the rows without a value stay last.
+    view->sortByColumn(column, Qt::DescendingOrder);
+    bool valueless = false;
+    for (int row = 0; row < shown.rowCount(); ++row) {
+      const auto& proxy = static_cast<const QSortFilterProxyModel&>(shown);
+      const int source = proxy.mapToSource(shown.index(row, 0)).row();
+      const bool none = dock.Model().Row(source).keys[static_cast<std::size_t>(column)].group ==
+                        batch::SortKey::Group::None;
+      QVERIFY2(none || !valueless,
+               qPrintable(title + " descending: a value after none: " + file(row)));
+      valueless = valueless || none;
+    }
   }
 }
 
