@@ -28,7 +28,7 @@ struct CardSizeRow {
 
 // Index cards lie across, as they are written on; the others stand.
 inline constexpr CardSizeRow kCardSizes[] = {
-    {CardSize::Poker, "poker", "Poker card (63 × 88 mm)", 63, 88, 14},
+    {CardSize::Poker, "poker", "Poker card (63 × 88 mm)", 63, 88, 12},
     {CardSize::Index35, "index35", "Index card (3 × 5 in)", 127, 76.2, 16},
     {CardSize::Index46, "index46", "Index card (4 × 6 in)", 152.4, 101.6, 18},
     {CardSize::A6, "a6", "A6 (105 × 148 mm)", 105, 148, 18},

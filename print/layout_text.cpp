@@ -18,8 +18,8 @@ struct FontSpec {
 
 constexpr FontSpec kFonts[] = {
     {BoxKind::Frame, 0, QFont::Normal, false},      {BoxKind::Caption, 7, QFont::Normal, true},
-    {BoxKind::Heading, 9.5, QFont::Bold, false},    {BoxKind::Label, 7.5, QFont::Bold, false},
-    {BoxKind::Value, 7.5, QFont::Normal, false},    {BoxKind::Variant, 7, QFont::Normal, false},
+    {BoxKind::Heading, 9, QFont::Bold, false},      {BoxKind::Label, 7, QFont::Bold, false},
+    {BoxKind::Value, 7, QFont::Normal, false},      {BoxKind::Variant, 7, QFont::Normal, false},
     {BoxKind::Separator, 0, QFont::Normal, false},  {BoxKind::Note, 7, QFont::Normal, false},
     {BoxKind::Feature, 7, QFont::Normal, false},    {BoxKind::StoppedMark, 8, QFont::Bold, false},
     {BoxKind::Message, 8, QFont::Normal, false},    {BoxKind::Footer, 7.5, QFont::Normal, false},
@@ -50,7 +50,9 @@ QFont FontOf(BoxKind kind) {
   font.setPixelSize(static_cast<int>(std::lround(Points(spec.points == 0 ? 8 : spec.points))));
   font.setWeight(spec.weight);
   font.setItalic(spec.italic);
-  if (kind == BoxKind::Note) font.setStretch(86);
+  if (kind == BoxKind::Note || kind == BoxKind::Variant || kind == BoxKind::Value) {
+    font.setStretch(82);
+  }
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }

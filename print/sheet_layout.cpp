@@ -21,9 +21,9 @@ namespace {
 // asked where more would be narrower.
 constexpr double kMinCardWidth = Points(150);
 constexpr double kCardGap = Points(10);
-constexpr double kPadding = Points(5);
-constexpr double kHeadingGap = Points(3);
-constexpr double kSeparatorHeight = Points(6);
+constexpr double kPadding = Points(4);
+constexpr double kHeadingGap = Points(2);
+constexpr double kSeparatorHeight = Points(4);
 constexpr double kFeatureIndent = Points(10);
 constexpr double kFooterHeight = Points(16);
 constexpr double kColumnGap = Points(8);

@@ -31,7 +31,7 @@ expect "nine poker cards: every heading" 9 "$(pdftotext "$tmp/nine.pdf" - | grep
 
 random_designs "$tmp/fifty" 50 11
 "$cli" design "$tmp"/fifty/*.design --format pdf --card poker --page a4 -o "$tmp/fifty.pdf" 2>/dev/null
-[ "$(pages "$tmp/fifty.pdf")" -le 7 ] || fail "50 poker cards on $(pages "$tmp/fifty.pdf") pages of A4"
+[ "$(pages "$tmp/fifty.pdf")" -le 6 ] || fail "50 poker cards on $(pages "$tmp/fifty.pdf") pages of A4"
 # A design without a name is headed by its file's name, and each card's
 # heading comes in the order of the files.
 want=$(for f in "$tmp"/fifty/*.design; do

@@ -272,7 +272,7 @@ const Box* Find(const Page& page, BoxKind kind, int card, int line = -1) {
 }
 
 // On a poker card: the QR code in the top right corner, beside the
-// heading; Acc and Range side by side, Damage with its variant alone.
+// heading; the short stats three to a row, Damage with its variant alone.
 TEST(Sheet, PokerCardHeadingBesideItsCodeAndStatsTwoARow) {
   const std::vector<NamedStatblock> statblocks{{"pistol", testing::RunGolden("laser_pistol")}};
   const std::vector<SheetCard> cards = Cards(statblocks);
@@ -292,9 +292,12 @@ TEST(Sheet, PokerCardHeadingBesideItsCodeAndStatsTwoARow) {
     if (box.kind == BoxKind::Value)
       values[lines.Parts(static_cast<std::size_t>(box.line)).stat] = &box;
   }
-  EXPECT_EQ(values[Stat::Acc]->rect.top(), values[Stat::Range]->rect.top());
-  EXPECT_LT(values[Stat::Acc]->rect.right(), values[Stat::Range]->rect.left());
-  EXPECT_GT(values[Stat::Acc]->rect.top(), values[Stat::Damage]->rect.top());
+  // The stats' values by the top of their row: short ones share rows.
+  std::map<long, int> valuesInRow;
+  for (const auto& [stat, box] : values) ++valuesInRow[std::lround(box->rect.top())];
+  EXPECT_EQ(valuesInRow[std::lround(values[Stat::Damage]->rect.top())], 1);
+  EXPECT_EQ(valuesInRow[std::lround(values[Stat::ST]->rect.top())], 3);
+  EXPECT_LT(valuesInRow.size() * 2, values.size() + 2);
   const Sheet plain = LayoutSheet(cards, QPageSize(QPageSize::A4), {CardSize::Poker, false});
   EXPECT_EQ(Find(plain.pages[0], BoxKind::QrCode, 0), nullptr);
 }
