@@ -57,9 +57,9 @@ std::optional<std::string> RendererPath() {
 }
 
 // The name a card without a name of its own is headed by: its file's, without
-// the folder and the suffix; none for standard input.
+// the folder and the suffix; none for standard input and a design code.
 std::string Untitled(const std::string& path) {
-  if (path == "-") return {};
+  if (path == "-" || IsDesignCode(path)) return {};
   return std::filesystem::path(path).stem().string();
 }
 
@@ -214,7 +214,9 @@ int ImagesInto(const std::string& folder, const std::vector<std::string>& files,
   }
   int code = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string name = files[i] == "-" ? "stdin" : Untitled(files[i]);
+    // An image of standard input or of a code is named by its place.
+    const std::string own = Untitled(files[i]);
+    const std::string name = own.empty() ? "design-" + std::to_string(i + 1) : own;
     const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
     code = std::max(code, RenderTo(arguments, streams[i], path));
   }

@@ -43,6 +43,19 @@ got=$(pdftotext -raw "$tmp/fifty.pdf" - | tr -d '\f' | awk 'NR == FNR { want[++n
   k < n && index($0, want[k + 1] " (TL") == 1 { k++ } END { print k }' <(echo "$want") -)
 expect "fifty cards: their headings in order" 50 "$got"
 
+# The QR code of each card, scanned from a 300 dpi picture of the sheet, is
+# exactly the design's code, for the sample weapon and twenty random designs.
+random_designs "$tmp/coded" 20 17
+cp "$golden/../../docs/sample-weapon.design" "$tmp/coded/"
+"$cli" design "$tmp"/coded/*.design --format pdf --card poker --page a4 -o "$tmp/coded.pdf" 2>/dev/null
+pdftoppm -r 300 -gray -png "$tmp/coded.pdf" "$tmp/coded-page"
+expect "QR codes: the designs' codes" "$("$cli" code "$tmp"/coded/*.design | sort)" \
+  "$(zbarimg -q --raw "$tmp"/coded-page-*.png 2>/dev/null </dev/null | sort)"
+# A code in place of a file: its card, its image named by its place.
+code=$("$cli" code "$pistol")
+"$cli" design "$code" "$pistol" --format png -o "$tmp" && [ -s "$tmp/design-1.png" ] ||
+  fail "a code's image: $(ls "$tmp")"
+
 # Every size on both papers: a PDF poppler reads, of pages of the paper.
 for card in poker index35 index46 a6 page; do
   for page in a4 letter; do
