@@ -35,20 +35,9 @@ QPen Pen(const QColor& color, double points) {
   return QPen(color, points * kUnitsPerPoint);
 }
 
-// The fonts of the box kinds, made once for a sheet.
-using SheetFonts = std::vector<QFont>;
-
-SheetFonts MakeFonts() {
-  SheetFonts fonts;
-  for (std::size_t kind = 0; kind < kBoxKinds; ++kind) {
-    fonts.push_back(FontOf(static_cast<BoxKind>(kind)));
-  }
-  return fonts;
-}
-
-void PaintText(QPainter& painter, const SheetFonts& fonts, const Box& box, int alignment,
+void PaintText(QPainter& painter, const Fonts& fonts, const Box& box, int alignment,
                const QString& text) {
-  painter.setFont(fonts[static_cast<std::size_t>(box.kind)]);
+  painter.setFont(fonts.Font(box.kind));
   painter.drawText(box.rect, alignment | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
@@ -69,7 +58,7 @@ void PaintQr(QPainter& painter, const Box& box) {
   }
 }
 
-void PaintBox(QPainter& painter, const SheetFonts& fonts, const Box& box) {
+void PaintBox(QPainter& painter, const Fonts& fonts, const Box& box) {
   if (box.marked) painter.fillRect(box.rect, kMarkColor);
   switch (box.kind) {
     case BoxKind::Frame:
@@ -158,7 +147,7 @@ bool PaintSheet(const Sheet& sheet, QPagedPaintDevice& device, std::span<const i
   const QPointF origin = device.pageLayout().paintRect(QPageLayout::Point).topLeft() -
                          device.pageLayout().fullRect(QPageLayout::Point).topLeft();
   const double units = 72 * kUnitsPerPoint;
-  const SheetFonts fonts = MakeFonts();
+  const Fonts fonts;  // of the box kinds, made once for a sheet
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !device.newPage()) return false;
     painter.resetTransform();
@@ -234,7 +223,7 @@ QImage CardImage(const Sheet& sheet, int card, int width) {
   image.fill(Qt::white);
   QPainter painter(&image);
   SetUpPainter(painter);
-  const SheetFonts fonts = MakeFonts();
+  const Fonts fonts;  // of the box kinds, made once for a sheet
   double top = margin;
   for (const Part& part : parts) {
     painter.resetTransform();

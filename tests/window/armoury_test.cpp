@@ -84,23 +84,23 @@ class ArmouryTest : public WindowTestFixture {
     QDir().mkpath(folder_.path());
   }
 
-  void ModelKeepsQtsRulesWhileAFolderLoadsAndChanges();
-  void CellsAreTheStatblocksTextsAndBadFilesTheirMessage();
-  void SortsByTheRunsNumbersAndFiltersByNameOrFile();
-  void FollowsFilesAddedChangedAndRemoved();
-  void SubfoldersOnlyWhenAsked();
-  void EnterOpensTheRowInTheFormAndMarksIt();
-  void HiddenColumnsAreRemembered();
-  void TheSelectionPrintsAsASheetOfCards();
-  void PrintSelectionTakesTheDialogsPagesAndCopies();
-  void ExportSelectionGoesByTheNameTyped();
-  void SortsEveryColumnAsTheCliTableDoes();
+  void modelKeepsQtsRulesWhileAFolderLoadsAndChanges();
+  void cellsAreTheStatblocksTextsAndBadFilesTheirMessage();
+  void sortsByTheRunsNumbersAndFiltersByNameOrFile();
+  void followsFilesAddedChangedAndRemoved();
+  void subfoldersOnlyWhenAsked();
+  void enterOpensTheRowInTheFormAndMarksIt();
+  void hiddenColumnsAreRemembered();
+  void theSelectionPrintsAsASheetOfCards();
+  void printSelectionTakesTheDialogsPagesAndCopies();
+  void exportSelectionGoesByTheNameTyped();
+  void sortsEveryColumnAsTheCliTableDoes();
 
  private:
   QTemporaryDir folder_;
 };
 
-void ArmouryTest::ModelKeepsQtsRulesWhileAFolderLoadsAndChanges() {
+void ArmouryTest::modelKeepsQtsRulesWhileAFolderLoadsAndChanges() {
   CopyGoldenDesigns(folder_.path());
   ArmouryModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -113,7 +113,7 @@ void ArmouryTest::ModelKeepsQtsRulesWhileAFolderLoadsAndChanges() {
   QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
 }
 
-void ArmouryTest::CellsAreTheStatblocksTextsAndBadFilesTheirMessage() {
+void ArmouryTest::cellsAreTheStatblocksTextsAndBadFilesTheirMessage() {
   const auto expected = CopyGoldenDesigns(folder_.path());
   WriteText(folder_.path() + "/unknown.design", "NameEdit=X\nBogusControl=1\n");
   WriteText(folder_.path() + "/latin1.design", "NameEdit=Caf\xe9\n");
@@ -140,7 +140,7 @@ void ArmouryTest::CellsAreTheStatblocksTextsAndBadFilesTheirMessage() {
   }
 }
 
-void ArmouryTest::SortsByTheRunsNumbersAndFiltersByNameOrFile() {
+void ArmouryTest::sortsByTheRunsNumbersAndFiltersByNameOrFile() {
   // Weights and costs whose text order is not their number order: 102.4 lb
   // before 27.8 lb, $14075 before $2890.
   const QByteArray rifle =
@@ -186,7 +186,7 @@ void ArmouryTest::SortsByTheRunsNumbersAndFiltersByNameOrFile() {
   QCOMPARE(view->model()->rowCount(), 5);
 }
 
-void ArmouryTest::FollowsFilesAddedChangedAndRemoved() {
+void ArmouryTest::followsFilesAddedChangedAndRemoved() {
   WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nDamEdit=3\n");
   ArmouryModel model;
   model.SetFolder(folder_.path(), false);
@@ -205,7 +205,7 @@ void ArmouryTest::FollowsFilesAddedChangedAndRemoved() {
   QCOMPARE(name(0), QString("Beta"));
 }
 
-void ArmouryTest::SubfoldersOnlyWhenAsked() {
+void ArmouryTest::subfoldersOnlyWhenAsked() {
   QDir(folder_.path()).mkpath("inner");
   WriteText(folder_.path() + "/top.design", "NameEdit=Top\n");
   WriteText(folder_.path() + "/inner/deep.design", "NameEdit=Deep\n");
@@ -233,7 +233,7 @@ void ArmouryTest::SubfoldersOnlyWhenAsked() {
                             QString("design file line 1: expected Name=value"), 1000);
 }
 
-void ArmouryTest::EnterOpensTheRowInTheFormAndMarksIt() {
+void ArmouryTest::enterOpensTheRowInTheFormAndMarksIt() {
   WriteText(folder_.path() + "/first.design", "NameEdit=First\nDamEdit=3\n");
   WriteText(folder_.path() + "/second.design", "NameEdit=Second\nDamEdit=4\n");
   MainWindow window;
@@ -265,7 +265,7 @@ void ArmouryTest::EnterOpensTheRowInTheFormAndMarksIt() {
                             QString("Second Mark II"), 1000);
 }
 
-void ArmouryTest::HiddenColumnsAreRemembered() {
+void ArmouryTest::hiddenColumnsAreRemembered() {
   QSettings().setValue("armoury/hiddenColumns", QStringList{"Rcl", "Malf"});
   ArmouryDock dock;
   QHeaderView* header = dock.View()->horizontalHeader();
@@ -282,7 +282,7 @@ void ArmouryTest::HiddenColumnsAreRemembered() {
   QVERIFY(markdown.contains("| Alpha | a.design | 10 | 3d (2) burn |"));
 }
 
-void ArmouryTest::TheSelectionPrintsAsASheetOfCards() {
+void ArmouryTest::theSelectionPrintsAsASheetOfCards() {
   WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nBeamTypeBox=0\nDamEdit=3\n");
   WriteText(folder_.path() + "/b.design", "NameEdit=Beta\nBeamTypeBox=0\nDamEdit=q\n");
   WriteText(folder_.path() + "/c.design", "NameEdit=Gamma\nBeamTypeBox=0\nDamEdit=5\n");
@@ -338,7 +338,7 @@ QString PrintedFooters(const QString& pdf) {
   return pages.join(' ');
 }
 
-void ArmouryTest::PrintSelectionTakesTheDialogsPagesAndCopies() {
+void ArmouryTest::printSelectionTakesTheDialogsPagesAndCopies() {
   CopyGoldenDesigns(folder_.path());
   ArmouryDock dock;
   QStringList said;
@@ -383,7 +383,7 @@ void ArmouryTest::PrintSelectionTakesTheDialogsPagesAndCopies() {
 
 // A known suffix typed decides the format, whatever the filter; any other
 // name takes the filter's, and its suffix.
-void ArmouryTest::ExportSelectionGoesByTheNameTyped() {
+void ArmouryTest::exportSelectionGoesByTheNameTyped() {
   WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nBeamTypeBox=0\nDamEdit=3\n");
   ArmouryDock dock;
   QStringList said;
@@ -436,7 +436,7 @@ QStringList CliOrder(const QString& folder, const QString& column) {
 // names of either case: the window's table, sorted by each column, lists
 // its files in the order `ferrovane-cli table --sort` writes them, and rows
 // without a value last whichever way it is sorted.
-void ArmouryTest::SortsEveryColumnAsTheCliTableDoes() {
+void ArmouryTest::sortsEveryColumnAsTheCliTableDoes() {
   CopyGoldenDesigns(folder_.path());
   WriteText(folder_.path() + "/unknown.design", "NameEdit=X\nBogusControl=1\n");
   WriteText(folder_.path() + "/latin1.design", "NameEdit=Caf\xe9\n");
