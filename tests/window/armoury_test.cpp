@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QSettings>
@@ -20,6 +22,7 @@
 
 #include "window/armoury_view.h"
 #include "window/main_window.h"
+#include "window/print_options.h"
 #include "window_test_fixture.h"
 
 namespace ferrovane {
@@ -93,6 +96,7 @@ class ArmouryTest : public WindowTestFixture {
   void hiddenColumnsAreRemembered();
   void theSelectionPrintsAsASheetOfCards();
   void printSelectionTakesTheDialogsPagesAndCopies();
+  void theSelectionAsAWeaponTableOfTheColumnsShownInTheirOrder();
   void exportSelectionGoesByTheNameTyped();
   void sortsEveryColumnAsTheCliTableDoes();
 
@@ -379,6 +383,57 @@ void ArmouryTest::printSelectionTakesTheDialogsPagesAndCopies() {
              qPrintable(said.front()));
     QVERIFY(said.front().endsWith(" pages) on printed.pdf"));
   }
+}
+
+// Chosen in the print options, the selection is a weapon table: the
+// columns shown, the rows in the table's order, the notes as footnotes,
+// pages lying across; the preview shows it with the options under it.
+void ArmouryTest::theSelectionAsAWeaponTableOfTheColumnsShownInTheirOrder() {
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nBeamTypeBox=0\nDamEdit=3\n");
+  WriteText(folder_.path() + "/b.design", "NameEdit=\nBeamTypeBox=0\nDamEdit=4\n");
+  WriteText(folder_.path() + "/c.design", "NameEdit=Gamma\nBeamTypeBox=0\nDamEdit=5\n");
+  PrintChoices choices;
+  choices.table = true;
+  SavePrintChoices(choices);
+  ArmouryDock dock;
+  const QString pdf = folder_.path() + "/table.pdf";
+  dock.SetExportChooser([&pdf](const QString&, QString&) { return pdf; });
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() == 3, 5000);
+  dock.View()->horizontalHeader()->setSectionHidden(static_cast<int>(ArmouryColumn::File), true);
+  dock.View()->sortByColumn(static_cast<int>(ArmouryColumn::Damage), Qt::DescendingOrder);
+  dock.View()->selectAll();
+  dock.SaveSelectionPdf();
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  QVERIFY(text.waitForFinished(10000));
+  const QString words = QString::fromUtf8(text.readAllStandardOutput());
+  QVERIFY2(words.contains(QRegularExpression("Name +TL +Damage")), qPrintable(words));
+  QVERIFY(!words.contains(QRegularExpression("Name +File")));
+  // Gamma's 5d first, the nameless file by its name, Alpha's 3d last.
+  const qsizetype gamma = words.indexOf("Gamma");
+  const qsizetype nameless = words.indexOf(QRegularExpression("\\bb +10 +4d"));
+  const qsizetype alpha = words.indexOf("Alpha");
+  QVERIFY2(gamma >= 0 && gamma < nameless && nameless < alpha, qPrintable(words));
+  QVERIFY(words.contains(QRegularExpression("\n *1\\. Internal")));
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  QVERIFY(info.waitForFinished(10000));
+  QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+              .contains(QRegularExpression("Page size: +(842|841.89) x (595|595.276)")));
+  int pages = 0;
+  bool panel = false;
+  dock.SetPreview([&pages, &panel](QPrintPreviewDialog& preview) {
+    preview.open();
+    panel = preview.findChild<PrintOptionsPanel*>() != nullptr;
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    QTRY_VERIFY(widget != nullptr && widget->pageCount() > 0);
+    pages = widget->pageCount();
+    preview.close();
+  });
+  dock.findChild<QAction*>("ArmouryPreviewAction")->trigger();
+  QCOMPARE(pages, 1);
+  QVERIFY(panel);
 }
 
 // A known suffix typed decides the format, whatever the filter; any other
