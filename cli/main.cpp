@@ -6,8 +6,10 @@
 
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
+#include "formats/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  ferrovane::OpenClosedStandardDescriptors();
   // Output to a closed pipe ends the program at once and quietly, as a
   // filter's does, even when started with SIGPIPE ignored.
   std::signal(SIGPIPE, SIG_DFL);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/standard_descriptors.h"
 #include "print/card_sizes.h"
 #include "print/sheet_paint.h"
 #include "print/statblock_stream.h"
@@ -137,6 +139,7 @@ QByteArray Draw(const Arguments& arguments, const std::string& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ferrovane::OpenClosedStandardDescriptors();
   std::signal(SIGPIPE, SIG_DFL);
   const std::optional<Arguments> arguments = ParseArguments(argc, argv);
   if (!arguments) {
@@ -151,6 +154,10 @@ int main(int argc, char** argv) {
   QGuiApplication app(qtArgc, argv);
 
   const std::string input(std::istreambuf_iterator<char>(std::cin), {});
+  // The stream ends at a failed read as at its end: told apart here.
+  if (std::ferror(stdin) != 0) {
+    return Fail(std::string("cannot read the statblocks: ") + std::strerror(errno), 3);
+  }
   QByteArray drawn;
   try {
     drawn = Draw(*arguments, input);

@@ -12,7 +12,7 @@ declare -A may_use=(
   [formats]="design"
   [form]="design formats"
   [batch]="design formats"
-  [print]="design"
+  [print]="design formats"
   [window]="design formats form batch print"
   [cli]="design formats form batch print"
 )

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "formats/standard_descriptors.h"
 #include "window/design_application.h"
 
 #ifndef FERROVANE_VERSION
@@ -35,6 +36,7 @@ int Answer(std::string_view text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  ferrovane::OpenClosedStandardDescriptors();
   if (argc == 2) {
     for (const ConsoleAnswer& answer : kConsoleAnswers) {
       if (answer.option == argv[1]) return Answer(answer.text);
