@@ -246,9 +246,9 @@ constexpr Note kNotes[] = {
     {kOnItsOwn, Chosen(&In::CamouflageBox, 5),
      "Dynamic Multispectral Chameleon Surface (TL11) (ZQ99)"},
     {kOnItsOwn, Chosen(&In::CamouflageBox, 6), "Ultimate Chameleon Surface (TL12) (ZQ99)"},
-    // The muzzle notes are kept exactly as the original program wrote them,
-    // odd spelling included: the compensator's second closing parenthesis,
-    // "Poer" for "Port" and the muzzle port's VM76 where its item reads VM77.
+    // The muzzle notes are kept exactly as they stand, odd spelling
+    // included: the compensator's second closing parenthesis, "Poer" for
+    // "Port" and the muzzle port's VM76 where its item reads VM77.
     {kOnItsOwn, Chosen(&In::MuzzleBox, 1), "Compensator (TL6) (VM76))"},
     {kOnItsOwn, Chosen(&In::MuzzleBox, 2), "Flash Hider (TL6) (VM76)"},
     {kOnItsOwn, Chosen(&In::MuzzleBox, 3), "Muzzle Poer (TL7) (VM76)"},
