@@ -45,7 +45,21 @@ configure_and_build() {  # configure_and_build BUILD_DIR [CMAKE_ARGS...]
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
-check_format() {  # every tracked C++ file as clang-format (the root .clang-format) writes it
-  git -C "$FERROVANE_ROOT" ls-files -z '*.cpp' '*.h' |
-    (cd "$FERROVANE_ROOT" && xargs -0 clang-format --dry-run -Werror)
+# The C++ files of the tree, NUL-separated and relative to its root: git's
+# list in a clone; in a tree without git (unpacked from a source archive, as
+# a release is, maybe where git is not installed) every C++ file but those
+# of a build tree (a folder holding CMakeCache.txt, with its generated
+# sources), as the archive holds only the tracked files.
+cpp_files() {
+  if [ "$(git -C "$FERROVANE_ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$FERROVANE_ROOT" && pwd -P)" ]; then
+    git -C "$FERROVANE_ROOT" ls-files -z '*.cpp' '*.h'
+  else
+    (cd "$FERROVANE_ROOT" &&
+      find . -type d \( -name .git -o -exec test -e '{}/CMakeCache.txt' ';' \) -prune -o \
+        -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0' | sort -z)
+  fi
+}
+
+check_format() {  # every C++ file of the tree as clang-format (the root .clang-format) writes it
+  cpp_files | (cd "$FERROVANE_ROOT" && xargs -0 clang-format --dry-run -Werror)
 }
