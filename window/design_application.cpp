@@ -1,10 +1,14 @@
 #include "window/design_application.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "window/application_icon.h"
 #include "window/design_code_text.h"
@@ -15,10 +19,13 @@ namespace ferrovane {
 
 namespace {
 
-// An operand as the desktop hands it over: a file:// link is its file.
-QString LocalOperand(const QString& operand) {
-  const QUrl url(operand);
-  return url.isLocalFile() ? url.toLocalFile() : operand;
+// An operand as the desktop hands it over: a file:// link is its file, the
+// bytes its escapes stand for (a name need not be UTF-8).
+std::string LocalOperand(const std::string& operand) {
+  if (!operand.starts_with("file:")) return operand;
+  const QUrl url(QString::fromStdString(operand));
+  if (!url.isLocalFile()) return operand;
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 }  // namespace
@@ -31,7 +38,10 @@ int RunDesignApplication(int argc, char* argv[],
   QApplication::setApplicationDisplayName("Ferrovane");
   QApplication::setDesktopFileName("org.ferrovane.Ferrovane");
   QApplication::setWindowIcon(ApplicationIcon());
-  const QStringList files = QApplication::arguments().mid(1);
+  // The operands as their bytes (a file's name need not be UTF-8, which
+  // QApplication::arguments() would turn to U+FFFD): Qt's own options are
+  // gone from argv by now.
+  const std::vector<std::string> files(argv + 1, argv + argc);
   QApplication::setStyle(CreateApplicationStyle());
   // The form's font for the whole application: no second font to load.
   QApplication::setFont(FormFont());
@@ -41,26 +51,29 @@ int RunDesignApplication(int argc, char* argv[],
   if (beforeShow) beforeShow(window);
   window.show();
   // A folder opens in the armoury; a design code or a file in the form.
-  if (!files.isEmpty()) {
-    const QString first = LocalOperand(files.front());
-    if (QFileInfo(first).isDir()) {
-      window.OpenFolder(first);
-    } else if (const std::optional<QString> code = DesignCodeInText(first)) {
+  if (!files.empty()) {
+    const std::string first = LocalOperand(files.front());
+    std::error_code error;
+    if (std::filesystem::is_directory(first, error)) {
+      window.OpenFolder(QFile::decodeName(QByteArray::fromStdString(first)));
+    } else if (const std::optional<QString> code =
+                   DesignCodeInText(QString::fromStdString(first))) {
       window.OpenCode(*code);
     } else {
-      window.OpenFile(first);
+      window.OpenNativeFile(first);
     }
   }
   // A window holds one design: every further file opens in a window of its
   // own, as the desktop's "open with" of several files expects, each down
   // and to the right of the one before.
-  for (qsizetype i = 1; i < files.size(); ++i) StartFurtherWindow(static_cast<int>(i), {files[i]});
+  for (std::size_t i = 1; i < files.size(); ++i)
+    StartFurtherWindow(static_cast<int>(i), {files[i]});
   // A window started to restore a left copy restores it; the first window of
   // a start offers the copies left, their further windows after the files'.
   if (const QString handed = TakeHandedCopy(); !handed.isEmpty()) {
     window.RestoreLeftCopy(handed);
   } else if (cascadeIndex == 0) {
-    window.OfferLeftCopies(static_cast<int>(std::max<qsizetype>(1, files.size())));
+    window.OfferLeftCopies(static_cast<int>(std::max<std::size_t>(1, files.size())));
   }
   return QApplication::exec();
 }

@@ -1,13 +1,17 @@
 #include "window/window_placement.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QProcess>
+#include <QFile>
 #include <QScreen>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace ferrovane {
 
@@ -92,13 +96,32 @@ void KeepDialogsOnScreen() {
   qApp->installEventFilter(filter);
 }
 
-bool StartFurtherWindow(int index, const QStringList& arguments, QProcessEnvironment environment) {
-  QProcess further;
-  further.setProgram(QCoreApplication::applicationFilePath());
-  further.setArguments(arguments);
+bool StartFurtherWindow(int index, const std::vector<std::string>& arguments,
+                        QProcessEnvironment environment) {
   environment.insert(kCascadeVariable, QString::number(index));
-  further.setProcessEnvironment(environment);
-  return further.startDetached();
+  std::vector<std::string> words = {
+      QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> variables;
+  for (const QString& variable : environment.toStringList()) {
+    variables.push_back(QFile::encodeName(variable).toStdString());
+  }
+  // posix_spawn rather than QProcess, which would hand each argument over
+  // as a QString's UTF-8.
+  const auto pointers = [](std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+  };
+  std::vector<char*> argv = pointers(words);
+  std::vector<char*> envp = pointers(variables);
+  pid_t child = 0;
+  if (posix_spawn(&child, argv.front(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    return false;
+  }
+  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+  return true;
 }
 
 }  // namespace ferrovane

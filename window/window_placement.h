@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 class QScreen;
 
@@ -54,10 +56,11 @@ int TakeCascadeIndex();
 // application; later calls do nothing.
 void KeepDialogsOnScreen();
 
-// Starts the program again, with `arguments`, as the `index`-th further
-// window of this start, in `environment` (this one's unless given); true
-// when it started.
-bool StartFurtherWindow(int index, const QStringList& arguments,
+// Starts the program again, with `arguments` (their bytes as they are: a
+// file's name need not be UTF-8), as the `index`-th further window of this
+// start, in `environment` (this one's unless given); true when it started.
+// It is not waited for, but reaped when it ends.
+bool StartFurtherWindow(int index, const std::vector<std::string>& arguments,
                         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace ferrovane
