@@ -110,6 +110,18 @@ std::string Csv(const TextTable& table) {
   return out;
 }
 
+std::string TabSeparated(const TextTable& table) {
+  std::string out;
+  ForEachRow(table, [&out](const std::vector<std::string_view>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) out += '\t';
+      for (const char c : cells[i]) out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    }
+    out += '\n';
+  });
+  return out;
+}
+
 std::string JsonTable(const TextTable& table) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const std::vector<std::string>& cells : table.rows) {

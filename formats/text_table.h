@@ -37,6 +37,9 @@ void AppendCsvRow(std::span<const std::string_view> cells, std::string& out);
 std::string AlignedText(const TextTable& table);
 std::string MarkdownTable(const TextTable& table);
 std::string Csv(const TextTable& table);
+// Tab-separated cells, as a spreadsheet takes a paste of them: a row a line,
+// a tab between cells; a tab or a line end in a cell becomes a blank.
+std::string TabSeparated(const TextTable& table);
 // An array with an object a row, its cells keyed by the header in order.
 std::string JsonTable(const TextTable& table);
 

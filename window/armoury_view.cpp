@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSettings>
@@ -176,8 +177,7 @@ ArmouryDock::ArmouryDock(QWidget* parent)
   filter_->installEventFilter(this);
   add("ArmouryOpenAction", "&Open in the Form", QKeySequence(Qt::Key_Return),
       &ArmouryDock::OpenCurrent);
-  add("ArmouryCopyAction", "&Copy as Markdown Table", QKeySequence::Copy,
-      &ArmouryDock::CopySelection);
+  add("ArmouryCopyAction", "&Copy", QKeySequence::Copy, &ArmouryDock::CopySelection);
   add("ArmouryExportAction", "&Export Selection…", {}, &ArmouryDock::ExportSelection);
   add("ArmouryPrintAction", "&Print Selection…", {}, &ArmouryDock::PrintSelection);
   add("ArmouryPreviewAction", "Print Pre&view of the Selection…", {},
@@ -286,9 +286,19 @@ QString ArmouryDock::SelectionMarkdown() const {
       MarkdownTable(SelectionTable(model_, SelectedSourceRows(), VisibleColumns())));
 }
 
+QString ArmouryDock::SelectionCells() const {
+  return QString::fromStdString(
+      TabSeparated(SelectionTable(model_, SelectedSourceRows(), VisibleColumns())));
+}
+
+// The plain text pastes into a spreadsheet as cells; an editor that takes
+// Markdown gets the table.
 void ArmouryDock::CopySelection() {
   if (view_->selectionModel()->selectedRows().isEmpty()) return;
-  QApplication::clipboard()->setText(SelectionMarkdown());
+  auto* data = new QMimeData;
+  data->setText(SelectionCells());
+  data->setData(QStringLiteral("text/markdown"), SelectionMarkdown().toUtf8());
+  QApplication::clipboard()->setMimeData(data);
 }
 
 void ArmouryDock::ExportSelection() {

@@ -77,6 +77,9 @@ class ArmouryDock : public QDockWidget {
   std::vector<std::string> SelectedFiles() const;
   // The selected rows as a Markdown table of the visible columns.
   QString SelectionMarkdown() const;
+  // The same as tab-separated cells, as Copy puts them on the clipboard's
+  // plain text beside the Markdown.
+  QString SelectionCells() const;
 
   void CopySelection();
   void ExportSelection();

@@ -31,6 +31,17 @@ TEST(TableTest, CsvQuotesCommasQuotesAndLineEnds) {
             "\"Two\nlines\",,x\r\n");
 }
 
+TEST(TableTest, TabSeparatedCellsKeepTheirTextButTabsAndLineEnds) {
+  TextTable table = kTable;
+  table.rows.push_back({"Tab\there", "\r\n", "\"as is\""});
+  EXPECT_EQ(TabSeparated(table),
+            "Name\tST\tNote\n"
+            "Zap\t6\xE2\x80\xA0\ta, \"quoted\" one\n"
+            "Pipe|gun\t10\t\n"
+            "Two lines\t\tx\n"
+            "Tab here\t  \t\"as is\"\n");
+}
+
 TEST(TableTest, MarkdownEscapesBarsAndFlattensLineEnds) {
   EXPECT_EQ(MarkdownTable(kTable),
             "| Name | ST | Note |\n"

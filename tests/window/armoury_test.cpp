@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -260,7 +261,11 @@ void ArmouryTest::enterOpensTheRowInTheFormAndMarksIt() {
   view->setFocus();
   view->selectRow(0);
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-  QVERIFY(QGuiApplication::clipboard()->text().contains("| First | first.design |"));
+  // As cells for a spreadsheet, and as a Markdown table for an editor.
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  QVERIFY(copied->text().startsWith("Name\tFile\tTL\tDamage\t"));
+  QVERIFY(copied->text().contains("\nFirst\tfirst.design\t"));
+  QVERIFY(QString::fromUtf8(copied->data("text/markdown")).contains("| First | first.design |"));
   QVERIFY(!view->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
   // Saved from the form, the row follows.
   window.Form().Model().SetText(ControlId::NameEdit, "Second Mark II");
