@@ -157,6 +157,24 @@ int RendererCode(int status) {
   return kCannotFinish;
 }
 
+// The title of a sheet of several files: the name of the folder they are
+// all in; none for one file (the renderer names its weapon), for standard
+// input, or for files from several folders.
+std::optional<std::string> SheetTitle(const std::vector<std::string>& files) {
+  if (files.size() < 2) return std::nullopt;
+  std::optional<std::string> folder;
+  for (const std::string& file : files) {
+    if (file == "-") return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    if (error) return std::nullopt;
+    const std::string name = absolute.parent_path().filename().string();
+    if (folder && *folder != name) return std::nullopt;
+    folder = name;
+  }
+  return folder;
+}
+
 // The renderer's options for what is asked.
 std::vector<std::string> RendererArguments(const RenderOptions& options) {
   std::vector<std::string> words;
@@ -239,6 +257,9 @@ int DesignPdf(const PdfOptions& options) {
   // An image for a chat is a poker card unless asked otherwise.
   if (options.png && !render.card) render.card = "poker";
   std::vector<std::string> arguments = RendererArguments(render);
+  if (const std::optional<std::string> title = SheetTitle(files); title && !options.png) {
+    arguments.insert(arguments.end(), {"--title", *title});
+  }
   if (!options.png) {
     std::string stream;
     for (const std::string& card : *streams) stream += card;

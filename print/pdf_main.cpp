@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: ferrovane-pdf [--page a4|letter] [--card poker|index35|index46|a6|page]\n"
-    "                     [--qr|--no-qr] [--table|--png] < STREAM > OUT";
+    "                     [--qr|--no-qr] [--table|--png] [--title TEXT] < STREAM > OUT";
 
 struct PageChoice {
   std::string_view name;
@@ -47,6 +47,7 @@ struct Arguments {
   std::optional<bool> qr;
   bool table = false;
   bool png = false;
+  std::optional<QString> title;  // the document's; none: the weapon's name of one card
 };
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
@@ -70,6 +71,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       arguments.table = true;
     } else if (word == "--png") {
       arguments.png = true;
+    } else if (word == "--title" && i + 1 < argc) {
+      arguments.title = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+      ++i;
     } else {
       return std::nullopt;
     }
@@ -104,6 +108,17 @@ int Fail(std::string_view message, int code) {
   return code;
 }
 
+// The document's title: the one asked for, else the weapon's name of a
+// single card, else `otherwise`.
+QString Title(const Arguments& arguments, const std::vector<ferrovane::print::StreamCard>& cards,
+              const QString& otherwise) {
+  if (arguments.title) return *arguments.title;
+  if (cards.size() != 1) return otherwise;
+  const std::string_view name = cards.front().statblock.lines.Name();
+  return name.empty() ? otherwise
+                      : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 // The drawing the stream asks for, as bytes: the table's pages, the first
 // card's image, or the cards' pages.
 QByteArray Draw(const Arguments& arguments, const std::string& input) {
@@ -119,7 +134,8 @@ QByteArray Draw(const Arguments& arguments, const std::string& input) {
       for (const std::string& cell : row.cells) out.cells.push_back(QString::fromStdString(cell));
       for (const std::string& note : row.notes) out.notes.push_back(QString::fromStdString(note));
     }
-    return print::SheetPdf(print::LayoutTable(table, paper), QStringLiteral("Ferrovane weapons"));
+    return print::SheetPdf(print::LayoutTable(table, paper),
+                           Title(arguments, {}, QStringLiteral("Ferrovane weapons")));
   }
   const std::vector<print::StreamCard> streamed = print::ReadCards(input);
   std::vector<print::SheetCard> cards;
@@ -133,7 +149,7 @@ QByteArray Draw(const Arguments& arguments, const std::string& input) {
                                     arguments.qr.value_or(arguments.card != print::CardSize::Page)};
   const print::Sheet sheet = print::LayoutSheet(cards, paper, options);
   if (arguments.png) return print::PngBytes(print::CardImage(sheet, 0));
-  return print::SheetPdf(sheet, QStringLiteral("Ferrovane statblocks"));
+  return print::SheetPdf(sheet, Title(arguments, streamed, QStringLiteral("Ferrovane statblocks")));
 }
 
 }  // namespace

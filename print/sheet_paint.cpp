@@ -179,13 +179,17 @@ std::vector<int> PagesToPrint(int pages, const PageRun& run) {
   return printed;
 }
 
+QString PdfCreator() {
+  return QStringLiteral("Ferrovane " FERROVANE_VERSION);
+}
+
 QByteArray SheetPdf(const Sheet& sheet, const QString& title) {
   QByteArray pdf;
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Ferrovane"));
+    writer.setCreator(PdfCreator());
     writer.setTitle(title);
     if (!PaintSheet(sheet, writer)) return {};
   }

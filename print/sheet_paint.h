@@ -48,6 +48,9 @@ std::vector<int> PagesToPrint(int pages, const PageRun& run);
 // be drawn.
 QByteArray SheetPdf(const Sheet& sheet, const QString& title);
 
+// The Creator of every PDF and print job: "Ferrovane" and the version.
+QString PdfCreator();
+
 // Lays out and draws the cards on pages of the device's paper.
 bool PrintCards(std::span<const SheetCard> cards, QPagedPaintDevice& device,
                 const SheetOptions& options = {});

@@ -34,7 +34,8 @@ std::vector<print::SheetCard> Cards(const PrintedStatblocks& statblocks) {
 
 QString Title(const PrintedStatblocks& statblocks) {
   const StatblockLines& lines = statblocks.current.lines;
-  return lines.empty() ? QStringLiteral("Statblock") : QString::fromUtf8(lines.front());
+  const std::string_view name = lines.Name();
+  return name.empty() ? QStringLiteral("Statblock") : QString::fromUtf8(name.data(), name.size());
 }
 
 // A printer on the locale's paper, upright, with the sheet's margins. The
@@ -43,7 +44,7 @@ QString Title(const PrintedStatblocks& statblocks) {
 void SetUp(QPrinter& printer, const QString& title) {
   printer.setPageLayout(print::SheetPageLayout(print::LocalePageSize()));
   printer.setDocName(SuggestedFileBase(title));
-  printer.setCreator(QStringLiteral("Ferrovane"));
+  printer.setCreator(print::PdfCreator());
 }
 
 DialogPrint Printed(const PrintResult& result, const QPrinter& printer, const QString& what) {

@@ -32,6 +32,16 @@ fonts=$(pdffonts "$tmp/sheet.pdf" | tail -n +3)
 not_embedded=$(awk '$(NF-4) != "yes"' <<<"$fonts")
 [ -z "$not_embedded" ] || fail "fonts not embedded: $not_embedded"
 
+# The document's title and creator: the weapon's name for one card, the
+# folder's for a sheet of its files; the program and its version.
+version=$("$cli" --version | sed 's/^ferrovane-cli //')
+expect "a sheet: its folder's name as the title" "$(basename "$golden")" \
+  "$(sed -n 's/^Title: *//p' "$tmp/info")"
+expect "a sheet: the creator" "Ferrovane $version" "$(sed -n 's/^Creator: *//p' "$tmp/info")"
+"$cli" design "$golden/laser_pistol.design" --format pdf -o "$tmp/one.pdf"
+expect "one card: the weapon's name as the title" "Zap Pistol" \
+  "$(pdfinfo "$tmp/one.pdf" | sed -n 's/^Title: *//p')"
+
 # Every card's text whole, in the order of the files, in both of
 # pdftotext's readings.
 for mode in "" -layout; do
