@@ -376,6 +376,7 @@ void MainWindow::CreateMenus() {
   printing({"PrintPreviewAction", "Print Pre&view…", {}}, &MainWindow::PreviewStatblock);
   GiveShortcutsPriority(form_, {exportAction_, print});
   file->addSeparator();
+  on(add(file, {"CloseAction", "&Close", {QKeySequence("Ctrl+W")}}), this, &QWidget::close);
   on(add(file, {"QuitAction", "&Quit", StandardKeys(QKeySequence::Quit, "Ctrl+Q")}), this,
      &QWidget::close);
 
@@ -436,7 +437,7 @@ void MainWindow::CreateMenus() {
     dialog->raise();
     dialog->activateWindow();
   };
-  on(add(design, {"ExploreAction", "&Explore Variants…", {}}), this,
+  on(add(design, {"ExploreAction", "&Explore Variants…", {QKeySequence("Ctrl+Shift+E")}}), this,
      [this, present] { present(Explorer()); });
   on(add(design, {"FindAction", "&Find a Design…", StandardKeys(QKeySequence::Find, "Ctrl+F")}),
      this, [this, present] { present(Finder()); });

@@ -6,18 +6,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "form/design_form.h"
@@ -48,6 +54,8 @@ class DesktopMannersTest : public WindowTestFixture {
   void noTwoItemsOfAMenuShareAMnemonic();
   void f1ShowsTheManualMadeOnFirstUse();
   void theManualNamesEveryMenuCommandAndItsKeys();
+  void theHelpWindowGoesToASectionAndFindsAWord();
+  void theReadmesMenuTableHoldsEveryKeyOnce();
   void aFileChangedOnTheDiskIsReloadedOrKept_data();
   void aFileChangedOnTheDiskIsReloadedOrKept();
   void theWindowsOwnSavesAndATouchAreNoChange();
@@ -364,6 +372,34 @@ void DesktopMannersTest::f1ShowsTheManualMadeOnFirstUse() {
   QCOMPARE(window_->findChildren<HelpBrowser*>().size(), 1);
 }
 
+void DesktopMannersTest::theHelpWindowGoesToASectionAndFindsAWord() {
+  HelpBrowser help(window_.get());
+  help.show();
+  auto* contents = help.findChild<QListWidget*>("ManualContents");
+  auto* browser = help.findChild<QTextBrowser*>("ManualBrowser");
+  QStringList sections;
+  for (int i = 0; i < contents->count(); ++i) sections.append(contents->item(i)->text());
+  QCOMPARE(sections, (QStringList{"The form", "The menus", "The armoury", "Printing", "The keys",
+                                  "The files"}));
+  contents->setCurrentRow(4);
+  QCOMPARE(browser->textCursor().block().text(), QString("The keys"));
+  QVERIFY(browser->verticalScrollBar()->value() > 0);
+  // Enter finds the word, then each next place in turn, then the first again.
+  auto* search = help.findChild<QLineEdit*>("ManualSearch");
+  QTest::keyClicks(search, "pinned");
+  const qsizetype places = browser->toPlainText().count("pinned", Qt::CaseInsensitive);
+  QVERIFY(places > 1);
+  QList<int> found;
+  for (qsizetype i = 0; i <= places; ++i) {
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(browser->textCursor().selectedText().toLower(), QString("pinned"));
+    found.append(browser->textCursor().position());
+  }
+  QVERIFY(std::is_sorted(found.begin(), found.end() - 1));
+  QCOMPARE(QSet<int>(found.begin(), found.end()).size(), places);
+  QCOMPARE(found.back(), found.front());
+}
+
 void DesktopMannersTest::theManualNamesEveryMenuCommandAndItsKeys() {
   const QString manual = HelpBrowser::Manual();
   QVERIFY(manual.contains("# Ferrovane Help"));
@@ -378,6 +414,40 @@ void DesktopMannersTest::theManualNamesEveryMenuCommandAndItsKeys() {
     }
   }
   QVERIFY2(missing.isEmpty(), qPrintable("docs/manual.md does not name: " + missing.join(", ")));
+}
+
+// The README's menu table, | Menu | Item | Keys |: by menu, the keys its
+// rows list. Every item's key is there in its menu's rows, no key there
+// that no item has, and no two items on one key.
+void DesktopMannersTest::theReadmesMenuTableHoldsEveryKeyOnce() {
+  QFile readme(FERROVANE_README);
+  QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+  std::map<QString, QStringList> listed;
+  for (const QString& line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+    const QStringList cells = line.split(u'|');
+    if (cells.size() != 5 || !line.startsWith("| ")) continue;
+    for (const QString& key : cells[3].trimmed().split(", ", Qt::SkipEmptyParts)) {
+      listed[cells[1].trimmed()].append(key);
+    }
+  }
+  QVERIFY(listed.contains("File") && listed.contains("Design"));
+  std::map<QString, QString> itemOfKey;
+  for (QAction* menu : window_->menuBar()->actions()) {
+    const QString menuName = QString(menu->text()).remove(u'&');
+    QStringList keys = listed[menuName];
+    for (QAction* item : menu->menu()->actions()) {
+      for (const QKeySequence& shortcut : item->shortcuts()) {
+        const QString key = shortcut.toString(QKeySequence::PortableText);
+        const auto [other, added] = itemOfKey.emplace(key, item->objectName());
+        QVERIFY2(added, qPrintable(key + ": " + item->objectName() + " and " + other->second));
+      }
+      const QString key = item->shortcut().toString(QKeySequence::PortableText);
+      if (key.isEmpty()) continue;
+      QVERIFY2(keys.removeOne(key), qPrintable(menuName + " > " + item->objectName() + ": " + key +
+                                               " is not in the README's table"));
+    }
+    QVERIFY2(keys.isEmpty(), qPrintable(menuName + ": no item has " + keys.join(", ")));
+  }
 }
 
 void DesktopMannersTest::WriteAsAnotherProgram(const QString& path, const char* name,
