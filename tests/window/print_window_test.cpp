@@ -266,7 +266,7 @@ void PrintWindowTest::thePrintDialogsFileNameIsOneInTheFolder() {
   window_->Form().DesignButtonClick();
   Keys(Qt::Key_P);
   QCOMPARE(printed_, 1);
-  QVERIFY2(docName_.startsWith("Zap_Pistol_ Mk 2 (TL"), qPrintable(docName_));
+  QCOMPARE(docName_, QString("Zap_Pistol_ Mk 2"));
 }
 
 // The panel at the foot of the preview: poker cards lie nine to an upright
