@@ -148,7 +148,10 @@ ArmouryDock::ArmouryDock(QWidget* parent)
   connect(filter_, &QLineEdit::textChanged, &proxy_, &ArmouryProxyModel::SetFilterText);
   connect(recursive_, &QCheckBox::toggled, this, [this](bool on) {
     QSettings().setValue(kRecursiveKey, on);
-    if (!model_.Folder().isEmpty()) model_.SetFolder(model_.Folder(), on);
+    if (model_.Folder().isEmpty()) return;
+    // Other files, other widths: the columns fit the new rows' cells.
+    fitColumns_ = true;
+    model_.SetFolder(model_.Folder(), on);
   });
   connect(view_, &QTableView::activated, this, [this] { OpenCurrent(); });
   connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QIconEngine>
 #include <QMenuBar>
 #include <QMimeData>
@@ -127,6 +128,15 @@ QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fall
   QList<QKeySequence> keys = QKeySequence::keyBindings(key);
   if (keys.isEmpty()) keys.append(QKeySequence(fallback));
   return keys;
+}
+
+// The folder of a file, the home folder as "~".
+QString ShortFolder(const QString& path) {
+  const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+  const QString home = QDir::toNativeSeparators(QDir::homePath());
+  if (folder == home) return QStringLiteral("~");
+  if (folder.startsWith(home + QDir::separator())) return u'~' + folder.mid(home.size());
+  return folder;
 }
 
 // A menu item's text for a file name: its own ampersands doubled.
@@ -453,11 +463,16 @@ void MainWindow::CreateMenus() {
 void MainWindow::ShowRecentFiles() {
   recentMenu_->clear();
   const QStringList files = RecentFiles();
+  QHash<QString, int> named;
+  for (const QString& path : files) ++named[QFileInfo(path).fileName()];
   for (int i = 0; i < files.size(); ++i) {
     const QString& path = files[i];
     // "&1" to "&9", then "1&0".
     const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-    QAction* action = recentMenu_->addAction(number + u' ' + MenuText(QFileInfo(path).fileName()));
+    // Two files of one name tell themselves apart by their folders.
+    QString name = QFileInfo(path).fileName();
+    if (named.value(name) > 1) name += QStringLiteral(" — ") + ShortFolder(path);
+    QAction* action = recentMenu_->addAction(number + u' ' + MenuText(name));
     action->setToolTip(path);
     connect(action, &QAction::triggered, this, [this, path] { OpenAfterAsking(path); });
   }

@@ -2,6 +2,7 @@
 // numbers, filters, follows the folder and opens a row in the form.
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,7 @@ class ArmouryTest : public WindowTestFixture {
   void theSelectionAsAWeaponTableOfTheColumnsShownInTheirOrder();
   void exportSelectionGoesByTheNameTyped();
   void sortsEveryColumnAsTheCliTableDoes();
+  void tickingSubfoldersFitsTheColumnsAgain();
 
  private:
   QTemporaryDir folder_;
@@ -532,6 +534,31 @@ void ArmouryTest::sortsEveryColumnAsTheCliTableDoes() {
       valueless = valueless || none;
     }
   }
+}
+
+// The subfolders' longer names fit their column as the folder's did.
+void ArmouryTest::tickingSubfoldersFitsTheColumnsAgain() {
+  QDir(folder_.path()).mkpath("a-subfolder-of-a-long-name");
+  WriteText(folder_.path() + "/top.design", "NameEdit=Top\n");
+  WriteText(folder_.path() + "/a-subfolder-of-a-long-name/and-a-design-of-a-long-name.design",
+            "NameEdit=Deep\n");
+  ArmouryDock dock;
+  dock.resize(1200, 400);
+  dock.show();
+  dock.OpenFolder(folder_.path());
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() == 1, 5000);
+  QTableView* view = dock.View();
+  const int file = Column(ArmouryColumn::File);
+  // The width the column's cells ask for (the view's own measure).
+  const auto wanted = [view, file] {
+    const QAbstractItemView* base = view;
+    return base->sizeHintForColumn(file);
+  };
+  QTRY_VERIFY(view->columnWidth(file) >= wanted());
+  dock.findChild<QCheckBox*>("ArmouryRecursive")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!dock.Model().Loading() && dock.Model().rowCount() == 2, 5000);
+  QTRY_VERIFY2(view->columnWidth(file) >= wanted(),
+               qPrintable(QStringLiteral("%1 < %2").arg(view->columnWidth(file)).arg(wanted())));
 }
 
 }  // namespace ferrovane

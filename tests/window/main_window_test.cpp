@@ -110,6 +110,7 @@ class MainWindowTest : public MainWindowFixture {
   void shortcutsWorkFromEveryEdit();
   void droppingAFileOpensItAfterAsking();
   void openRecentListsTheLastTenFiles();
+  void openRecentShowsTheFoldersOfFilesOfOneName();
   void theApplicationStyleDrawsTheIconsOfItsBase();
 
  private:
@@ -537,6 +538,24 @@ void MainWindowTest::droppingAFileOpensItAfterAsking() {
   QDragEnterEvent web(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(window_.get(), &web);
   QVERIFY(!web.isAccepted());
+}
+
+void MainWindowTest::openRecentShowsTheFoldersOfFilesOfOneName() {
+  QDir(Path("")).mkpath("old");
+  QDir(Path("")).mkpath("new");
+  for (const char* name : {"old/gun.design", "new/gun.design", "solo.design"}) {
+    QFile::copy(Golden("laser_pistol"), Path(name));
+    QVERIFY(window_->OpenFile(Path(name)));
+  }
+  auto* recent = window_->findChild<QMenu*>("RecentMenu");
+  emit recent->aboutToShow();
+  QStringList texts;
+  for (QAction* action : recent->actions()) {
+    if (!action->isSeparator()) texts.append(action->text());
+  }
+  const QString folder = QDir::toNativeSeparators(QFileInfo(Path("")).absoluteFilePath());
+  QCOMPARE(texts, QStringList({"&1 solo.design", "&2 gun.design — " + folder + "/new",
+                               "&3 gun.design — " + folder + "/old", "&Clear Menu"}));
 }
 
 void MainWindowTest::openRecentListsTheLastTenFiles() {
