@@ -44,4 +44,11 @@ Statblock RunDesign(const DesignInputs& inputs, const RunOptions& options) {
   return statblock;
 }
 
+std::string StoppedAtText(ControlId id) {
+  const ControlSpec& spec = Spec(id);
+  std::string text = "The design could not read ";
+  text.append(spec.caption()).append(" (").append(spec.name()).append(").");
+  return text;
+}
+
 }  // namespace ferrovane

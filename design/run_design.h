@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "design/design_inputs.h"
 #include "design/statblock.h"
 
@@ -13,5 +15,10 @@ struct RunOptions {
 
 // One design run over the inputs of the moment.
 Statblock RunDesign(const DesignInputs& inputs, const RunOptions& options = {});
+
+// The words that name the edit a run stopped at (Statblock::errorControl),
+// as the window's error box and a stopped run's card both give them: "The
+// design could not read Damage (DamEdit)."
+std::string StoppedAtText(ControlId id);
 
 }  // namespace ferrovane

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "design/run_design.h"
 #include "print/layout_text.h"
 #include "print/qr_code.h"
 
@@ -63,6 +64,17 @@ std::optional<double> QrSide(const QString& code, const CardSizeRow& size) {
   return std::max(Millimetres(size.qr), (symbol->size + 2 * kQrQuietModules) * kQrModule);
 }
 
+// A note line of a feature ("- Cable connection") stands indented, one
+// step more for each blank before its dash, as the statblock nests it (" -
+// Complexity 5" under "- Integral tiny computer"); none for another note.
+std::optional<Column> FeatureColumn(const QString& text, const Column& full) {
+  qsizetype blanks = 0;
+  while (blanks < text.size() && text[blanks] == u' ') ++blanks;
+  if (!QStringView(text).mid(blanks).startsWith(QLatin1String("- "))) return std::nullopt;
+  const double indent = std::min(kFeatureIndent * static_cast<double>(blanks + 1), full.width / 2);
+  return Column{full.x + indent, full.width - indent};
+}
+
 class CardBuilder {
  public:
   CardBuilder(int card, double width, bool twoColumns, const Fonts& fonts)
@@ -81,7 +93,7 @@ class CardBuilder {
     const Column value{full.x + labelWidth + space, full.width - labelWidth - space};
     const double half = (full.width - kColumnGap) / 2;
     const Column halfValue{value.x, half - labelWidth - space};
-    const Column feature{full.x + kFeatureIndent, full.width - kFeatureIndent};
+    const Column feature = *FeatureColumn(QStringLiteral("- "), full);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int line = static_cast<int>(i);
       const LineParts parts = lines.Parts(i);
@@ -114,8 +126,8 @@ class CardBuilder {
         case LineKind::Note:
           if (twoColumns_) {
             AddFlowing(text, full, line);
-          } else if (text.startsWith(QLatin1String("- "))) {
-            AddText(BoxKind::Feature, text, feature, line);
+          } else if (const std::optional<Column> nested = FeatureColumn(text, full)) {
+            AddText(BoxKind::Feature, text, *nested, line);
           } else {
             AddText(BoxKind::Note, text, full, line);
           }
@@ -128,6 +140,11 @@ class CardBuilder {
       AddText(BoxKind::StoppedMark, QString::fromUtf8(kStoppedMark.data(), kStoppedMark.size()),
               full, -1);
       AddText(BoxKind::Message, QString::fromUtf8(*statblock.error), full, -1);
+      // The edit it stopped at, named as the window's error box names it.
+      if (statblock.errorControl) {
+        AddText(BoxKind::Message, QString::fromStdString(StoppedAtText(*statblock.errorControl)),
+                full, -1);
+      }
     }
     if (!sheetCard.summary.isEmpty()) AddText(BoxKind::Summary, sheetCard.summary, full, -1);
     return std::move(rows_);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "design/design_inputs.h"
+
 namespace ferrovane::print {
 
 namespace {
@@ -158,6 +160,9 @@ void WriteCard(std::string& out, const Statblock& statblock, std::string_view un
   if (statblock.error) {
     out += kErrorTag;
     WriteText(out, *statblock.error);
+    // The edit it stopped at, counted from 1; 0 for none.
+    WriteNumber(out,
+                statblock.errorControl ? static_cast<std::size_t>(*statblock.errorControl) + 1 : 0);
   } else {
     out += kNoErrorTag;
   }
@@ -209,6 +214,9 @@ std::vector<StreamCard> ReadCards(std::string_view stream) {
     const char end = in.Tag();
     if (end == kErrorTag) {
       statblock.error = std::string(in.Text());
+      const std::size_t control = in.Number();
+      if (control > kControlCount) throw StreamError("statblock stream: an unknown control");
+      if (control > 0) statblock.errorControl = static_cast<ControlId>(control - 1);
     } else if (end != kNoErrorTag) {
       throw StreamError("statblock stream: a statblock without its end");
     }

@@ -522,9 +522,7 @@ void TForm1::ShowError(const QString& message) {
   // The message quotes the user's text, which is never markup.
   box.setTextFormat(Qt::PlainText);
   if (stoppedAt_) {
-    const ControlSpec& spec = Spec(*stoppedAt_);
-    box.setInformativeText(QStringLiteral("The design could not read %1 (%2).")
-                               .arg(ToQString(spec.caption()), ToQString(spec.name())));
+    box.setInformativeText(ToQString(StoppedAtText(*stoppedAt_)));
   }
   box.exec();
   if (!focused) return;

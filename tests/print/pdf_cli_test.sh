@@ -56,6 +56,17 @@ for mode in "" -layout; do
   done
 done
 
+# A run stopped at an edit's text: its card names the edit, as the window's
+# box does; the message on standard error stays the statblock's own.
+printf 'NameEdit=Typo\nDamEdit=abc\n' >"$tmp/typo.design"
+"$cli" design "$tmp/typo.design" --format pdf -o "$tmp/typo.pdf" 2>"$tmp/err"
+expect "stopped at an edit: message" "'abc' is not a valid floating point value." \
+  "$(cat "$tmp/err")"
+case $(pdftotext "$tmp/typo.pdf" - | normalised) in
+  *"is not a valid floating point value The design could not read Damage (DamEdit)."*) ;;
+  *) fail "the stopped card does not name the edit: $(pdftotext "$tmp/typo.pdf" - | normalised)" ;;
+esac
+
 "$cli" design "$golden/laser_pistol.design" --format pdf --page letter -o "$tmp/letter.pdf" >"$tmp/out"
 expect "-o: exit" 0 "$?"
 expect "-o: nothing on standard output" "" "$(cat "$tmp/out")"

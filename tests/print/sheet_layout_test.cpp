@@ -11,11 +11,13 @@
 
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QStringList>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "design/run_design.h"
 #include "tests/print/print_statblocks.h"
 
 namespace ferrovane::print {
@@ -363,6 +365,42 @@ TEST(Sheet, StoppedRunMarkedWithItsMessageLast) {
     EXPECT_GE(mark, lastLine) << size.name;
     EXPECT_EQ(message.toStdString(), *stopped.error) << size.name;
   }
+  // A run stopped at an edit's text: the message names the edit, as the
+  // window's error box does.
+  DesignInputs inputs;
+  inputs.DamEdit = "abc";
+  const Statblock atEdit = RunDesign(inputs);
+  ASSERT_EQ(atEdit.errorControl, ControlId::DamEdit);
+  const SheetCard card(atEdit);
+  QStringList messages;
+  const Sheet sheet = LayoutSheet({&card, 1}, QPageSize(QPageSize::A4), {CardSize::Page});
+  for (const Box& box : sheet.pages[0].boxes) {
+    if (box.kind == BoxKind::Message) messages.append(box.text);
+  }
+  EXPECT_EQ(messages.join(' ').toStdString(),
+            *atEdit.error + " " + StoppedAtText(ControlId::DamEdit));
+}
+
+// A feature's note lines stand indented one step more for each blank the
+// statblock nests them by: " - Complexity 5" deeper than its siblings
+// under "- Integral tiny computer", "  - Runs Targeting Software" deeper
+// still.
+TEST(Sheet, NestedFeaturesStandDeeper) {
+  const Statblock cannon = testing::RunGolden("laser_cannon");
+  const SheetCard card(cannon);
+  const Sheet sheet = LayoutSheet({&card, 1}, QPageSize(QPageSize::A4), {CardSize::Page});
+  const auto left = [&sheet](const char* begins) {
+    for (const Box& box : sheet.pages[0].boxes) {
+      if (box.text.startsWith(QLatin1String(begins))) return box.rect.left();
+    }
+    ADD_FAILURE() << "no box begins " << begins;
+    return 0.0;
+  };
+  const double sibling = left("- Integral tiny computer");
+  EXPECT_EQ(left("- Cable connection"), sibling);
+  EXPECT_GT(left(" - Complexity 5"), sibling);
+  EXPECT_GT(left("  - Runs Targeting Software"), left(" - Complexity 5"));
+  EXPECT_GT(sibling, left("Internal B Cell"));
 }
 
 // A stat's line that fits on a card is never cut between two: on the short

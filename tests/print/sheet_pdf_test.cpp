@@ -46,8 +46,8 @@ std::string Normalised(const std::string& text) {
   return out;
 }
 
-// The card's text in reading order: its lines, then a stopped run's mark
-// and message.
+// The card's text in reading order: its lines, then a stopped run's mark,
+// its message and the edit it stopped at.
 std::string CardText(const Statblock& statblock) {
   std::string text;
   for (std::string_view line : statblock.lines) text += std::string(line) + '\n';
@@ -56,6 +56,7 @@ std::string CardText(const Statblock& statblock) {
                  HeadingText(SheetCard(statblock)).toStdString());
   }
   if (statblock.error) text += std::string(kStoppedMark) + ' ' + *statblock.error + '\n';
+  if (statblock.errorControl) text += StoppedAtText(*statblock.errorControl) + '\n';
   return text;
 }
 

@@ -31,7 +31,8 @@ Statblock OddLines() {
   statblock.lines.AppendSeparator();
   statblock.lines.AppendNote("");
   statblock.lines.AppendNote("- \r\n");
-  statblock.error = "Floating point division by zero";
+  statblock.error = "'q' is not a valid floating point value";
+  statblock.errorControl = ControlId::DamEdit;
   return statblock;
 }
 
@@ -67,6 +68,7 @@ void ExpectSame(const std::vector<Statblock>& want, const std::vector<Statblock>
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(want[i].lines, got[i].lines) << "statblock " << i;
     EXPECT_EQ(want[i].error, got[i].error) << "statblock " << i;
+    EXPECT_EQ(want[i].errorControl, got[i].errorControl) << "statblock " << i;
     for (std::size_t j = 0; j < want[i].lines.size(); ++j) {
       const LineParts a = want[i].lines.Parts(j);
       const LineParts b = got[i].lines.Parts(j);

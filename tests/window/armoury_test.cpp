@@ -329,6 +329,7 @@ void ArmouryTest::theSelectionPrintsAsASheetOfCards() {
     // The two selected, the stopped one with its message; not the third.
     QVERIFY2(words.contains("Alpha (TL10)"), qPrintable(words));
     QVERIFY(words.contains("'q' is not a valid floating point value"));
+    QVERIFY(words.contains("The design could not read Damage (DamEdit)."));
     QVERIFY(!words.contains("Gamma"));
   }
   QCOMPARE(said, QStringList({"Saved 2 cards as sheet.pdf", "Printed 2 cards on printed.pdf"}));
