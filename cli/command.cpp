@@ -17,11 +17,15 @@ std::vector<const StatblockFormatRow*> FormatsOf(FormatSet set) {
   return formats;
 }
 
-std::string FormatChoices(const std::vector<const StatblockFormatRow*>& formats) {
+std::string FormatChoices(const std::vector<const StatblockFormatRow*>& formats,
+                          std::span<const std::string_view> others) {
+  std::vector<std::string_view> names;
+  for (const StatblockFormatRow* row : formats) names.push_back(row->name);
+  names.insert(names.end(), others.begin(), others.end());
   std::string out;
-  for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (i > 0) out += i + 1 == formats.size() ? " or " : ", ";
-    out += formats[i]->name;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
+    out += names[i];
   }
   return out;
 }
@@ -50,10 +54,13 @@ unsigned JobsOption(std::string_view text) {
   return static_cast<unsigned>(jobs);
 }
 
-StatblockFormat FormatOption(std::string_view text, FormatSet set) {
+StatblockFormat FormatOption(std::string_view text, FormatSet set,
+                             std::span<const std::string_view> others) {
   const std::vector<const StatblockFormatRow*> formats = FormatsOf(set);
   const auto found = std::ranges::find(formats, text, &StatblockFormatRow::name);
-  if (found == formats.end()) throw UsageError{"--format needs " + FormatChoices(formats)};
+  if (found == formats.end()) {
+    throw UsageError{"--format needs " + FormatChoices(formats, others)};
+  }
   return (*found)->format;
 }
 

@@ -99,6 +99,9 @@ inline constexpr std::string_view kSeedNeeds = "a whole number from 0 to 1844674
 inline constexpr std::string_view kCountNeeds = "a whole number from 1 to 18446744073709551615";
 inline constexpr std::string_view kJobsNeeds = "a whole number from 1 to 1024";
 inline constexpr std::string_view kFormatNeeds = "a format name";
+// The --format of design and search that writes each design as a design
+// file, with no run.
+inline constexpr std::string_view kDesignFiles = "design";
 
 // The option's text as a whole number of at least `least`, or a UsageError
 // saying what it needs.
@@ -112,8 +115,11 @@ unsigned JobsOption(std::string_view text);
 // the catalogue of formats offers them.
 enum class FormatSet { Statblock, Table };
 
-// The --format named, or a UsageError listing the formats of the set.
-StatblockFormat FormatOption(std::string_view text, FormatSet set);
+// The --format named, or a UsageError listing the formats of the set and
+// then `others`, the formats the command draws or writes beside them (pdf,
+// design), so that the message names every format the command takes.
+StatblockFormat FormatOption(std::string_view text, FormatSet set,
+                             std::span<const std::string_view> others = {});
 
 std::vector<std::string> SplitCommas(std::string_view text);
 

@@ -80,8 +80,6 @@ struct DesignOptions {
   StatblockFormat format = StatblockFormat::Text;
 };
 
-constexpr std::string_view kDesignFiles = "design";
-
 // --format design: each design written back as the window saves it.
 int WriteDesignFiles(const std::vector<std::string>& files) {
   const bool several = files.size() > 1;
@@ -155,7 +153,10 @@ CommandBody Declare(CommandOptions& app) {
       return WriteDesignFiles(state->options.files.empty() ? std::vector<std::string>{"-"}
                                                            : state->options.files);
     }
-    if (format.Given()) state->options.format = FormatOption(format.text, FormatSet::Statblock);
+    const std::string_view others[] = {kPdf, kPng, kDesignFiles};
+    if (format.Given()) {
+      state->options.format = FormatOption(format.text, FormatSet::Statblock, others);
+    }
     return Design(state->options);
   };
 }

@@ -79,9 +79,6 @@ constexpr std::array<Stat, 12> kColumns = {Stat::Damage, Stat::Acc,   Stat::Rang
                                            Stat::RoF,    Stat::Shots, Stat::ST,    Stat::Bulk,
                                            Stat::Rcl,    Stat::Malf,  Stat::Cost,  Stat::LC};
 
-constexpr std::string_view kFormatsNeeded =
-    "--format needs text, markdown, csv, json, jsonl or design";
-
 struct SearchOptions {
   std::string file;
   std::vector<std::string> axes;
@@ -277,13 +274,10 @@ CommandBody Declare(CommandOptions& app) {
   return [state] {
     SearchOptions& options = state->options;
     if (state->format.Given()) {
-      options.designFiles = state->format.text == "design";
+      options.designFiles = state->format.text == kDesignFiles;
       if (!options.designFiles) {
-        try {
-          options.format = FormatOption(state->format.text, FormatSet::Table);
-        } catch (const UsageError&) {
-          throw UsageError{std::string(kFormatsNeeded)};
-        }
+        const std::string_view others[] = {kDesignFiles};
+        options.format = FormatOption(state->format.text, FormatSet::Table, others);
       }
     }
     if (state->top.Given()) options.top = WholeOption("--top", state->top.text, kCountNeeds, 1);

@@ -378,7 +378,8 @@ CommandBody Declare(CommandOptions& app) {
                                                                std::end(print::kPaperColumns)));
     } else {
       RefuseRenderOptions(state->render, "-o and --page go with --format pdf");
-      if (format.Given()) options.format = FormatOption(format.text, FormatSet::Table);
+      const std::string_view others[] = {FormatRow(StatblockFormat::Pdf).name};
+      if (format.Given()) options.format = FormatOption(format.text, FormatSet::Table, others);
     }
     if (state->columns.Given()) options.columns = ColumnsOption(SplitCommas(state->columns.text));
     if (state->sort.Given()) {

@@ -39,6 +39,16 @@ for command in "${commands[@]}"; do
   done
   expect "$command --help has an example" 1 "$("$cli" "$command" --help | grep -c '^Examples*:$')"
 done
+# The --format of OPTIONS names every format that a command's --format
+# message lists (from the catalogue of formats), read without hyphenation.
+groff -man -Tutf8 -rLL=78n -rHY=0 -P-cbou "$man_page" 2>/dev/null |
+  awk '/^ *--format F$/ { inside = 1 } /^ *-o OUT/ { exit } inside' | tr -s ' \n' ' ' >"$tmp/formats"
+for command in "${commands[@]}"; do
+  for format in $("$cli" "$command" --format nope 2>&1 >/dev/null |
+    sed -n '1s/.*--format needs //p' | sed 's/,\| or / /g'); do
+    grep -qw -- "$format" "$tmp/formats" || fail "man page: --format names no $format"
+  done
+done
 expect "man page: groff warnings" "" "$(groff -man -ww -z "$man_page" 2>&1)"
 
 finish "man page: all checks passed"

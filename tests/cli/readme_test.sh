@@ -14,4 +14,20 @@ example=$(awk '/<summary>JSON of the laser pistol<\/summary>/ { inside = 1; next
 expect "the README's JSON of the laser pistol" \
   "$("$cli" design --format json "$root/tests/golden/laser_pistol.design")" "$example"
 
-finish "readme: its JSON example is the CLI's"
+# Each command's formats, as its --format message lists them from the
+# catalogue, in the README as `--format A|B|...`: a format added to the
+# catalogue is added to the manual too.
+while read -r command operands; do
+  formats=$("$cli" $command --format nope $operands 2>&1 >/dev/null |
+    sed -n '1s/.*--format needs //p' | sed 's/, \| or /|/g')
+  grep -qF -- "\`--format $formats\`" "$root/README.md" ||
+    fail "the README names no \`--format $formats\` for $command"
+done <<CASES
+design
+randomize --count 1
+sweep x DamEdit=1
+search x --vary DamEdit=1
+table x
+CASES
+
+finish "readme: its JSON example and format lists are the CLI's"

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "design/run_design.h"
 #include "formats/statblock_export.h"
@@ -33,6 +35,37 @@ TEST(StatblockFormats, EveryOfferedFormatHasAWriterAndItsOwnName) {
   }
   EXPECT_EQ(FindFormat(""), nullptr);
   EXPECT_EQ(FindFormat("JSON"), nullptr);
+}
+
+std::string ManualText(const char* file) {
+  std::ifstream in(std::string(FERROVANE_SOURCE_DIR) + "/" + file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The paragraph of the manual that starts with `start`, up to its blank line
+// or its next item.
+std::string Passage(const std::string& text, std::string_view start) {
+  const std::size_t from = text.find(start);
+  if (from == std::string::npos) return {};
+  const std::size_t to = std::min(text.find("\n\n", from), text.find("\n- ", from));
+  return text.substr(from, to - from);
+}
+
+// The manuals list the suffixes of every format the Export dialog offers:
+// a format added to the catalogue is added to them too.
+TEST(StatblockFormats, TheManualsListEveryExportedFormat) {
+  const std::string manual = Passage(ManualText("docs/manual.md"), "- **Export Statblock…**");
+  const std::string readme = Passage(ManualText("README.md"), "Every export (Export Statblock…");
+  ASSERT_FALSE(manual.empty());
+  ASSERT_FALSE(readme.empty());
+  for (const StatblockFormatRow& row : StatblockFormats()) {
+    if (!row.exported) continue;
+    const std::string suffix = "`." + std::string(row.suffix) + "`";
+    EXPECT_NE(manual.find(suffix), std::string::npos) << "docs/manual.md names no " << suffix;
+    EXPECT_NE(readme.find(suffix), std::string::npos) << "README.md names no " << suffix;
+  }
 }
 
 // The name typed decides where it has an offered format's suffix; else the
