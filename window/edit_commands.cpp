@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <utility>
 
 namespace ferrovane {
 
@@ -63,7 +64,8 @@ static_assert(std::size(kCommands) == std::tuple_size_v<std::array<QAction*, 4>>
 
 }  // namespace
 
-EditCommands::EditCommands(QWidget* window, QMenu* menu) : QObject(window), window_(window) {
+EditCommands::EditCommands(QWidget* window, QMenu* menu, std::function<void()> pasteElsewhere)
+    : QObject(window), window_(window), pasteElsewhere_(std::move(pasteElsewhere)) {
   for (std::size_t i = 0; i < std::size(kCommands); ++i) {
     const Command& command = kCommands[i];
     QAction* action = menu->addAction(command.text);
@@ -75,6 +77,8 @@ EditCommands::EditCommands(QWidget* window, QMenu* menu) : QObject(window), wind
       RestoreSelection();
       if (const TextEdit edit = TextEdit::Of(edit_); edit && command.can(edit)) {
         (edit.*command.apply)();
+      } else if (!edit && command.pastes && pasteElsewhere_) {
+        pasteElsewhere_();
       }
     });
     actions_[i] = action;
@@ -127,8 +131,8 @@ void EditCommands::UpdateEnabled(bool askClipboard) {
   const TextEdit edit = TextEdit::Of(edit_);
   for (std::size_t i = 0; i < std::size(kCommands); ++i) {
     const Command& command = kCommands[i];
-    actions_[i]->setEnabled(edit && command.can(edit) &&
-                            (!command.pastes || !askClipboard || ClipboardHasText()));
+    const bool acts = edit ? command.can(edit) : command.pastes && pasteElsewhere_;
+    actions_[i]->setEnabled(acts && (!command.pastes || !askClipboard || ClipboardHasText()));
   }
 }
 

@@ -401,7 +401,8 @@ void MainWindow::CreateMenus() {
   adopt(edit, form_->UndoAction());
   adopt(edit, form_->RedoAction());
   edit->addSeparator();
-  new EditCommands(this, edit);
+  // Paste with no edit to take the text opens the design code it may hold.
+  new EditCommands(this, edit, [this] { PasteDesignCode(); });
   edit->addSeparator();
   QAction* copyStatblock =
       add(edit, {"CopyStatblockAction", "Copy &Statblock", {QKeySequence("Ctrl+Shift+C")}});

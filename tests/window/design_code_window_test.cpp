@@ -3,6 +3,7 @@
 // code or a bad code does.
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QtTest>
@@ -36,6 +37,7 @@ class DesignCodeWindowTest : public MainWindowFixture {
   void copyDesignCodeGivesTheCodeOfTheSavedFile();
   void pasteDesignCodeOpensItAsANewUnsavedDesign();
   void aClipboardWithoutACodeSaysSo();
+  void pasteOnTheWindowOpensACodeAndInAnEditPastesIt();
   void aBadCodeLeavesTheFormAsItWas();
   void droppingACodeOpensIt_data();
   void droppingACodeOpensIt();
@@ -95,6 +97,24 @@ void DesignCodeWindowTest::aClipboardWithoutACodeSaysSo() {
   }
   QVERIFY(boxes_.isEmpty());
   QCOMPARE(window_->Form().Model().Inputs(), before);
+}
+
+void DesignCodeWindowTest::pasteOnTheWindowOpensACodeAndInAnEditPastesIt() {
+  const DesignInputs ray = Golden("freeze_ray");
+  const QString code = CodeOf(ray);
+  QGuiApplication::clipboard()->setText(code);
+  auto* name = window_->findChild<QLineEdit*>("NameEdit");
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(name->text(), code);
+  QVERIFY(boxes_.isEmpty());
+  // The name typed is a change: Discard answers its question.
+  answer_ = QMessageBox::Discard;
+  auto* beam = window_->findChild<QWidget*>("BeamTypeBox");
+  beam->setFocus();
+  QTest::keyClick(beam, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(window_->Form().Model().Inputs(), ray);
+  QCOMPARE(Status(), "Opened a design code");
 }
 
 void DesignCodeWindowTest::aBadCodeLeavesTheFormAsItWas() {

@@ -200,8 +200,16 @@ void DesktopMannersTest::theEditCommandsAreEnabledByWhatTheyCanDo() {
          Edit("DamEdit")->selectAll();
        },
        {true, true, true, true}},
-      {"a check box",
+      // Paste on the window itself opens the design code the clipboard may
+      // hold; with nothing on the clipboard there is nothing to paste.
+      {"a check box, text on the clipboard",
        [this] { window_->Form().findChild<QWidget*>("GatlingBox")->setFocus(); },
+       {false, false, true, false}},
+      {"a check box, an empty clipboard",
+       [this] {
+         QGuiApplication::clipboard()->clear();
+         window_->Form().findChild<QWidget*>("GatlingBox")->setFocus();
+       },
        {false, false, false, false}},
   };
   const char* const names[] = {"CutAction", "CopyAction", "PasteAction", "SelectAllAction"};
