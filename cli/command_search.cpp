@@ -158,7 +158,7 @@ class ProgressLine {
 // The table of the designs found; with `numbered` (CSV), the run's numbers
 // of the stats after their texts.
 TextTable ResultTable(const batch::VariantSpace& space, const std::vector<batch::FoundDesign>& best,
-                      bool numbered = false) {
+                      bool numbered) {
   TextTable table;
   for (const batch::VariantAxis& axis : space.Axes()) table.header.emplace_back(axis.spec->name());
   for (Stat stat : kColumns) table.header.emplace_back(FormatOf(stat).label);
@@ -208,25 +208,13 @@ void WriteResults(const SearchOptions& options, const batch::VariantSpace& space
     }
     return;
   }
-  switch (options.format) {
-    case StatblockFormat::Json:
-    case StatblockFormat::Jsonl:
-      WriteObjects(space, best, options.format);
-      return;
-    case StatblockFormat::Markdown:
-      std::cout << MarkdownTable(ResultTable(space, best));
-      return;
-    case StatblockFormat::Csv:
-      if (options.bom) std::cout << kByteOrderMark;
-      std::cout << Csv(ResultTable(space, best, true));
-      return;
-    case StatblockFormat::Text:
-    case StatblockFormat::SideBySideMarkdown:  // not a table's format
-    case StatblockFormat::Pdf:
-    case StatblockFormat::Png:
-      std::cout << AlignedText(ResultTable(space, best));
-      return;
+  const StatblockFormatRow& format = FormatRow(options.format);
+  if (format.objects) {
+    WriteObjects(space, best, options.format);
+    return;
   }
+  if (options.bom) std::cout << kByteOrderMark;
+  std::cout << format.table(ResultTable(space, best, format.numbered));
 }
 
 int RunSearch(const SearchOptions& options) {

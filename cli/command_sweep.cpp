@@ -231,17 +231,16 @@ bool WriteAligned(const VariantSpace& space, const SweepRows& rows, RowOutput& o
   return !anyStopped;
 }
 
-// Markdown and CSV stream each row as its variant has run, so their header
-// always has the Error column; CSV's the numbers after it.
+// A format written a row at a time (Markdown, CSV) streams each row as its
+// variant has run, so its header always has the Error column; CSV's the
+// numbers after it.
 bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, const SweepOptions& options,
                    RowOutput& out, const batch::BatchOptions& batch) {
-  const StatblockFormat format = options.format;
-  const bool csv = format == StatblockFormat::Csv;
-  const auto append = csv ? AppendCsvRow : AppendMarkdownRow;
+  const StatblockFormatRow& format = FormatRow(options.format);
+  const bool numbered = format.numbered;
+  const auto append = format.tableRow;
   std::string header(options.bom ? kByteOrderMark : "");
-  const std::vector<std::string_view> headerCells = csv ? rows.NumberedHeader() : rows.Header(true);
-  append(headerCells, header);
-  if (format == StatblockFormat::Markdown) AppendMarkdownRule(headerCells.size(), header);
+  format.tableHeader(numbered ? rows.NumberedHeader() : rows.Header(true), header);
   out.Write(header);
   bool complete = true;
   batch::RunVariants<Row>(
@@ -249,7 +248,7 @@ bool WriteStreamed(const VariantSpace& space, const SweepRows& rows, const Sweep
       [&](std::size_t variant, const DesignInputs&, const Statblock& statblock, Row& row) {
         CellRoom& room = ThreadsCellRoom();
         rows.Cells(variant, statblock, true, room.error, room.cells);
-        if (csv) rows.AppendNumbers(statblock, room.numbers, room.cells);
+        if (numbered) rows.AppendNumbers(statblock, room.numbers, room.cells);
         row.text.clear();
         append(room.cells, row.text);
         row.stopped = !statblock.Completed();
@@ -298,31 +297,16 @@ int RunSweep(const SweepOptions& options) {
   if (!file) return 2;
   const VariantSpace space(file->inputs, std::move(axes));
   RowOutput out;
-  const bool rowsOfText =
-      options.format != StatblockFormat::Json && options.format != StatblockFormat::Jsonl;
+  const StatblockFormatRow& format = FormatRow(options.format);
   const batch::BatchOptions batch{.jobs = options.jobs,
                                   .stop = out.Stop().get_token(),
-                                  .pendingPerThread = rowsOfText
-                                                          ? batch::BatchOptions::kManyPending
-                                                          : batch::BatchOptions::kDefaultPending};
+                                  .pendingPerThread = format.objects
+                                                          ? batch::BatchOptions::kDefaultPending
+                                                          : batch::BatchOptions::kManyPending};
   const SweepRows rows(space, columns);
-  bool complete = true;
-  switch (options.format) {
-    case StatblockFormat::Json:
-    case StatblockFormat::Jsonl:
-      complete = WriteObjects(space, options.format, batch);
-      break;
-    case StatblockFormat::Markdown:
-    case StatblockFormat::Csv:
-      complete = WriteStreamed(space, rows, options, out, batch);
-      break;
-    case StatblockFormat::Text:
-    case StatblockFormat::SideBySideMarkdown:  // not a table's format
-    case StatblockFormat::Pdf:
-    case StatblockFormat::Png:
-      complete = WriteAligned(space, rows, out, batch);
-      break;
-  }
+  const bool complete = format.objects    ? WriteObjects(space, options.format, batch)
+                        : format.tableRow ? WriteStreamed(space, rows, options, out, batch)
+                                          : WriteAligned(space, rows, out, batch);
   return complete ? 0 : 1;
 }
 

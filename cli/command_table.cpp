@@ -186,14 +186,14 @@ void AppendRowObject(const TableOptions& options, const Row& row, JsonWriter& js
   json.EndObject();
 }
 
-// The row as a line of CSV, Markdown or JSONL.
+// The row as a line of a format written a row at a time (CSV, Markdown),
+// or as an object on a line of its own (JSONL).
 void AppendRow(const TableOptions& options, const Row& row, std::string& out) {
-  std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
-  if (options.format == StatblockFormat::Csv) {
-    cells.insert(cells.end(), row.numbers.begin(), row.numbers.end());
-    AppendCsvRow(cells, out);
-  } else if (options.format == StatblockFormat::Markdown) {
-    AppendMarkdownRow(cells, out);
+  const StatblockFormatRow& format = FormatRow(options.format);
+  if (format.tableRow) {
+    std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
+    if (format.numbered) cells.insert(cells.end(), row.numbers.begin(), row.numbers.end());
+    format.tableRow(cells, out);
   } else {
     {
       JsonWriter json(out, JsonWriter::Layout::Compact);
@@ -209,11 +209,16 @@ void AppendRow(const TableOptions& options, const Row& row, std::string& out) {
 // at a time for long (512 took 500 page-sized growths a run).
 constexpr std::size_t kRowsPendingPerThread = 256;
 
-// Rows written as they come: CSV, Markdown and JSONL when not sorted.
+// Whether the format writes a row at a time (CSV, Markdown, JSONL).
+bool RowByRow(StatblockFormat format) {
+  const StatblockFormatRow& row = FormatRow(format);
+  return row.tableRow != nullptr || (row.objects && row.sequence == Sequence::OneALine);
+}
+
+// Rows written as they come: a format written a row at a time, when not
+// sorted.
 bool Streams(const TableOptions& options) {
-  return !options.sort &&
-         (options.format == StatblockFormat::Csv || options.format == StatblockFormat::Markdown ||
-          options.format == StatblockFormat::Jsonl);
+  return !options.sort && RowByRow(options.format);
 }
 
 // Writes the rows of one format: each as it comes where the format allows,
@@ -222,15 +227,12 @@ class RowsOut {
  public:
   explicit RowsOut(const TableOptions& options) : options_(options), streams_(Streams(options)) {
     for (const TableColumn& column : options.columns) header_.push_back(column.label);
-    if (options.format == StatblockFormat::Csv) {
-      if (options.bom) line_ += kByteOrderMark;
+    if (options.bom) line_ += kByteOrderMark;
+    if (const auto writeHeader = FormatRow(options.format).tableHeader) {
       std::vector<std::string_view> header = header_;
       const std::vector<std::string_view> numbers = batch::NumberHeaders(options.numbered);
       header.insert(header.end(), numbers.begin(), numbers.end());
-      AppendCsvRow(header, line_);
-    } else if (options.format == StatblockFormat::Markdown) {
-      AppendMarkdownRow(header_, line_);
-      AppendMarkdownRule(header_.size(), line_);
+      writeHeader(header, line_);
     }
     Flush();
   }
@@ -247,30 +249,20 @@ class RowsOut {
 
   void Finish() {
     if (options_.sort) std::stable_sort(kept_.begin(), kept_.end(), SortsBefore);
-    switch (options_.format) {
-      case StatblockFormat::Text:
-      case StatblockFormat::SideBySideMarkdown:  // not a table's format
-      case StatblockFormat::Png:
-        WriteAligned();
-        break;
-      case StatblockFormat::Pdf:
-        drawn_ = TablePdf(PaperTable(), options_.render);
-        break;
-      case StatblockFormat::Json: {
-        {
-          JsonWriter json(line_, JsonWriter::Layout::Indented);
-          json.BeginArray();
-          for (const Row& row : kept_) AppendRowObject(options_, row, json);
-          json.EndArray();
-        }
-        line_ += '\n';
-        break;
+    if (options_.format == StatblockFormat::Pdf) {
+      drawn_ = TablePdf(PaperTable(), options_.render);
+    } else if (RowByRow(options_.format)) {
+      for (const Row& row : kept_) AppendRow(options_, row, line_);
+    } else if (FormatRow(options_.format).objects) {
+      {
+        JsonWriter json(line_, JsonWriter::Layout::Indented);
+        json.BeginArray();
+        for (const Row& row : kept_) AppendRowObject(options_, row, json);
+        json.EndArray();
       }
-      case StatblockFormat::Csv:
-      case StatblockFormat::Markdown:
-      case StatblockFormat::Jsonl:
-        for (const Row& row : kept_) AppendRow(options_, row, line_);
-        break;
+      line_ += '\n';
+    } else {
+      WriteAligned();
     }
     Flush();
   }
@@ -390,7 +382,7 @@ CommandBody Declare(CommandOptions& app) {
     }
     if (state->jobs.Given()) options.jobs = JobsOption(state->jobs.text);
     options.bom = BomOption(options.bom, options.format);
-    if (options.format == StatblockFormat::Csv) {
+    if (FormatRow(options.format).numbered) {
       for (const TableColumn& column : options.columns) {
         if (column.own == TableOwn::Stat) options.numbered.push_back(column.stat);
       }

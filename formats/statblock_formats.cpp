@@ -38,23 +38,36 @@ void WriteJsonLine(std::string& out, const StatblockToWrite& what, int) {
   out += '\n';
 }
 
+void MarkdownHeader(std::span<const std::string_view> cells, std::string& out) {
+  AppendMarkdownRow(cells, out);
+  AppendMarkdownRule(cells.size(), out);
+}
+
+// The CSV table's writer, by a name that the format's own does not hide.
+constexpr auto kCsvTable = &Csv;
+
 using enum StatblockFormat;
 using enum Sequence;
 
 constexpr StatblockFormatRow kFormats[] = {
-    // format, name, suffix, filter, statblocks, tables, exported, needsPinned, sequence, write
-    {Text, "text", "txt", "Plain text (*.txt)", true, true, true, false, Headed, WriteText},
+    // format, name, suffix, filter, statblocks, tables, exported, needsPinned, sequence, write,
+    // table, tableHeader, tableRow, objects, numbered, selection
+    {Text, "text", "txt", "Plain text (*.txt)", true, true, true, false, Headed, WriteText,
+     AlignedText, nullptr, nullptr, false, false, false},
     {Markdown, "markdown", "md", "Markdown (*.md)", true, true, true, false, BlankLineBetween,
-     WriteMarkdown},
-    {Csv, "csv", "csv", "CSV (*.csv)", false, true, false, false, OneALine, nullptr},
-    {Json, "json", "json", "JSON (*.json)", true, true, true, false, JsonArray, WriteJson},
+     WriteMarkdown, MarkdownTable, MarkdownHeader, AppendMarkdownRow, false, false, true},
+    {Csv, "csv", "csv", "CSV (*.csv)", false, true, false, false, OneALine, nullptr, kCsvTable,
+     AppendCsvRow, AppendCsvRow, false, true, true},
+    {Json, "json", "json", "JSON (*.json)", true, true, true, false, JsonArray, WriteJson,
+     JsonTable, nullptr, nullptr, true, false, true},
     {Jsonl, "jsonl", "jsonl", "JSON Lines (*.jsonl)", true, true, false, false, OneALine,
-     WriteJsonLine},
+     WriteJsonLine, nullptr, nullptr, nullptr, true, false, false},
     {SideBySideMarkdown, "", "md", "Markdown: both, side by side (*.md)", false, false, true, true,
-     BlankLineBetween, WriteSideBySide},
-    {Pdf, "pdf", "pdf", "PDF (*.pdf)", false, false, true, false, Headed, nullptr},
-    {Png, "png", "png", "PNG image of the card (*.png)", false, false, true, false, Headed,
-     nullptr},
+     BlankLineBetween, WriteSideBySide, nullptr, nullptr, nullptr, false, false, false},
+    {Pdf, "pdf", "pdf", "PDF (*.pdf)", false, false, true, false, Headed, nullptr, nullptr, nullptr,
+     nullptr, false, false, false},
+    {Png, "png", "png", "PNG image of the card (*.png)", false, false, true, false, Headed, nullptr,
+     nullptr, nullptr, nullptr, false, false, false},
 };
 
 static_assert(std::ranges::all_of(kFormats,

@@ -4,7 +4,8 @@
 // takes it), file suffix, file dialog filter, where it is offered, how the
 // statblocks of one command follow each other, and its writer. The Export
 // dialog, the CLI's --format and its writer, and the tables of many designs
-// all read it; a new format is one row here and one writer.
+// all read it, and so do the tables of the armoury's selection, sweep,
+// search and table; a new format is one row here and its writers.
 
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "design/design_inputs.h"
 #include "design/statblock.h"
+#include "formats/text_table.h"
 
 namespace ferrovane {
 
@@ -48,6 +50,21 @@ struct StatblockFormatRow {
   // PDF and the card's PNG image, drawn by print/) or where it is a table's
   // only (CSV).
   void (*write)(std::string& out, const StatblockToWrite& what, int depth);
+  // A table of cells in the format, whole (search's results, the armoury's
+  // selection); null where the format has none.
+  std::string (*table)(const TextTable& table);
+  // A table written a row at a time as its designs run (sweep, table): the
+  // lines above the first row, and each row. Null where a row waits for the
+  // others (aligned text needs every width) or the rows are objects.
+  void (*tableHeader)(std::span<const std::string_view> cells, std::string& out);
+  void (*tableRow)(std::span<const std::string_view> cells, std::string& out);
+  // A table's rows are JSON objects: sweep's and search's the designs'
+  // statblock objects, table's an object of the columns; an array of them,
+  // or one a line, as `sequence` says.
+  bool objects;
+  // A table's cells followed by the run's numbers of its stats.
+  bool numbered;
+  bool selection;  // offered by the armoury's Export Selection
 };
 
 std::span<const StatblockFormatRow> StatblockFormats();

@@ -41,22 +41,17 @@ namespace {
 constexpr auto kHiddenColumnsKey = "armoury/hiddenColumns";
 constexpr auto kRecursiveKey = "armoury/recursive";
 
-// The selection's export types: a format of the catalogue and the writer of
-// a table of cells in it.
-struct TableType {
-  StatblockFormat format;
-  std::string (*write)(const TextTable&);
-};
+// The selection's export types, as the catalogue offers them.
+std::vector<const StatblockFormatRow*> SelectionTypes() {
+  std::vector<const StatblockFormatRow*> types;
+  for (const StatblockFormatRow& row : StatblockFormats()) {
+    if (row.selection) types.push_back(&row);
+  }
+  return types;
+}
 
-constexpr TableType kTableTypes[] = {
-    {StatblockFormat::Csv, Csv},
-    {StatblockFormat::Markdown, MarkdownTable},
-    {StatblockFormat::Json, JsonTable},
-};
-
-QString Filter(const TableType& type) {
-  const std::string_view filter = FormatRow(type.format).filter;
-  return ToQString(filter);
+QString Filter(const StatblockFormatRow* type) {
+  return ToQString(type->filter);
 }
 
 std::string ToStd(const QString& text) {
@@ -307,21 +302,21 @@ void ArmouryDock::CopySelection() {
 void ArmouryDock::ExportSelection() {
   const std::vector<int> rows = SelectedSourceRows();
   if (rows.empty() || !chooseExport_) return;
+  const std::vector<const StatblockFormatRow*> types = SelectionTypes();
   QStringList filters;
-  for (const TableType& type : kTableTypes) filters.append(Filter(type));
+  for (const StatblockFormatRow* type : types) filters.append(Filter(type));
   QString filter = filters.front();
   QString path = chooseExport_(filters.join(";;"), filter);
   if (path.isEmpty()) return;
   std::vector<StatblockFormat> offered;
-  for (const TableType& type : kTableTypes) offered.push_back(type.format);
+  for (const StatblockFormatRow* type : types) offered.push_back(type->format);
   const auto chosen = std::ranges::find_if(
-      kTableTypes, [&filter](const TableType& type) { return filter == Filter(type); });
-  const ExportFile file =
-      FormatForFileName(path.toStdString(), offered,
-                        (chosen == std::end(kTableTypes) ? kTableTypes[0] : *chosen).format);
+      types, [&filter](const StatblockFormatRow* type) { return filter == Filter(type); });
+  const ExportFile file = FormatForFileName(
+      path.toStdString(), offered, (chosen == types.end() ? types.front() : *chosen)->format);
   path = QString::fromStdString(file.path);
-  const TableType& type = *std::ranges::find(kTableTypes, file.format, &TableType::format);
-  const std::string content = type.write(SelectionTable(model_, rows, VisibleColumns()));
+  const std::string content =
+      FormatRow(file.format).table(SelectionTable(model_, rows, VisibleColumns()));
   if (WriteFile(path, QByteArray::fromStdString(content))) {
     emit statusMessage(QStringLiteral("Exported %1 to %2")
                            .arg(rows.size() == 1 ? QStringLiteral("1 row")

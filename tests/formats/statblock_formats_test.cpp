@@ -25,6 +25,16 @@ TEST(StatblockFormats, EveryOfferedFormatHasAWriterAndItsOwnName) {
         row.format != StatblockFormat::Png) {
       EXPECT_NE(row.write, nullptr) << row.filter;
     }
+    // A table's format writes its rows as objects or as a table of cells;
+    // the armoury's selection is a table of cells; a row written at a time
+    // has its header.
+    if (row.tables) {
+      EXPECT_TRUE(row.objects || row.table != nullptr) << row.filter;
+    }
+    if (row.selection) {
+      EXPECT_NE(row.table, nullptr) << row.filter;
+    }
+    EXPECT_EQ(row.tableHeader == nullptr, row.tableRow == nullptr) << row.filter;
     if (!row.name.empty()) {
       EXPECT_TRUE(names.insert(row.name).second) << row.name;
       EXPECT_EQ(FindFormat(row.name), &row);
