@@ -10,6 +10,7 @@
 #include <streambuf>
 
 #include "formats/design_code.h"
+#include "formats/file_names.h"
 
 namespace ferrovane::cli {
 
@@ -111,7 +112,7 @@ bool WasRead(const DesignFile& file, std::optional<std::string_view> path,
   } else {
     const std::string name = FromStdin(path)       ? "standard input"
                              : IsDesignCode(*path) ? "design code '" + Shortened(*path) + "'"
-                                                   : "'" + std::string(*path) + "'";
+                                                   : "'" + DisplayFileName(*path) + "'";
     ReportError("ferrovane-cli: cannot read " + name + ": " + file.error->message);
   }
   return false;

@@ -12,6 +12,7 @@
 #include "cli/statblock_writer.h"
 #include "design/run_design.h"
 #include "formats/design_file.h"
+#include "formats/file_names.h"
 
 namespace ferrovane::cli {
 
@@ -101,7 +102,7 @@ int WriteDesignFiles(const std::vector<std::string>& files) {
 // With several files every message names its file. `file` is read into,
 // reused from file to file.
 int DesignOne(const std::string& path, bool several, StatblockWriter& writer, DesignFile& file) {
-  const std::string prefix = several ? path + ": " : "";
+  const std::string prefix = several ? DisplayFileName(path) + ": " : "";
   if (!LoadInput(path, prefix, file)) return 2;
   const DesignInputs& inputs = file.inputs;
   const Statblock statblock = RunDesign(inputs);

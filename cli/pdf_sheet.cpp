@@ -71,7 +71,7 @@ std::optional<std::vector<std::string>> RunDesigns(const std::vector<std::string
   std::vector<std::string> streams;
   bool allRead = true;
   for (const std::string& path : files) {
-    const std::string prefix = several ? path + ": " : "";
+    const std::string prefix = several ? DisplayFileName(path) + ": " : "";
     const std::optional<DesignFile> file = LoadInput(path, prefix);
     if (!file) {
       allRead = false;

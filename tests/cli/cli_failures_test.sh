@@ -7,6 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 printf 'DamEdit=4\nBeamTypeBox=0\n' >"$tmp/laser.design"
 mkdir "$tmp/folder"
+printf 'Bogus=1\n' >"$tmp/b"$'\376'.design
 truncate -s 17M "$tmp/huge.design"
 full='ferrovane-cli: cannot write standard output: No space left on device'
 closed='ferrovane-cli: cannot write standard output: Bad file descriptor'
@@ -34,6 +35,8 @@ cases=(
   "escapes in a run error|1|'\\x1b]0;x\\x07\\xc2\\x9b' is not a valid floating point value.|printf 'DamEdit=\\033]0;x\\007\\302\\233\\n' | \"\$cli\" design >/dev/null"
   "escapes in a command|2|ferrovane-cli: unknown command 'a\\x1bb'|\"\$cli\" \$'a\\033b' 2>\"\$tmp/err\" >/dev/null; code=\$?; head -1 \"\$tmp/err\" >&2; exit \$code"
   "escapes in a file name|2|ferrovane-cli: cannot read '$tmp/\\x1b[2J': No such file or directory|\"\$cli\" design \"\$tmp/\"\$'\\033[2J'"
+  "a file name not UTF-8|2|ferrovane-cli: cannot read '$tmp/a\\xff.design': No such file or directory|\"\$cli\" design \"\$tmp/a\"\$'\\377'.design"
+  "a file name not UTF-8 before its message|2|$tmp/b\\xfe.design: design file line 1: unknown field 'Bogus'|\"\$cli\" design \"\$tmp/laser.design\" \"\$tmp/b\"\$'\\376'.design"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name want_code want_err command <<<"$entry"
