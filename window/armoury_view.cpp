@@ -105,20 +105,25 @@ ArmouryDock::ArmouryDock(QWidget* parent)
   folderLabel_->setObjectName("ArmouryFolder");
   folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   recursive_->setObjectName("ArmouryRecursive");
+  recursive_->setToolTip("The designs of the folder's subfolders too");
   recursive_->setChecked(QSettings().value(kRecursiveKey, false).toBool());
   filter_->setObjectName("ArmouryFilter");
   filter_->setPlaceholderText("Filter by name or file");
   filter_->setClearButtonEnabled(true);
   filter_->setAccessibleName("Filter");
+  filter_->setAccessibleDescription("Keeps the rows whose name or file holds the text");
   bar->addWidget(folderLabel_, 1);
   bar->addWidget(recursive_);
   bar->addWidget(filter_, 1);
   layout->addLayout(bar);
   progress_->setObjectName("ArmouryProgress");
+  progress_->setAccessibleName("Armoury progress");
+  progress_->setAccessibleDescription("How many of the folder's designs have run");
   progress_->setVisible(false);
   layout->addWidget(progress_);
   view_->setObjectName("ArmouryView");
   view_->setAccessibleName("Armoury");
+  view_->setAccessibleDescription("The folder's designs, a row each; Enter opens one in the form");
   layout->addWidget(view_);
   setWidget(body);
 

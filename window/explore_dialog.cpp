@@ -125,9 +125,12 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
     QComboBox* control = VariedControlBox(axis == 1);
     control->setObjectName(axis == 0 ? "FirstControl" : "SecondControl");
     control->setAccessibleName(axis == 0 ? "First control" : "Second control");
+    control->setToolTip(axis == 0 ? "The control along the chart"
+                                  : "A control whose every value draws a line of its own");
     auto* values = new QLineEdit;
     values->setObjectName(axis == 0 ? "FirstValues" : "SecondValues");
-    values->setAccessibleName("Values");
+    values->setAccessibleName(axis == 0 ? "First control's values" : "Second control's values");
+    values->setToolTip("The values the control takes");
     values->setPlaceholderText("1..10, 1..10:0.5, 2,4,8 or all");
     auto* label = new QLabel(axis == 0 ? "Al&ong:" : "A line for eac&h:");
     label->setBuddy(control);
@@ -144,16 +147,20 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
   chartStat_ = new QComboBox;
   chartStat_->setObjectName("ChartStat");
   chartStat_->setAccessibleName("Chart");
+  chartStat_->setToolTip("The stat the chart shows against the first control");
   for (const ShownStat& shown : kStats) chartStat_->addItem(Label(shown.stat));
   chartStat_->setCurrentText("Weight");
   auto* chartLabel = new QLabel("&Chart:");
   chartLabel->setBuddy(chartStat_);
   auto* run = new QPushButton("&Explore");
   run->setObjectName("ExploreButton");
+  run->setToolTip("Runs every variant and shows them in the table and the chart");
   run->setDefault(true);
   auto* apply = new QPushButton("&Apply to the Form");
   apply->setObjectName("ApplyButton");
+  apply->setToolTip("Makes the variant picked in the table the form's, as one step");
   auto* close = new QPushButton("C&lose");
+  close->setToolTip("Closes the dialog");
   bar->addWidget(run);
   bar->addWidget(chartLabel);
   bar->addWidget(chartStat_);
@@ -177,6 +184,7 @@ ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent
   table_ = new QTableWidget;
   table_->setObjectName("VariantTable");
   table_->setAccessibleName("Variants");
+  table_->setAccessibleDescription("The variants, a row each; Enter applies one");
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -58,11 +58,11 @@ void Post(QObject* to, Call what) {
   QMetaObject::invokeMethod(to, std::move(what), Qt::QueuedConnection);
 }
 
-QToolButton* RemoveButton(QWidget* row) {
+QToolButton* RemoveButton(QWidget* row, int number) {
   auto* remove = new QToolButton;
   remove->setText(QStringLiteral("−"));
   remove->setToolTip("Remove this row");
-  remove->setAccessibleName("Remove row");
+  remove->setAccessibleName("Remove row " + QString::number(number));
   QObject::connect(remove, &QToolButton::clicked, row, &QObject::deleteLater);
   return remove;
 }
@@ -86,6 +86,7 @@ QWidget* Rows(QVBoxLayout*& rows, const QString& addText, QObject* context,
   rows = new QVBoxLayout;
   layout->addLayout(rows);
   auto* more = new QPushButton(addText);
+  more->setToolTip("Adds a row below the others");
   // Enter searches, wherever the focus is.
   more->setAutoDefault(false);
   QObject::connect(more, &QPushButton::clicked, context, add);
@@ -119,13 +120,17 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
   auto* best = new QHBoxLayout;
   objective_ = new QComboBox;
   objective_->setObjectName("Objective");
+  objective_->setToolTip("The order of the designs found");
   objective_->addItems({"In the order of the variants", "Lowest first", "Highest first"});
   objectiveStat_ = new QComboBox;
   objectiveStat_->setObjectName("ObjectiveStat");
+  objectiveStat_->setAccessibleName("Order by");
+  objectiveStat_->setToolTip("The stat the designs found are ordered by");
   objectiveStat_->addItems(SearchableStats());
   objectiveStat_->setCurrentText("Weight");
   top_ = new QSpinBox;
   top_->setObjectName("Top");
+  top_->setToolTip("How many of the best designs the table shows");
   top_->setRange(1, 1000);
   top_->setValue(10);
   auto* orderLabel = new QLabel("&Order:");
@@ -159,14 +164,20 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
   auto* buttons = new QHBoxLayout;
   searchButton_ = new QPushButton("&Search");
   searchButton_->setObjectName("SearchButton");
+  searchButton_->setToolTip("Runs every variant and keeps the best that meet the constraints");
   searchButton_->setDefault(true);
   cancelButton_ = new QPushButton("Ca&ncel");
   cancelButton_->setObjectName("CancelButton");
+  cancelButton_->setToolTip("Stops the search");
   applyButton_ = new QPushButton("&Apply to the Form");
   applyButton_->setObjectName("ApplyButton");
+  applyButton_->setToolTip("Makes the design picked in the table the form's, as one step");
   auto* close = new QPushButton("&Close");
+  close->setToolTip("Closes the dialog");
   progress_ = new QProgressBar;
   progress_->setObjectName("SearchProgress");
+  progress_->setAccessibleName("Search progress");
+  progress_->setToolTip("How many of the variants have run");
   progress_->setTextVisible(true);
   buttons->addWidget(searchButton_);
   buttons->addWidget(cancelButton_);
@@ -186,6 +197,7 @@ FindDialog::FindDialog(DesignForm& form, QWidget* parent) : QDialog(parent), for
   results_ = new QTableWidget;
   results_->setObjectName("SearchResults");
   results_->setAccessibleName("Designs found");
+  results_->setAccessibleDescription("The best designs, a row each; Enter applies one");
   results_->setSelectionBehavior(QAbstractItemView::SelectRows);
   results_->setSelectionMode(QAbstractItemView::SingleSelection);
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -237,16 +249,21 @@ void FindDialog::AddVaried(const QString& name, const QString& values) {
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   QComboBox* control = VariedControlBox(false);
+  // Each row's fields named with the row's number, which a screen reader
+  // says to tell the rows apart.
+  const QString number = QString::number(++rowsMade_);
   control->setObjectName("Control");
-  control->setAccessibleName("Control");
+  control->setAccessibleName("Control " + number);
+  control->setToolTip("The control that varies");
   control->setCurrentIndex(control->findData(name.isEmpty() ? FirstNotVaried() : name));
   auto* edit = new QLineEdit(values);
   edit->setObjectName("Values");
-  edit->setAccessibleName("Values");
+  edit->setAccessibleName("Values " + number);
+  edit->setToolTip("The values the control takes");
   edit->setPlaceholderText("1..10, 1..10:0.5, 2,4,8 or all");
   line->addWidget(control, 2);
   line->addWidget(edit, 3);
-  line->addWidget(RemoveButton(row));
+  line->addWidget(RemoveButton(row, rowsMade_));
   variedRows_->addWidget(row);
   ShowRow(row);
 }
@@ -277,23 +294,27 @@ void FindDialog::AddConstraint(const QString& stat, const QString& comparison,
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   auto* stats = new QComboBox;
+  const QString number = QString::number(++rowsMade_);
   stats->setObjectName("Stat");
-  stats->setAccessibleName("Stat");
+  stats->setAccessibleName("Stat " + number);
+  stats->setToolTip("The stat the constraint compares");
   stats->addItems(SearchableStats());
   if (!stat.isEmpty()) stats->setCurrentText(stat);
   auto* compare = new QComboBox;
   compare->setObjectName("Comparison");
-  compare->setAccessibleName("Comparison");
+  compare->setAccessibleName("Comparison " + number);
+  compare->setToolTip("How the stat compares with the value");
   for (const char* text : kComparisons) compare->addItem(text);
   compare->setCurrentText(comparison);
   auto* edit = new QLineEdit(value);
   edit->setObjectName("Value");
-  edit->setAccessibleName("Value");
+  edit->setAccessibleName("Value " + number);
+  edit->setToolTip("The value the stat is compared with: dice, yards, pounds, dollars…");
   edit->setPlaceholderText("6d, 1000, 8…");
   line->addWidget(stats, 2);
   line->addWidget(compare, 1);
   line->addWidget(edit, 2);
-  line->addWidget(RemoveButton(row));
+  line->addWidget(RemoveButton(row, rowsMade_));
   constraintRows_->addWidget(row);
   ShowRow(row);
 }

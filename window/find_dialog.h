@@ -76,6 +76,8 @@ class FindDialog : public QDialog {
 
  private:
   void AddVaried(const QString& name = {}, const QString& values = {});
+  // The rows made so far, whose count numbers the next row's fields.
+  int rowsMade_ = 0;
   void AddConstraint(const QString& stat = {},
                      const QString& comparison = ">=", const QString& value = {});
   // The control a row added starts with: the first that no row varies.

@@ -57,11 +57,14 @@ PrintOptionsPanel::PrintOptionsPanel(QWidget* parent)
   setWindowTitle("Cards");
   card_->setObjectName("PrintCardSizeBox");
   card_->setAccessibleName("Card size");
+  card_->setToolTip("The size of each card on the sheet");
   for (const print::CardSizeRow& row : print::kCardSizes) card_->addItem(Text(row.title));
   qr_->setObjectName("PrintQrBox");
   qr_->setToolTip("The design's code as a QR code in a corner of each card");
   cards_->setObjectName("PrintCardsButton");
+  cards_->setToolTip("A card for each design");
   table_->setObjectName("PrintTableButton");
+  table_->setToolTip("One table of the designs, a row each");
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 0, 6, 0);
   layout->addWidget(cards_);
