@@ -11,8 +11,10 @@ class QMimeData;
 namespace ferrovane {
 
 // The design code the text holds, without the blanks and line ends at its
-// ends that a copy from a chat brings along; none where the text is no code
-// (does not start with the scheme). Whether the code reads is not looked at.
+// ends that a copy from a chat brings along, nor the brackets, quotes and
+// stop around it ("<ferrovane:1.…>.", as a chat or a sentence has it); none
+// where the text is no code (does not start with the scheme once those are
+// off). Whether the code reads is not looked at.
 std::optional<QString> DesignCodeInText(const QString& text);
 
 // The design code dragged onto the window: one link of the ferrovane:

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
+#include <utility>
 
 #include "form/design_form.h"
 #include "formats/design_code.h"
@@ -15,8 +16,36 @@
 
 namespace ferrovane {
 
+namespace {
+
+// What a sentence or a chat puts around a link: the stop after it, and the
+// brackets or quotes around it (a chat shows <link> without its preview).
+const QString kStops = QStringLiteral(".,;!?");
+constexpr std::pair<char16_t, char16_t> kEnclosing[] = {{u'<', u'>'}, {u'(', u')'},   {u'[', u']'},
+                                                        {u'"', u'"'}, {u'\'', u'\''}, {u'`', u'`'}};
+
+// Takes one such mark off the text and its blanks; false when none is left.
+bool Unwrap(QString& text) {
+  text = text.trimmed();
+  if (!text.isEmpty() && kStops.contains(text.back())) {
+    text.chop(1);
+    return true;
+  }
+  for (const auto& [open, close] : kEnclosing) {
+    if (text.size() >= 2 && text.front() == open && text.back() == close) {
+      text = text.sliced(1, text.size() - 2);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<QString> DesignCodeInText(const QString& text) {
-  const QString code = text.trimmed();
+  QString code = text;
+  while (Unwrap(code)) {
+  }
   if (!IsDesignCode(code.toStdString())) return std::nullopt;
   return code;
 }

@@ -36,6 +36,8 @@ class DesignCodeWindowTest : public MainWindowFixture {
 
   void copyDesignCodeGivesTheCodeOfTheSavedFile();
   void pasteDesignCodeOpensItAsANewUnsavedDesign();
+  void aCodeAsAChatMarksItOpens_data();
+  void aCodeAsAChatMarksItOpens();
   void aClipboardWithoutACodeSaysSo();
   void pasteOnTheWindowOpensACodeAndInAnEditPastesIt();
   void aBadCodeLeavesTheFormAsItWas();
@@ -85,6 +87,25 @@ void DesignCodeWindowTest::pasteDesignCodeOpensItAsANewUnsavedDesign() {
   // One step, as Open.
   QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(window_->Form().Model().Inputs(), before);
+}
+
+void DesignCodeWindowTest::aCodeAsAChatMarksItOpens_data() {
+  QTest::addColumn<QString>("around");
+  QTest::newRow("kept from a preview") << "<%1>";
+  QTest::newRow("ending a sentence") << "%1.";
+  QTest::newRow("in brackets, then a comma") << " (%1), \r\n";
+  QTest::newRow("quoted and stopped") << "\"%1\"!";
+  QTest::newRow("as inline code") << "`%1`";
+}
+
+void DesignCodeWindowTest::aCodeAsAChatMarksItOpens() {
+  QFETCH(QString, around);
+  const DesignInputs ray = Golden("freeze_ray");
+  QGuiApplication::clipboard()->setText(around.arg(CodeOf(ray)));
+  Key(Qt::Key_V);
+  QVERIFY(boxes_.isEmpty());
+  QCOMPARE(window_->Form().Model().Inputs(), ray);
+  QCOMPARE(Status(), "Opened a design code");
 }
 
 void DesignCodeWindowTest::aClipboardWithoutACodeSaysSo() {
