@@ -75,6 +75,8 @@ static_assert(std::ranges::all_of(kFormats,
                                     return &row - kFormats == static_cast<int>(row.format);
                                   }),
               "the rows stand in the order of StatblockFormat");
+static_assert(std::size(kFormats) == static_cast<std::size_t>(StatblockFormat::Count),
+              "every value of StatblockFormat has its row");
 
 }  // namespace
 

@@ -17,8 +17,19 @@
 
 namespace ferrovane {
 
-// In the order the CLI lists them in its messages.
-enum class StatblockFormat { Text, Markdown, Csv, Json, Jsonl, SideBySideMarkdown, Pdf, Png };
+// In the order the CLI lists them in its messages. Count, after the last,
+// is no format: the number of them, which the catalogue's rows must match.
+enum class StatblockFormat {
+  Text,
+  Markdown,
+  Csv,
+  Json,
+  Jsonl,
+  SideBySideMarkdown,
+  Pdf,
+  Png,
+  Count
+};
 
 // What a writer writes: one design's statblock, and the statblock pinned to
 // compare it with where the format shows both.

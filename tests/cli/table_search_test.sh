@@ -197,8 +197,17 @@ done <<'CASES'
 --vary DamEdit=1..3 --top 0|--top needs a whole number from 1 to 18446744073709551615
 --vary DamEdit=1..3 --minimize Cost --maximize Weight|--minimize and --maximize: give one objective
 --vary DamEdit=1..1000 TLEdit=1..2000|the search has 2000000 variants, more than --max 1000000: raise --max to run it
---vary DamEdit=1..3 --format pdf|--format needs text, markdown, csv, json, jsonl or design
 CASES
+
+# A format of table alone is refused by search, whose message lists the
+# catalogue's table formats (cli_test tries each) and design files.
+"$cli" search "$tmp/pistol.design" --vary DamEdit=1..3 --format pdf >"$tmp/out" 2>"$tmp/err"
+expect "search --format pdf: exit" 2 "$?"
+case "$(head -1 "$tmp/err")" in
+  "ferrovane-cli search: --format needs text, "*" or design") ;;
+  *) fail "search --format pdf: $(head -1 "$tmp/err")" ;;
+esac
+grep -q pdf "$tmp/err" && fail "search --format pdf: pdf offered"
 
 # File names that are not UTF-8 or hold a line break: each row names its
 # own file, escaped, on one line of the aligned table, and the same in CSV
