@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <stop_token>
-#include <thread>
 
 #include "batch/batch_engine.h"
 #include "batch/design_files.h"
@@ -47,12 +46,13 @@ QString FromPath(const fs::path& path) {
 
 // The folder and, where recursive, its subfolders that are not hidden: the
 // places a file may be added to.
-QStringList FoldersOf(const fs::path& root, bool recursive) {
+QStringList FoldersOf(const fs::path& root, bool recursive, std::stop_token stop) {
   QStringList folders = {FromPath(root)};
   if (!recursive) return folders;
   std::error_code error;
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
-  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+  for (; !error && it != fs::recursive_directory_iterator() && !stop.stop_requested();
+       it.increment(error)) {
     std::error_code ignored;
     if (!it->is_directory(ignored)) continue;
     if (it->path().filename().string().starts_with('.')) {
@@ -66,11 +66,13 @@ QStringList FoldersOf(const fs::path& root, bool recursive) {
 
 // The files of the folder as `ferrovane-cli table` lists them, in the order
 // of their paths below it, with their stamps; and the folders to watch.
-std::vector<ArmouryRow> ListFolder(const QString& folder, bool recursive, QStringList& folders) {
-  const fs::path root(NativePath(folder));
+// Stopped, the listing is cut short (and dropped by the caller).
+std::vector<ArmouryRow> ListFolder(const fs::path& root, bool recursive, QStringList& folders,
+                                   std::stop_token stop) {
   std::error_code error;
   std::vector<ArmouryRow> rows;
   for (std::string& path : batch::FilesInFolder(root.native(), recursive, error)) {
+    if (stop.stop_requested()) return {};
     ArmouryRow row;
     row.file = fs::path(path).lexically_relative(root).native();
     std::error_code unknown;
@@ -83,7 +85,7 @@ std::vector<ArmouryRow> ListFolder(const QString& folder, bool recursive, QStrin
     rows.push_back(std::move(row));
   }
   std::ranges::sort(rows, {}, &ArmouryRow::file);
-  folders = FoldersOf(root, recursive);
+  folders = FoldersOf(root, recursive, stop);
   return rows;
 }
 
@@ -109,12 +111,6 @@ ArmouryRow ReadArmouryRow(const std::string& path, const std::string& file) {
   return row;
 }
 
-// Hands `what` to the model on its own thread, unless the model is gone.
-template <typename Call>
-void Post(ArmouryModel* model, Call what) {
-  QMetaObject::invokeMethod(model, std::move(what), Qt::QueuedConnection);
-}
-
 ArmouryModel::ArmouryModel(QObject* parent) : QAbstractTableModel(parent) {
   rescanTimer_.setSingleShot(true);
   rescanTimer_.setInterval(kRescanDelayMs);
@@ -131,8 +127,8 @@ ArmouryModel::~ArmouryModel() = default;
 void ArmouryModel::SetFolder(const QString& folder, bool recursive) {
   folder_ = QFileInfo(folder).absoluteFilePath();
   recursive_ = recursive;
-  runner_ = {};
-  ++generation_;
+  lister_.Drop();
+  runner_.Drop();
   pending_ = 0;
   beginResetModel();
   rows_.clear();
@@ -143,21 +139,20 @@ void ArmouryModel::SetFolder(const QString& folder, bool recursive) {
 void ArmouryModel::Rescan() {
   if (folder_.isEmpty()) return;
   listing_ = true;
-  const quint64 generation = ++listGeneration_;
   // Listing a large folder takes a while: it is done beside the window's
   // thread, which merges the listing once it comes.
-  lister_ = std::jthread([this, generation, folder = folder_, recursive = recursive_] {
+  lister_.Start([this, root = fs::path(NativePath(folder_)),
+                 recursive = recursive_](const BackgroundJob::Run& run) {
     QStringList folders;
-    std::vector<ArmouryRow> listed = ListFolder(folder, recursive, folders);
-    Post(this, [this, generation, listed = std::move(listed), folders]() mutable {
-      ReceiveListing(generation, std::move(listed), folders);
+    std::vector<ArmouryRow> listed = ListFolder(root, recursive, folders, run.Stop());
+    if (run.Stop().stop_requested()) return;
+    run.Post([this, listed = std::move(listed), folders]() mutable {
+      ReceiveListing(std::move(listed), folders);
     });
   });
 }
 
-void ArmouryModel::ReceiveListing(quint64 generation, std::vector<ArmouryRow> listed,
-                                  const QStringList& folders) {
-  if (generation != listGeneration_) return;
+void ArmouryModel::ReceiveListing(std::vector<ArmouryRow> listed, const QStringList& folders) {
   listing_ = false;
   Merge(std::move(listed));
   WatchFolders(folders);
@@ -249,26 +244,23 @@ void ArmouryModel::WatchFolders(const QStringList& folders) {
 }
 
 void ArmouryModel::Run(std::vector<ArmouryRow> rows) {
-  const quint64 generation = ++generation_;
   pending_ = static_cast<int>(rows.size());
   total_ = pending_;
-  runner_ = {};
   if (rows.empty()) {
+    runner_.Drop();
     emit loaded();
     return;
   }
   emit progress(0, total_);
   // The rows run on every core and come back in deliveries, in order.
-  runner_ = std::jthread([this, generation, rows = std::move(rows)](std::stop_token stop) {
+  runner_.Start([this, rows = std::move(rows)](const BackgroundJob::Run& run) {
     std::vector<ArmouryRow> delivery;
     const auto deliver = [&] {
-      Post(this, [this, generation, done = std::move(delivery)]() mutable {
-        Receive(generation, std::move(done));
-      });
+      run.Post([this, done = std::move(delivery)]() mutable { Receive(std::move(done)); });
       delivery = {};
     };
     batch::BatchOptions options;
-    options.stop = stop;
+    options.stop = run.Stop();
     batch::RunOrdered<ArmouryRow>(
         rows.size(),
         [&rows] {
@@ -282,12 +274,11 @@ void ArmouryModel::Run(std::vector<ArmouryRow> rows) {
           if (delivery.size() >= kRowsPerDelivery) deliver();
         },
         options);
-    if (!delivery.empty() && !stop.stop_requested()) deliver();
+    if (!delivery.empty() && !run.Stop().stop_requested()) deliver();
   });
 }
 
-void ArmouryModel::Receive(quint64 generation, std::vector<ArmouryRow> rows) {
-  if (generation != generation_) return;
+void ArmouryModel::Receive(std::vector<ArmouryRow> rows) {
   int first = rowCount();
   int last = -1;
   for (ArmouryRow& done : rows) {

@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "batch/stat_columns.h"
 #include "design/statblock.h"
+#include "window/background_job.h"
 
 namespace ferrovane {
 
@@ -114,11 +114,10 @@ class ArmouryModel : public QAbstractTableModel {
  private:
   // Lists the folder again and runs what is new or changed.
   void Rescan();
-  void ReceiveListing(quint64 generation, std::vector<ArmouryRow> listed,
-                      const QStringList& folders);
+  void ReceiveListing(std::vector<ArmouryRow> listed, const QStringList& folders);
   void Merge(std::vector<ArmouryRow> listed);
   void Run(std::vector<ArmouryRow> rows);
-  void Receive(quint64 generation, std::vector<ArmouryRow> rows);
+  void Receive(std::vector<ArmouryRow> rows);
   void WatchFolders(const QStringList& folders);
   int RowOf(const std::string& path) const;
   int RowOfFile(const std::string& file) const;
@@ -131,16 +130,13 @@ class ArmouryModel : public QAbstractTableModel {
   QSet<QString> watched_;
   QTimer rescanTimer_;
   QTimer pollTimer_;
-  // Each listing and each run of rows belongs to a generation: what comes
-  // from one left behind is dropped when it arrives.
-  quint64 listGeneration_ = 0;
-  quint64 generation_ = 0;
   bool listing_ = false;
   int pending_ = 0;
   int total_ = 0;
-  // Declared last, so that they stop and are joined first.
-  std::jthread lister_;
-  std::jthread runner_;
+  // The folder's listing and the run of its rows, beside the window's
+  // thread: what comes from a listing or a run left behind is dropped.
+  BackgroundJob lister_;
+  BackgroundJob runner_;
 };
 
 }  // namespace ferrovane

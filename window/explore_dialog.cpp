@@ -107,11 +107,6 @@ double Along(const FieldValue& value, std::size_t place) {
   return static_cast<double>(place);
 }
 
-template <typename Call>
-void Post(QObject* to, Call what) {
-  QMetaObject::invokeMethod(to, std::move(what), Qt::QueuedConnection);
-}
-
 }  // namespace
 
 ExploreDialog::ExploreDialog(DesignForm& form, QWidget* parent) : QDialog(parent), form_(form) {
@@ -246,16 +241,15 @@ bool ExploreDialog::Explore() {
     }
     return false;
   }
-  run_ = {};
-  space_ = std::make_unique<batch::VariantSpace>(form_.ForFile(), std::move(*axes));
-  const quint64 generation = ++generation_;
+  space_ = std::make_shared<batch::VariantSpace>(form_.ForFile(), std::move(*axes));
   running_ = true;
   status_->setText(QStringLiteral("Running %L1 variants…").arg(space_->size()));
-  auto run = [this, generation, space = space_.get()](std::stop_token stop) {
+  auto work = [this, space = std::shared_ptr<const batch::VariantSpace>(space_)](
+                  const BackgroundJob::Run& run) {
     std::vector<Result> results;
     results.reserve(space->size());
     batch::BatchOptions options;
-    options.stop = stop;
+    options.stop = run.Stop();
     options.jobs = JobsFor(space->size());
     batch::RunVariants<Result>(
         *space,
@@ -269,23 +263,30 @@ bool ExploreDialog::Explore() {
           if (statblock.error) out.texts.push_back(ToQString(*statblock.error) + u'.');
         },
         [&results](std::size_t, Result& out) { results.push_back(std::move(out)); }, options);
-    if (stop.stop_requested()) return;
-    Post(this, [this, generation, results = std::move(results)]() mutable {
-      Receive(generation, std::move(results));
-    });
+    if (run.Stop().stop_requested()) return;
+    run.Post([this, results = std::move(results)]() mutable { Receive(std::move(results)); });
   };
   // A few variants take less than a thread's start: they run here, and their
   // results come as a thread's would.
   if (space_->size() <= kVariantsPerThread) {
-    run(std::stop_token());
+    run_.RunHere(work);
   } else {
-    run_ = std::jthread(std::move(run));
+    run_.Start(std::move(work));
   }
   return true;
 }
 
-void ExploreDialog::Receive(quint64 generation, std::vector<Result> results) {
-  if (generation != generation_) return;
+// Closed, the dialog drops its run: the table shows only whole runs.
+void ExploreDialog::done(int result) {
+  if (running_) {
+    run_.Drop();
+    running_ = false;
+    status_->setText(QStringLiteral("Stopped before every variant had run."));
+  }
+  QDialog::done(result);
+}
+
+void ExploreDialog::Receive(std::vector<Result> results) {
   running_ = false;
   results_ = std::move(results);
   ShowTable();

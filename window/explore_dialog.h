@@ -11,11 +11,11 @@
 
 #include <QDialog>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "batch/variant_space.h"
 #include "design/statblock.h"
+#include "window/background_job.h"
 
 class QComboBox;
 class QLabel;
@@ -55,6 +55,9 @@ class ExploreDialog : public QDialog {
   // The form has changed since the run in a control it did not vary.
   bool OutOfDate() const;
 
+ protected:
+  void done(int result) override;
+
  signals:
   // The variants have run and the table and the chart show them.
   void explored();
@@ -68,7 +71,7 @@ class ExploreDialog : public QDialog {
     std::vector<QString> texts;  // by result column
   };
 
-  void Receive(quint64 generation, std::vector<Result> results);
+  void Receive(std::vector<Result> results);
   void ShowTable();
   void ShowChart();
   void MarkOutOfDate();
@@ -84,11 +87,11 @@ class ExploreDialog : public QDialog {
   QVBoxLayout* chartPlace_;
   std::unique_ptr<VariantChart> chart_;
 
-  std::unique_ptr<batch::VariantSpace> space_;
+  // Shared with the run over it, which may outlive the dialog.
+  std::shared_ptr<batch::VariantSpace> space_;
   std::vector<Result> results_;
   bool running_ = false;
-  quint64 generation_ = 0;
-  std::jthread run_;
+  BackgroundJob run_;
 };
 
 }  // namespace ferrovane

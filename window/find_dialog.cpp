@@ -52,12 +52,6 @@ QStringList SearchableStats() {
   return labels;
 }
 
-// Hands `what` to the dialog on its thread, unless the dialog is gone.
-template <typename Call>
-void Post(QObject* to, Call what) {
-  QMetaObject::invokeMethod(to, std::move(what), Qt::QueuedConnection);
-}
-
 QToolButton* RemoveButton(QWidget* row, int number) {
   auto* remove = new QToolButton;
   remove->setText(QStringLiteral("−"));
@@ -379,30 +373,27 @@ bool FindDialog::Search() {
   RowsProblem rows;
   auto axes = PlanRows(arguments, batch::kMaxVariants, "Find", rows);
   if (!axes) return Refuse(rows.text, rows.row < 0 ? nullptr : values[std::size_t(rows.row)]);
-  search_ = {};
-  space_ = std::make_unique<batch::VariantSpace>(form_.ForFile(), std::move(*axes));
-  const quint64 generation = ++generation_;
+  space_ = std::make_shared<batch::VariantSpace>(form_.ForFile(), std::move(*axes));
   progress_->setRange(0, 1000);
   progress_->setValue(0);
   ClearResults();
   status_->setText(QStringLiteral("Searching %L1 variants…").arg(space_->size()));
   SetSearching(true);
-  search_ = std::jthread([this, generation, query, space = space_.get()](std::stop_token stop) {
+  search_.Start([this, query, space = std::shared_ptr<const batch::VariantSpace>(space_)](
+                    const BackgroundJob::Run& run) {
     QElapsedTimer clock;
     clock.start();
     batch::BatchOptions options;
-    options.stop = stop;
-    options.progress = [this, &clock](std::size_t done, std::size_t total) {
+    options.stop = run.Stop();
+    options.progress = [this, &run, &clock](std::size_t done, std::size_t total) {
       if (clock.elapsed() < kProgressEveryMs) return;
       clock.restart();
       const int value =
           static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total));
-      Post(this, [this, value] { progress_->setValue(value); });
+      run.Post([this, value] { progress_->setValue(value); });
     };
     batch::SearchResult result = batch::SearchVariants(*space, query, options);
-    Post(this, [this, generation, result = std::move(result)]() mutable {
-      Finish(generation, std::move(result));
-    });
+    run.Post([this, result = std::move(result)]() mutable { Finish(std::move(result)); });
   });
   return true;
 }
@@ -429,12 +420,17 @@ void FindDialog::ClearResults() {
 
 void FindDialog::Cancel() {
   if (!searching_) return;
-  search_.request_stop();
+  search_.Cancel();
 }
 
-void FindDialog::Finish(quint64 generation, batch::SearchResult result) {
-  if (generation != generation_) return;
-  search_ = {};
+// Closed, the dialog stops its search: the best found so far is shown when
+// it is opened again.
+void FindDialog::done(int result) {
+  Cancel();
+  QDialog::done(result);
+}
+
+void FindDialog::Finish(batch::SearchResult result) {
   result_ = std::move(result);
   SetSearching(false);
   // A search stopped early shows how far it went.

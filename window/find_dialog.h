@@ -16,11 +16,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "batch/design_search.h"
 #include "batch/variant_space.h"
+#include "window/background_job.h"
 
 class QComboBox;
 class QLabel;
@@ -73,6 +73,7 @@ class FindDialog : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void done(int result) override;
 
  private:
   void AddVaried(const QString& name = {}, const QString& values = {});
@@ -88,7 +89,7 @@ class FindDialog : public QDialog {
   bool Refuse(const QString& problem, QLineEdit* edit);
   void ClearResults();
   void MarkOutOfDate();
-  void Finish(quint64 generation, batch::SearchResult result);
+  void Finish(batch::SearchResult result);
   void ShowResults();
   void SetSearching(bool searching);
   void ApplySelected();
@@ -112,11 +113,11 @@ class FindDialog : public QDialog {
   QPointer<QWidget> addedRow_;
   QTableWidget* results_;
 
-  std::unique_ptr<batch::VariantSpace> space_;
+  // Shared with the search that runs over it, which may outlive the dialog.
+  std::shared_ptr<batch::VariantSpace> space_;
   batch::SearchResult result_;
   bool searching_ = false;
-  quint64 generation_ = 0;
-  std::jthread search_;
+  BackgroundJob search_;
 };
 
 }  // namespace ferrovane

@@ -46,6 +46,7 @@ class ExploreDialogTest : public MainWindowFixture {
   void theChartSharesTheDialogsGrowth();
   void aTooltipStaysWhileThePointerRests();
   void resultsOfAChangedFormAreMarkedAndApplyKeepsTheChange();
+  void closingStopsTheRunAndAGoneDialogIsHandedNothing();
 
  private:
   ExploreDialog& Explore(const QStringList& axes) {
@@ -220,6 +221,28 @@ void ExploreDialogTest::resultsOfAChangedFormAreMarkedAndApplyKeepsTheChange() {
   QCOMPARE(form.Model().Inputs().DamEdit, std::string("5"));
   QCOMPARE(form.Model().Inputs().TLEdit, std::string("12"));
   QVERIFY(!form.MemoText().isEmpty() && !form.IsMemoOutOfDate());
+}
+
+void ExploreDialogTest::closingStopsTheRunAndAGoneDialogIsHandedNothing() {
+  // Enough variants for a run of their own, beside the window.
+  ExploreDialog* explorer = window_->Explorer();
+  explorer->show();
+  explorer->SetVaried({"DamEdit=1..100:0.001"});
+  QSignalSpy explored(explorer, &ExploreDialog::explored);
+  QVERIFY(explorer->Explore());
+  QVERIFY(explorer->Running());
+  explorer->close();
+  QVERIFY(!explorer->Running());
+  QVERIFY2(explorer->Status().startsWith("Stopped"), qPrintable(explorer->Status()));
+  QTest::qWait(300);
+  QCOMPARE(explored.count(), 0);
+  QCOMPARE(explorer->VariantCount(), 0);
+  // The window and its dialog go while a run goes on: it ends on its own
+  // and its results reach no dialog (under the sanitizers, one that did
+  // would be a use after free).
+  QVERIFY(explorer->Explore());
+  DropMainWindow();
+  QTest::qWait(300);
 }
 
 }  // namespace ferrovane

@@ -43,6 +43,7 @@ class FindDialogTest : public MainWindowFixture {
   void appliesTheBestDesignAsOneStep();
   void aBadRowIsNamedAndNothingRuns();
   void cancelStopsTheSearch();
+  void aDialogGoneMidSearchIsHandedNothing();
   void resultsOfAChangedFormAreMarkedAndApplyKeepsTheChange();
   void tooManyVariantsAreSaidInTheWindowsWords();
   void aControlAddedCanVaryAndEveryItemHasItsCaption();
@@ -122,17 +123,37 @@ void FindDialogTest::aBadRowIsNamedAndNothingRuns() {
 }
 
 void FindDialogTest::cancelStopsTheSearch() {
+  // By Cancel, and by closing the dialog.
+  for (const bool close : {false, true}) {
+    FindDialog* finder = window_->Finder();
+    finder->show();
+    finder->SetVaried({"DamEdit=1..10:0.00001"});
+    finder->SetConstraints({"Damage>=4d"});
+    QVERIFY(finder->Search());
+    QVERIFY(finder->Searching());
+    if (close) {
+      finder->close();
+    } else {
+      finder->Cancel();
+    }
+    QVERIFY(WaitFor(*finder));
+    QVERIFY(!finder->Searching());
+    QVERIFY2(finder->Status().contains("Cancel"), qPrintable(finder->Status()));
+    // The bar shows how far it went, never a search run whole.
+    QVERIFY(Progress(*finder).value() < Progress(*finder).maximum());
+  }
+}
+
+void FindDialogTest::aDialogGoneMidSearchIsHandedNothing() {
   FindDialog* finder = window_->Finder();
   finder->SetVaried({"DamEdit=1..10:0.00001"});
   finder->SetConstraints({"Damage>=4d"});
   QVERIFY(finder->Search());
-  QVERIFY(finder->Searching());
-  finder->Cancel();
-  QVERIFY(WaitFor(*finder));
-  QVERIFY(!finder->Searching());
-  QVERIFY2(finder->Status().contains("Cancel"), qPrintable(finder->Status()));
-  // The bar shows how far it went, never a search run whole.
-  QVERIFY(Progress(*finder).value() < Progress(*finder).maximum());
+  // The window and its dialog go while the search runs: the search stops on
+  // its own, and its progress and result reach no dialog (under the
+  // sanitizers, one that did would be a use after free).
+  DropMainWindow();
+  QTest::qWait(300);
 }
 
 void FindDialogTest::resultsOfAChangedFormAreMarkedAndApplyKeepsTheChange() {
