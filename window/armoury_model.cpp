@@ -24,14 +24,14 @@ namespace fs = std::filesystem;
 
 // Rows handed to the window at a time while a folder loads.
 constexpr std::size_t kRowsPerDelivery = 256;
-// Changes come in bursts (a program writing several files): the folder is
-// listed again once they have settled.
+// Changes come in bursts (a program writing several files): they are taken
+// once they have settled, a changed file read again alone, and the folder
+// listed again only where the kernel cannot say what changed.
+constexpr int kSettleMs = 50;
 constexpr int kRescanDelayMs = 100;
-// A folder's files are watched one by one for changes in place, beyond the
-// folder itself, up to this many (the watcher's cost grows with the square
-// of its paths); a larger folder is listed again every kPollMs instead.
-constexpr qsizetype kMaxWatchedFiles = 2000;
-constexpr int kPollMs = 1000;
+// Where the kernel tells of no changes, the folder is listed again this
+// often.
+constexpr int kPollMs = 5000;
 
 static_assert(batch::kTableColumns.size() == kArmouryColumnCount,
               "the armoury shows the columns of the CLI's table");
@@ -40,14 +40,25 @@ QString& Cell(ArmouryRow& row, ArmouryColumn column) {
   return row.cells[static_cast<std::size_t>(column)];
 }
 
-QString FromPath(const fs::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+// The row of a file of the folder as listed, not yet read: its path, its
+// stamp and its File cell.
+ArmouryRow UnreadRow(const fs::path& root, std::string path) {
+  ArmouryRow row;
+  row.file = fs::path(path).lexically_relative(root).native();
+  std::error_code unknown;
+  row.stamp = {fs::last_write_time(path, unknown).time_since_epoch().count(),
+               fs::file_size(path, unknown)};
+  row.path = std::move(path);
+  Cell(row, ArmouryColumn::File) = ShownPath(row.file);
+  row.keys[static_cast<std::size_t>(ArmouryColumn::File)] = {
+      batch::SortKey::Group::Text, 0, Cell(row, ArmouryColumn::File).toStdString()};
+  return row;
 }
 
 // The folder and, where recursive, its subfolders that are not hidden: the
 // places a file may be added to.
-QStringList FoldersOf(const fs::path& root, bool recursive, std::stop_token stop) {
-  QStringList folders = {FromPath(root)};
+std::vector<std::string> FoldersOf(const fs::path& root, bool recursive, std::stop_token stop) {
+  std::vector<std::string> folders = {root.native()};
   if (!recursive) return folders;
   std::error_code error;
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
@@ -59,7 +70,7 @@ QStringList FoldersOf(const fs::path& root, bool recursive, std::stop_token stop
       it.disable_recursion_pending();
       continue;
     }
-    folders.append(FromPath(it->path()));
+    folders.push_back(it->path().native());
   }
   return folders;
 }
@@ -67,22 +78,13 @@ QStringList FoldersOf(const fs::path& root, bool recursive, std::stop_token stop
 // The files of the folder as `ferrovane-cli table` lists them, in the order
 // of their paths below it, with their stamps; and the folders to watch.
 // Stopped, the listing is cut short (and dropped by the caller).
-std::vector<ArmouryRow> ListFolder(const fs::path& root, bool recursive, QStringList& folders,
-                                   std::stop_token stop) {
+std::vector<ArmouryRow> ListFolder(const fs::path& root, bool recursive,
+                                   std::vector<std::string>& folders, std::stop_token stop) {
   std::error_code error;
   std::vector<ArmouryRow> rows;
   for (std::string& path : batch::FilesInFolder(root.native(), recursive, error)) {
     if (stop.stop_requested()) return {};
-    ArmouryRow row;
-    row.file = fs::path(path).lexically_relative(root).native();
-    std::error_code unknown;
-    row.stamp = {fs::last_write_time(path, unknown).time_since_epoch().count(),
-                 fs::file_size(path, unknown)};
-    row.path = std::move(path);
-    Cell(row, ArmouryColumn::File) = ShownPath(row.file);
-    row.keys[static_cast<std::size_t>(ArmouryColumn::File)] = {
-        batch::SortKey::Group::Text, 0, Cell(row, ArmouryColumn::File).toStdString()};
-    rows.push_back(std::move(row));
+    rows.push_back(UnreadRow(root, std::move(path)));
   }
   std::ranges::sort(rows, {}, &ArmouryRow::file);
   folders = FoldersOf(root, recursive, stop);
@@ -111,13 +113,20 @@ ArmouryRow ReadArmouryRow(const std::string& path, const std::string& file) {
   return row;
 }
 
-ArmouryModel::ArmouryModel(QObject* parent) : QAbstractTableModel(parent) {
+ArmouryModel::ArmouryModel(QObject* parent, FolderWatch::Open openWatch)
+    : QAbstractTableModel(parent),
+      watch_(
+          this,
+          [this](const std::string& folder, const std::string& name, bool isFolder) {
+            Changed(folder, name, isFolder);
+          },
+          openWatch) {
   rescanTimer_.setSingleShot(true);
   rescanTimer_.setInterval(kRescanDelayMs);
   connect(&rescanTimer_, &QTimer::timeout, this, &ArmouryModel::Rescan);
-  const auto later = [this] { rescanTimer_.start(); };
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, later);
-  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, later);
+  settleTimer_.setSingleShot(true);
+  settleTimer_.setInterval(kSettleMs);
+  connect(&settleTimer_, &QTimer::timeout, this, &ArmouryModel::ReadChanged);
   pollTimer_.setInterval(kPollMs);
   connect(&pollTimer_, &QTimer::timeout, this, &ArmouryModel::Rescan);
 }
@@ -129,6 +138,8 @@ void ArmouryModel::SetFolder(const QString& folder, bool recursive) {
   recursive_ = recursive;
   lister_.Drop();
   runner_.Drop();
+  changed_.clear();
+  settleTimer_.stop();
   pending_ = 0;
   beginResetModel();
   rows_.clear();
@@ -143,7 +154,7 @@ void ArmouryModel::Rescan() {
   // thread, which merges the listing once it comes.
   lister_.Start([this, root = fs::path(NativePath(folder_)),
                  recursive = recursive_](const BackgroundJob::Run& run) {
-    QStringList folders;
+    std::vector<std::string> folders;
     std::vector<ArmouryRow> listed = ListFolder(root, recursive, folders, run.Stop());
     if (run.Stop().stop_requested()) return;
     run.Post([this, listed = std::move(listed), folders]() mutable {
@@ -152,10 +163,15 @@ void ArmouryModel::Rescan() {
   });
 }
 
-void ArmouryModel::ReceiveListing(std::vector<ArmouryRow> listed, const QStringList& folders) {
+void ArmouryModel::ReceiveListing(std::vector<ArmouryRow> listed,
+                                  const std::vector<std::string>& folders) {
   listing_ = false;
   Merge(std::move(listed));
   WatchFolders(folders);
+  RunUnread();
+}
+
+void ArmouryModel::RunUnread() {
   std::vector<ArmouryRow> toRun;
   for (const ArmouryRow& row : rows_) {
     if (!row.loaded) toRun.push_back(row);
@@ -212,35 +228,63 @@ void ArmouryModel::Merge(std::vector<ArmouryRow> listed) {
   }
 }
 
-void ArmouryModel::WatchFolders(const QStringList& folders) {
-  QStringList paths = folders;
-  // A file whose name Qt cannot hold cannot be watched (the watch would
-  // follow another file): the folder is then listed again every kPollMs,
-  // as a large one is.
-  bool poll = rows_.size() > static_cast<std::size_t>(kMaxWatchedFiles);
-  for (std::size_t row = 0; !poll && row < rows_.size(); ++row) {
-    const std::string& path = rows_[row].path;
-    poll = !QtHoldsPath(path);
-    paths.append(QFile::decodeName(QByteArray::fromStdString(path)));
-  }
-  if (poll) {
-    paths = folders;
-    if (!pollTimer_.isActive()) pollTimer_.start();
-  } else {
+void ArmouryModel::WatchFolders(const std::vector<std::string>& folders) {
+  std::string problem;
+  if (watch_.Watch(folders, problem)) {
     pollTimer_.stop();
+    return;
   }
-  const QSet<QString> wanted(paths.begin(), paths.end());
-  QStringList gone;
-  for (const QString& path : std::as_const(watched_)) {
-    if (!wanted.contains(path)) gone.append(path);
+  if (!pollTimer_.isActive()) pollTimer_.start();
+  if (!toldOfPolling_) {
+    toldOfPolling_ = true;
+    emit statusMessage(QStringLiteral("The armoury looks at the folder every %1 seconds: the "
+                                      "system does not tell of its changes (%2).")
+                           .arg(kPollMs / 1000)
+                           .arg(ToQString(problem)));
   }
-  QStringList added;
-  for (const QString& path : wanted) {
-    if (!watched_.contains(path)) added.append(path);
+}
+
+void ArmouryModel::Changed(const std::string& folder, const std::string& name, bool isFolder) {
+  // The kernel lost count, a folder went, or (in subfolders) one came,
+  // went or moved: the folder is listed again.
+  if (name.empty() || (isFolder && recursive_)) {
+    rescanTimer_.start();
+    return;
   }
-  if (!gone.isEmpty()) watcher_.removePaths(gone);
-  if (!added.isEmpty()) watcher_.addPaths(added);
-  watched_ = wanted;
+  // Not shown: hidden, or no design file by its name, as the listing has it.
+  if (isFolder || name.starts_with('.') || !IsDesignFileName(name)) return;
+  changed_.insert((fs::path(folder) / name).lexically_relative(NativePath(folder_)).native());
+  settleTimer_.start();
+}
+
+void ArmouryModel::ReadChanged() {
+  const fs::path root(NativePath(folder_));
+  for (const std::string& file : std::exchange(changed_, {})) {
+    const fs::path path = root / file;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    const int row = RowOfFile(file);
+    // Gone, or a folder now: its row goes.
+    if (!fs::exists(status) || fs::is_directory(fs::status(path, error))) {
+      if (row >= 0) {
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        endRemoveRows();
+      }
+      continue;
+    }
+    ArmouryRow unread = UnreadRow(root, path.native());
+    if (row >= 0) {
+      rows_[static_cast<std::size_t>(row)].loaded = false;
+      rows_[static_cast<std::size_t>(row)].stamp = unread.stamp;
+      continue;
+    }
+    const auto at = std::ranges::lower_bound(rows_, file, {}, &ArmouryRow::file) - rows_.begin();
+    beginInsertRows({}, static_cast<int>(at), static_cast<int>(at));
+    rows_.insert(rows_.begin() + at, std::move(unread));
+    endInsertRows();
+  }
+  RunUnread();
 }
 
 void ArmouryModel::Run(std::vector<ArmouryRow> rows) {

@@ -6,19 +6,19 @@
 // change, rename or remove files in it.
 
 #include <QAbstractTableModel>
-#include <QFileSystemWatcher>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "batch/stat_columns.h"
 #include "design/statblock.h"
 #include "window/background_job.h"
+#include "window/folder_watch.h"
 
 namespace ferrovane {
 
@@ -79,7 +79,9 @@ class ArmouryModel : public QAbstractTableModel {
   // every cell.
   static constexpr int kPathRole = Qt::UserRole + 2;
 
-  explicit ArmouryModel(QObject* parent = nullptr);
+  // `openWatch` opens the kernel's watch of the folder (FolderWatch).
+  explicit ArmouryModel(QObject* parent = nullptr,
+                        FolderWatch::Open openWatch = FolderWatch::OpenInotify);
   ~ArmouryModel() override;
 
   // Lists the folder's design files (with those of its subfolders where
@@ -110,15 +112,24 @@ class ArmouryModel : public QAbstractTableModel {
   void progress(int done, int total);
   // Every row of the folder has been run.
   void loaded();
+  // Something a user would want to know, for the window's status bar: the
+  // folder is looked at now and then, as the system tells of no changes.
+  void statusMessage(const QString& text);
 
  private:
   // Lists the folder again and runs what is new or changed.
   void Rescan();
-  void ReceiveListing(std::vector<ArmouryRow> listed, const QStringList& folders);
+  void ReceiveListing(std::vector<ArmouryRow> listed, const std::vector<std::string>& folders);
+  // Runs every row not yet read, or changed since.
+  void RunUnread();
   void Merge(std::vector<ArmouryRow> listed);
   void Run(std::vector<ArmouryRow> rows);
   void Receive(std::vector<ArmouryRow> rows);
-  void WatchFolders(const QStringList& folders);
+  void WatchFolders(const std::vector<std::string>& folders);
+  // An entry of a watched folder changed (FolderWatch::Changed).
+  void Changed(const std::string& folder, const std::string& name, bool isFolder);
+  // The files changed since the last time read again alone.
+  void ReadChanged();
   int RowOf(const std::string& path) const;
   int RowOfFile(const std::string& file) const;
 
@@ -126,10 +137,12 @@ class ArmouryModel : public QAbstractTableModel {
   bool recursive_ = false;
   std::string openFile_;
   std::vector<ArmouryRow> rows_;
-  QFileSystemWatcher watcher_;
-  QSet<QString> watched_;
+  FolderWatch watch_;
+  std::set<std::string> changed_;  // files below the folder
+  QTimer settleTimer_;
   QTimer rescanTimer_;
   QTimer pollTimer_;
+  bool toldOfPolling_ = false;
   bool listing_ = false;
   int pending_ = 0;
   int total_ = 0;

@@ -161,6 +161,7 @@ ArmouryDock::ArmouryDock(QWidget* parent)
     progress_->setValue(done);
     progress_->setVisible(done < total);
   });
+  connect(&model_, &ArmouryModel::statusMessage, this, &ArmouryDock::statusMessage);
   connect(&model_, &ArmouryModel::loaded, this, [this] {
     progress_->hide();
     // A new folder's columns fit its cells; later the user's widths stay.

@@ -93,6 +93,7 @@ class ArmouryTest : public WindowTestFixture {
   void cellsAreTheStatblocksTextsAndBadFilesTheirMessage();
   void sortsByTheRunsNumbersAndFiltersByNameOrFile();
   void followsFilesAddedChangedAndRemoved();
+  void withoutTheKernelsNoticesTheFolderIsLookedAt();
   void subfoldersOnlyWhenAsked();
   void enterOpensTheRowInTheFormAndMarksIt();
   void hiddenColumnsAreRemembered();
@@ -210,6 +211,45 @@ void ArmouryTest::followsFilesAddedChangedAndRemoved() {
   QFile::remove(folder_.path() + "/a.design");
   QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 1, 1000);
   QCOMPARE(name(0), QString("Beta"));
+  // Moved in from elsewhere, and out again.
+  QTemporaryDir elsewhere;
+  WriteText(elsewhere.filePath("d.design"), "NameEdit=Delta\nDamEdit=5\n");
+  QVERIFY(QFile::rename(elsewhere.filePath("d.design"), folder_.path() + "/d.design"));
+  QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() == 2 && name(1) == "Delta", 1000);
+  QVERIFY(QFile::rename(folder_.path() + "/c.design", elsewhere.filePath("c.design")));
+  QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() == 1 && name(0) == "Delta", 1000);
+  // A name that is no UTF-8, by its own bytes.
+  const std::string odd = QFile::encodeName(folder_.path()).toStdString() + "/\xff.design";
+  std::ofstream(odd) << "NameEdit=Odd\nDamEdit=2\n";
+  QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() == 2 && model.Row(1).path == odd && name(1) == "Odd",
+                           1000);
+  std::ofstream(odd) << "NameEdit=Odd Two\nDamEdit=2\n";
+  QTRY_COMPARE_WITH_TIMEOUT(name(1), QString("Odd Two"), 1000);
+  fs::remove(odd);  // which QDir cannot name
+  QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 1, 1000);
+}
+
+void ArmouryTest::withoutTheKernelsNoticesTheFolderIsLookedAt() {
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha\nDamEdit=3\n");
+  ArmouryModel model(nullptr, [] {
+    errno = EMFILE;
+    return -1;
+  });
+  QSignalSpy said(&model, &ArmouryModel::statusMessage);
+  model.SetFolder(folder_.path(), false);
+  QTRY_VERIFY_WITH_TIMEOUT(!model.Loading() && model.rowCount() == 1, 5000);
+  // Said once, however often the folder is listed.
+  QCOMPARE(said.count(), 1);
+  QVERIFY2(said.front().front().toString().contains("every 5 seconds"),
+           qPrintable(said.front().front().toString()));
+  WriteText(folder_.path() + "/b.design", "NameEdit=Beta\nDamEdit=4\n");
+  WriteText(folder_.path() + "/a.design", "NameEdit=Alpha Two\nDamEdit=30\n");
+  QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() == 2 && model.Row(1).loaded, 15000);
+  QTRY_COMPARE_WITH_TIMEOUT(model.Row(0).cells[Column(ArmouryColumn::Name)], QString("Alpha Two"),
+                            15000);
+  model.Refresh();
+  QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 5000);
+  QCOMPARE(said.count(), 1);
 }
 
 void ArmouryTest::subfoldersOnlyWhenAsked() {
