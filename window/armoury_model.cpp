@@ -172,9 +172,9 @@ void ArmouryModel::ReceiveListing(std::vector<ArmouryRow> listed,
 }
 
 void ArmouryModel::RunUnread() {
-  std::vector<ArmouryRow> toRun;
+  std::vector<FileToRun> toRun;
   for (const ArmouryRow& row : rows_) {
-    if (!row.loaded) toRun.push_back(row);
+    if (!row.loaded) toRun.push_back({row.path, row.file, row.stamp});
   }
   Run(std::move(toRun));
 }
@@ -287,7 +287,7 @@ void ArmouryModel::ReadChanged() {
   RunUnread();
 }
 
-void ArmouryModel::Run(std::vector<ArmouryRow> rows) {
+void ArmouryModel::Run(std::vector<FileToRun> rows) {
   pending_ = static_cast<int>(rows.size());
   total_ = pending_;
   if (rows.empty()) {

@@ -123,7 +123,14 @@ class ArmouryModel : public QAbstractTableModel {
   // Runs every row not yet read, or changed since.
   void RunUnread();
   void Merge(std::vector<ArmouryRow> listed);
-  void Run(std::vector<ArmouryRow> rows);
+  // What a run reads of a row: a copy of less than the whole row, made on
+  // the window's thread for every row of a folder.
+  struct FileToRun {
+    std::string path;
+    std::string file;
+    FileStamp stamp;
+  };
+  void Run(std::vector<FileToRun> files);
   void Receive(std::vector<ArmouryRow> rows);
   void WatchFolders(const std::vector<std::string>& folders);
   // An entry of a watched folder changed (FolderWatch::Changed).

@@ -40,6 +40,10 @@ namespace {
 
 constexpr auto kHiddenColumnsKey = "armoury/hiddenColumns";
 constexpr auto kRecursiveKey = "armoury/recursive";
+// The bar follows a load at most this often.
+constexpr int kProgressEveryMs = 100;
+// A run of this many rows or more sorts the table once, at its end.
+constexpr int kRowsSortedAtTheEnd = 1000;
 
 // The selection's export types, as the catalogue offers them.
 std::vector<const StatblockFormatRow*> SelectionTypes() {
@@ -156,14 +160,22 @@ ArmouryDock::ArmouryDock(QWidget* parent)
   connect(view_, &QTableView::activated, this, [this] { OpenCurrent(); });
   connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
           &ArmouryDock::ShowColumnMenu);
-  connect(&model_, &ArmouryModel::progress, this, [this](int done, int total) {
-    progress_->setRange(0, total);
-    progress_->setValue(done);
-    progress_->setVisible(done < total);
-  });
+  // The columns fit the rows in view, not every row of a large folder.
+  view_->horizontalHeader()->setResizeContentsPrecision(0);
+  progressTimer_.setSingleShot(true);
+  progressTimer_.setInterval(kProgressEveryMs);
+  connect(&progressTimer_, &QTimer::timeout, this, [this] { progress_->setValue(progressDone_); });
+  connect(&model_, &ArmouryModel::progress, this, &ArmouryDock::ShowProgress);
   connect(&model_, &ArmouryModel::statusMessage, this, &ArmouryDock::statusMessage);
   connect(&model_, &ArmouryModel::loaded, this, [this] {
+    progressTimer_.stop();
     progress_->hide();
+    // Sorted once, the rows all there, and filtered again by the names
+    // they now show.
+    if (!proxy_.dynamicSortFilter()) {
+      proxy_.setDynamicSortFilter(true);
+      if (!filter_->text().isEmpty()) proxy_.SetFilterText(filter_->text());
+    }
     // A new folder's columns fit its cells; later the user's widths stay.
     if (std::exchange(fitColumns_, false)) view_->resizeColumnsToContents();
   });
@@ -218,6 +230,20 @@ bool ArmouryDock::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDockWidget::eventFilter(watched, event);
+}
+
+void ArmouryDock::ShowProgress(int done, int total) {
+  if (done == 0) {
+    progress_->setRange(0, total);
+    progress_->setValue(0);
+    progress_->setVisible(total > 0);
+    // Many rows to come: each delivery would sort the table again, and
+    // the bar would be drawn for each.
+    if (total >= kRowsSortedAtTheEnd) proxy_.setDynamicSortFilter(false);
+    return;
+  }
+  progressDone_ = done;
+  if (!progressTimer_.isActive()) progressTimer_.start();
 }
 
 void ArmouryDock::FocusFilter() {

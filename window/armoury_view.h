@@ -5,6 +5,7 @@
 
 #include <QDockWidget>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,9 @@ class ArmouryDock : public QDockWidget {
 
  private:
   void OpenCurrent();
+  // A run's rows done of its total: the bar shown at the start, then moved
+  // on a timer.
+  void ShowProgress(int done, int total);
   void ShowColumnMenu(const QPoint& at);
   void RememberHiddenColumns() const;
   void RestoreHiddenColumns();
@@ -139,6 +143,8 @@ class ArmouryDock : public QDockWidget {
   PrintDialog printDialog_;
   Preview preview_;
   bool fitColumns_ = true;
+  QTimer progressTimer_;
+  int progressDone_ = 0;
 };
 
 }  // namespace ferrovane
