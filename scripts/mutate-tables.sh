@@ -61,6 +61,19 @@ EQUIVALENT = {
     # chemical pack) and 19 and 20 (the plasma gun's house rule) have a flag.
     **{('kShotsRows', 9 * row + 2): 'a row with no flag never reads it'
        for row in [*range(4, 19), *range(21, 33)]},
+    # The controls table: the value of another kind that a text, a flag or a
+    # choice carries (a text's start check and start item, a flag's start
+    # item, a choice's start check) is never read for it.
+    ('kControls', 0): "a text control's start check is never read",
+    ('kControls', 1): "a text control's start item is never read",
+    ('kControls', 3): "a flag's start item is never read",
+    ('kControls', 5): "a choice's start check is never read",
+}
+
+# Cells equivalent by what they hold, wherever they stand in their table.
+EQUIVALENT_VALUES = {
+    ('kTLWeightRows', '12'): 'a TL above 12 weighs nothing before the table is read, so a '
+                             "row's last TL of 12 is the same as any higher",
 }
 
 TABLE = re.compile(r'^(?:inline )?constexpr [^=(\n]*?\b(k\w+)(?:\[[^\]]*\])+ *= *\{', re.M)
@@ -105,6 +118,9 @@ def cells():
             for token in TOKEN.finditer(text, table.end() - 1, end):
                 if token.group().startswith(('//', '/*', "'")):
                     continue
+                line_start = text.rfind('\n', 0, token.start()) + 1
+                if text.startswith('#', line_start):
+                    continue  # a preprocessor line: #include "design/controls.def"
                 line = text.count('\n', 0, token.start()) + 1
                 yield (path.relative_to(scratch / '0'), name, number, line,
                        token.start(), token.group(), mutated(token.group()))
@@ -150,7 +166,7 @@ with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
             print(f'not built {relative}:{line}: {name} cell {number}: {before} -> {after}', flush=True)
         if not survived:
             continue
-        reason = EQUIVALENT.get((name, number))
+        reason = EQUIVALENT.get((name, number)) or EQUIVALENT_VALUES.get((name, before))
         where = f'{relative}:{line}: {name} cell {number}: {before} -> {after}'
         if reason:
             print(f'equivalent {where} ({reason})', flush=True)
