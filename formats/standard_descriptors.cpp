@@ -1,19 +1,21 @@
 #include "formats/standard_descriptors.h"
 
 #include <fcntl.h>
-#include <poll.h>
+
+#include <cerrno>
+#include <initializer_list>
 
 namespace ferrovane {
 
 void OpenClosedStandardDescriptors() {
-  // One call tells all three: a closed descriptor polls as POLLNVAL.
-  pollfd standard[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
-  if (poll(standard, 3, 0) < 0) return;
-  // A new descriptor takes the lowest number free: in order, each fills
-  // the place of the closed one, those below it being open by then.
-  for (const pollfd& descriptor : standard) {
-    if ((descriptor.revents & POLLNVAL) == 0) continue;
-    if (open("/dev/null", descriptor.fd == 0 ? O_WRONLY : O_RDONLY) != descriptor.fd) return;
+  // A new descriptor takes the lowest number free: in order, each fills the
+  // place of a closed one, those below it being open by then. (Asked one at
+  // a time with fcntl rather than at once with poll: poll would be the
+  // renderer's only C library call that the hardened build cannot check, and
+  // Debian's lintian reads that as a build without the checks.)
+  for (const int descriptor : {0, 1, 2}) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    if (open("/dev/null", descriptor == 0 ? O_WRONLY : O_RDONLY) != descriptor) return;
   }
 }
 
