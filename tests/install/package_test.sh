@@ -10,12 +10,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 lintian -IE --pedantic --tag-display-limit 0 --fail-on none "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" ||
   fail "lintian: $(cat "$tmp/lintian.err")"
 # hardening-no-fortify-functions is lintian's guess from the symbols a
-# program imports, which it makes even of a program built with
-# _FORTIFY_SOURCE=2 that calls __memcpy_chk (ferrovane-pdf does): a note,
-# not a fault.
+# program imports: a program whose only listed C library calls are ones the
+# build could not check (poll on an array of known size) reads as built
+# without _FORTIFY_SOURCE, so the programs avoid such calls.
 expect "lintian: errors, warnings, hardening and strip notes" "" \
-  "$(grep -E '^[EW]: |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$tmp/lintian" |
-    grep -v ' hardening-no-fortify-functions ')"
+  "$(grep -E '^[EW]: |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$tmp/lintian")"
 
 # What the package holds where: the renderer out of the PATH, the pages there.
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$tmp/contents"
