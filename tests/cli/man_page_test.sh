@@ -49,6 +49,11 @@ for command in "${commands[@]}"; do
     grep -qw -- "$format" "$tmp/formats" || fail "man page: --format names no $format"
   done
 done
+# Every command the page's COMMANDS describes is one of the usage: a
+# command written up but not in cli/command_registry.cpp's table fails.
+for tagged in $(grep -E "^       [a-z]+( |$)" "$tmp/commands" | awk '{ print $1 }' | sort -u); do
+  [[ " ${commands[*]} " == *" $tagged "* ]] || fail "man page: $tagged is no command of the usage"
+done
 expect "man page: groff warnings" "" "$(groff -man -ww -z "$man_page" 2>&1)"
 
 finish "man page: all checks passed"
