@@ -1,6 +1,7 @@
 #include "batch/batch_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -8,12 +9,87 @@ namespace ferrovane::batch {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Chunks small enough that every thread gets many of them (the threads
-// finish together), large enough that claiming one costs little beside its
-// runs; a window of at least two chunks a thread.
+// finish together, and a thread held up holds few items), large enough that
+// claiming one costs little beside its runs; a window of at least two chunks
+// a thread.
 constexpr std::size_t kChunksPerThread = 64;
 constexpr std::size_t kLargestChunk = 32;
 constexpr std::size_t kLeastWindowPerThread = 2;
+// Workers that found the window full are woken each time the consumer has
+// made room for this part of it, not at every chunk: a wake is a system
+// call on the consumer's thread.
+constexpr std::size_t kRoomParts = 8;
+
+// The consumer waits for a chunk this many times what its own take, and at
+// least this long, before it runs the chunk again.
+constexpr int kPatienceChunks = 8;
+constexpr auto kLeastPatience = 1ms;
+
+// A chunk's slot in the ring of published chunks: the chunk's number and
+// what became of it, in one word that a publish and a take-over race for:
+// (chunk + 1) << kStateBits | state, the state 0 for taken over by the
+// consumer, buffer + 1 for published in that buffer. A slot still holding an
+// earlier chunk's word is the chunk's to win; one holding a later chunk's
+// word is past it (the chunk was taken over and consumed long since).
+constexpr unsigned kStateBits = 24;
+constexpr std::uint64_t kStateMask = (std::uint64_t{1} << kStateBits) - 1;
+constexpr std::uint64_t kTakenOver = 0;
+
+constexpr std::uint64_t SlotWord(std::size_t chunk, std::uint64_t state) {
+  return (std::uint64_t{chunk} + 1) << kStateBits | state;
+}
+
+// Whether the slot's word is about the chunk; about an earlier one.
+constexpr bool About(std::uint64_t word, std::size_t chunk) {
+  return (word >> kStateBits) == std::uint64_t{chunk} + 1;
+}
+constexpr bool Before(std::uint64_t word, std::size_t chunk) {
+  return (word >> kStateBits) < std::uint64_t{chunk} + 1;
+}
+
+// Where threads wait for a condition that another thread makes true: a
+// waiter counts itself in before it looks, and the other thread, once the
+// condition holds (set with a sequentially consistent store), wakes the
+// waiters only when there are any, so that the usual case costs one read.
+class Doorbell {
+ public:
+  template <typename Ready>
+  bool WaitUntil(detail::ChunkSchedule::Clock::time_point deadline, Ready ready) {
+    waiters_.fetch_add(1, std::memory_order_seq_cst);
+    bool met = false;
+    {
+      std::unique_lock lock(mutex_);
+      met = wake_.wait_until(lock, deadline, ready);
+    }
+    waiters_.fetch_sub(1, std::memory_order_seq_cst);
+    return met;
+  }
+  template <typename Ready>
+  void Wait(Ready ready) {
+    WaitUntil(detail::ChunkSchedule::Clock::time_point::max(), ready);
+  }
+  void Ring(bool everyone) {
+    if (waiters_.load(std::memory_order_seq_cst) == 0) return;
+    {
+      // A waiter between its look and its sleep holds the lock: the wake
+      // comes after it sleeps.
+      std::lock_guard lock(mutex_);
+    }
+    if (everyone) {
+      wake_.notify_all();
+    } else {
+      wake_.notify_one();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::atomic<unsigned> waiters_ = 0;
+};
 
 }  // namespace
 
@@ -24,27 +100,41 @@ unsigned JobsFor(unsigned jobs) {
 
 namespace detail {
 
+ChunkSchedule::Clock::duration Patience(ChunkSchedule::Clock::duration ownChunk) {
+  return std::max<ChunkSchedule::Clock::duration>(kLeastPatience, kPatienceChunks * ownChunk);
+}
+
 struct ChunkSchedule::State {
-  std::mutex mutex;
-  std::condition_variable_any room;    // a worker waits for the window to move
-  std::condition_variable_any filled;  // the consumer waits for its chunk
-  std::vector<bool> slotFilled;
-  std::size_t claimed = 0;   // chunks claimed so far
-  std::size_t consumed = 0;  // chunks consumed so far
-  bool stopped = false;
+  std::atomic<std::size_t> next = 0;      // chunks claimed so far
+  std::atomic<std::size_t> consumed = 0;  // chunks consumed so far
+  std::atomic<bool> stopped = false;
+  std::atomic<std::size_t> awaited = 0;                 // the chunk the consumer waits for
+  std::unique_ptr<std::atomic<std::uint64_t>[]> slots;  // chunk % window
+  std::mutex poolMutex;
+  std::vector<std::size_t> pool;  // buffers given back
+  std::size_t made = 0;           // buffers handed out new
+  std::size_t roomEvery = 1;      // chunks consumed between two wakes
+  Doorbell room;                  // workers wait for the window to move
+  Doorbell published;             // the consumer waits for its chunk
 };
 
-ChunkSchedule::ChunkSchedule(std::size_t count, unsigned jobs, std::size_t pendingPerThread,
-                             std::stop_token stop)
+ChunkSchedule::ChunkSchedule(std::size_t count, unsigned jobs, std::size_t pendingPerThread)
     : count_(count),
+      jobs_(jobs),
       chunkSize_(std::clamp<std::size_t>(count / (std::size_t{jobs} * kChunksPerThread), 1,
                                          kLargestChunk)),
       chunks_((count + chunkSize_ - 1) / chunkSize_),
-      stop_(std::move(stop)),
       state_(std::make_unique<State>()) {
-  const std::size_t perThread = std::max(kLeastWindowPerThread, pendingPerThread / chunkSize_);
-  window_ = std::min(chunks_, std::size_t{jobs} * perThread);
-  state_->slotFilled.assign(window_, false);
+  // Results in flight: those of the window, of a chunk being filled by each
+  // thread whose chunk the consumer took over, and of the consumer's own
+  // run of a chunk: a thread's share of pendingPerThread.
+  const std::size_t pendingChunks = pendingPerThread * jobs / chunkSize_;
+  const std::size_t least = kLeastWindowPerThread * jobs;
+  window_ = std::min(chunks_, std::max(least, pendingChunks > jobs ? pendingChunks - jobs : 0));
+  window_ = std::min<std::size_t>(window_, kStateMask - jobs);
+  state_->slots = std::make_unique<std::atomic<std::uint64_t>[]>(window_);
+  state_->roomEvery = std::max<std::size_t>(1, window_ / kRoomParts);
+  state_->pool.reserve(Buffers());
 }
 
 ChunkSchedule::~ChunkSchedule() = default;
@@ -54,55 +144,91 @@ ChunkSchedule::Chunk ChunkSchedule::ChunkAt(std::size_t index) const {
   return {index, begin, std::min(count_, begin + chunkSize_)};
 }
 
-bool ChunkSchedule::Claim(Chunk& chunk) {
-  std::unique_lock lock(state_->mutex);
-  const bool ready = state_->room.wait(lock, stop_, [this] {
-    return state_->stopped || state_->claimed == chunks_ ||
-           state_->claimed < state_->consumed + window_;
-  });
-  if (!ready || state_->stopped || state_->claimed == chunks_) return false;
-  chunk = ChunkAt(state_->claimed++);
-  return true;
-}
-
-void ChunkSchedule::Filled(std::size_t index) {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->slotFilled[index % window_] = true;
+ChunkSchedule::Claim ChunkSchedule::TryClaim(Chunk& chunk) {
+  std::size_t next = state_->next.load(std::memory_order_relaxed);
+  for (;;) {
+    if (next >= chunks_ || Stopped()) return Claim::Done;
+    if (next >= state_->consumed.load(std::memory_order_seq_cst) + window_) return Claim::Full;
+    if (state_->next.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) {
+      chunk = ChunkAt(next);
+      return Claim::Claimed;
+    }
   }
-  state_->filled.notify_one();  // only the consumer waits for a filled chunk
 }
 
-ChunkSchedule::Turn ChunkSchedule::WaitFilledOrClaim(std::size_t index, Chunk& claimed) {
-  std::unique_lock lock(state_->mutex);
-  const auto claimable = [this] {
-    return state_->claimed < chunks_ && state_->claimed < state_->consumed + window_;
-  };
-  const bool ready = state_->filled.wait(lock, stop_, [&] {
-    return state_->stopped || state_->slotFilled[index % window_] || claimable();
+bool ChunkSchedule::WaitForRoom() {
+  state_->room.Wait([this] {
+    const std::size_t next = state_->next.load(std::memory_order_relaxed);
+    return Stopped() || next >= chunks_ ||
+           next < state_->consumed.load(std::memory_order_seq_cst) + window_;
   });
-  if (!ready || state_->stopped || stop_.stop_requested()) return Turn::Stopped;
-  if (state_->slotFilled[index % window_]) return Turn::Filled;
-  claimed = ChunkAt(state_->claimed++);
-  return Turn::Claimed;
+  return !Stopped();
 }
 
-void ChunkSchedule::Consumed(std::size_t index) {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->slotFilled[index % window_] = false;
-    state_->consumed = index + 1;
+std::size_t ChunkSchedule::TakeBuffer(bool& fresh) {
+  std::lock_guard lock(state_->poolMutex);
+  fresh = state_->pool.empty();
+  if (fresh) return state_->made++;
+  const std::size_t buffer = state_->pool.back();
+  state_->pool.pop_back();
+  return buffer;
+}
+
+bool ChunkSchedule::Publish(std::size_t chunk, std::size_t buffer) {
+  std::atomic<std::uint64_t>& slot = state_->slots[chunk % window_];
+  std::uint64_t word = slot.load(std::memory_order_relaxed);
+  while (Before(word, chunk)) {
+    if (slot.compare_exchange_weak(word, SlotWord(chunk, buffer + 1), std::memory_order_seq_cst)) {
+      if (state_->awaited.load(std::memory_order_seq_cst) == chunk) state_->published.Ring(true);
+      return true;
+    }
   }
-  state_->room.notify_one();  // one chunk more may be claimed
+  // Taken over: the consumer has its own results of the chunk.
+  std::lock_guard lock(state_->poolMutex);
+  state_->pool.push_back(buffer);
+  return false;
+}
+
+std::optional<std::size_t> ChunkSchedule::Published(std::size_t chunk) const {
+  const std::uint64_t word = state_->slots[chunk % window_].load(std::memory_order_seq_cst);
+  if (!About(word, chunk) || (word & kStateMask) == kTakenOver) return std::nullopt;
+  return (word & kStateMask) - 1;
+}
+
+bool ChunkSchedule::WaitPublished(std::size_t chunk, Clock::time_point deadline) {
+  state_->awaited.store(chunk, std::memory_order_seq_cst);
+  return state_->published.WaitUntil(deadline,
+                                     [&] { return Stopped() || Published(chunk).has_value(); });
+}
+
+bool ChunkSchedule::TakeOver(std::size_t chunk) {
+  std::atomic<std::uint64_t>& slot = state_->slots[chunk % window_];
+  std::uint64_t word = slot.load(std::memory_order_relaxed);
+  while (Before(word, chunk)) {
+    if (slot.compare_exchange_weak(word, SlotWord(chunk, kTakenOver), std::memory_order_seq_cst)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ChunkSchedule::Consumed(std::size_t chunk, std::optional<std::size_t> buffer) {
+  if (buffer) {
+    std::lock_guard lock(state_->poolMutex);
+    state_->pool.push_back(*buffer);
+  }
+  state_->consumed.store(chunk + 1, std::memory_order_seq_cst);
+  if ((chunk + 1) % state_->roomEvery == 0) state_->room.Ring(true);
 }
 
 void ChunkSchedule::Stop() {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->stopped = true;
-  }
-  state_->room.notify_all();
-  state_->filled.notify_all();
+  state_->stopped.store(true, std::memory_order_seq_cst);
+  state_->room.Ring(true);
+  state_->published.Ring(true);
+}
+
+bool ChunkSchedule::Stopped() const {
+  return state_->stopped.load(std::memory_order_seq_cst);
 }
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -66,23 +67,27 @@ INSTANTIATE_TEST_SUITE_P(Counts, RunOrderedOrder,
 TEST(RunOrdered, RunsItemsOnSeveralThreadsAtOnce) {
   // Each of the first four items waits until all four are running: only a
   // run on four threads at once gets them all through before the time-out.
+  // (An item the calling thread runs again finds the others in.)
   constexpr unsigned kJobs = 4;
   std::mutex mutex;
   std::condition_variable together;
-  unsigned arrived = 0;
-  std::atomic<unsigned> metOthers = 0;
+  std::array<bool, kJobs> arrived{};
+  std::array<bool, kJobs> metOthers{};
   RunOrdered<int>(
       kJobs,
       [&] {
-        return [&](std::size_t, int&) {
+        return [&](std::size_t i, int&) {
           std::unique_lock lock(mutex);
-          ++arrived;
+          arrived[i] = true;
           together.notify_all();
-          if (together.wait_for(lock, 10s, [&] { return arrived == kJobs; })) ++metOthers;
+          const auto allIn = [&] {
+            return std::all_of(arrived.begin(), arrived.end(), [](bool in) { return in; });
+          };
+          if (together.wait_for(lock, 10s, allIn)) metOthers[i] = true;
         };
       },
       [](std::size_t, int&) {}, {.jobs = kJobs});
-  EXPECT_EQ(metOthers.load(), kJobs);
+  EXPECT_EQ(std::count(metOthers.begin(), metOthers.end(), true), kJobs);
 }
 
 TEST(RunOrdered, KeepsOnlyAWindowOfResultsWhileTheConsumerLags) {
@@ -102,6 +107,123 @@ TEST(RunOrdered, KeepsOnlyAWindowOfResultsWhileTheConsumerLags) {
         {.jobs = kJobs, .pendingPerThread = pending});
     EXPECT_LE(mostPending, static_cast<std::int64_t>(pending * kJobs)) << pending;
     EXPECT_GT(mostPending, static_cast<std::int64_t>(pending)) << pending;  // the window filled
+  }
+}
+
+// The first item from `held` on that a thread the run started takes is held
+// (as a thread taken off its core is) until the consumer has seen every
+// other item: only a run that lets the other threads, and the consumer, go
+// past the held chunk gets there. (The calling thread held is the consumer
+// held: nothing can be consumed meanwhile.)
+struct HeldItemCase {
+  std::size_t held;
+  unsigned jobs;
+};
+
+class RunOrderedHeldItem : public testing::TestWithParam<HeldItemCase> {};
+
+TEST_P(RunOrderedHeldItem, HoldsBackNoOtherChunkAndKeepsTheOrder) {
+  const auto [held, jobs] = GetParam();
+  constexpr std::size_t kCount = 100'000;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable released;
+  bool allSeen = false;
+  std::atomic<bool> heldOnce = false;
+  std::atomic<bool> stillHeld = false;
+  std::vector<std::size_t> seen;
+  bool right = true;
+  bool heldAtTheEnd = false;
+  const bool complete = RunOrdered<std::uint64_t>(
+      kCount,
+      [&] {
+        return [&](std::size_t i, std::uint64_t& out) {
+          if (i >= held && std::this_thread::get_id() != caller && !heldOnce.exchange(true)) {
+            stillHeld = true;
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, 20s, [&] { return allSeen; });
+            stillHeld = false;
+          }
+          // Some work, so that every thread takes its share of the items.
+          const auto until = std::chrono::steady_clock::now() + 2us;
+          while (std::chrono::steady_clock::now() < until) {
+          }
+          out = std::uint64_t{i} * i + 7;
+        };
+      },
+      [&](std::size_t i, std::uint64_t& out) {
+        seen.push_back(i);
+        right = right && out == std::uint64_t{i} * i + 7;
+        if (i + 1 < kCount) return;
+        heldAtTheEnd = stillHeld;
+        std::lock_guard lock(mutex);
+        allSeen = true;
+        released.notify_all();
+      },
+      {.jobs = jobs});
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(right);
+  EXPECT_TRUE(heldAtTheEnd);  // the held run was still held when the last item came
+  ASSERT_EQ(seen.size(), kCount);
+  for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(seen[i], i);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, RunOrderedHeldItem,
+                         testing::Values(HeldItemCase{0, 2}, HeldItemCase{5'000, 4},
+                                         HeldItemCase{90'000, 8}, HeldItemCase{50'000, 15}),
+                         [](const testing::TestParamInfo<HeldItemCase>& info) {
+                           return "item_" + std::to_string(info.param.held) + "_on_" +
+                                  std::to_string(info.param.jobs);
+                         });
+
+TEST(RunOrdered, CancelledMidRunWhileAThreadIsHeld) {
+  // A stop from outside while the items flow and one thread is held: the
+  // run ends without waiting for the held item, the items consumed are a
+  // whole prefix in order.
+  constexpr std::size_t kCount = 10'000'000;
+  std::stop_source stop;
+  std::atomic<bool> heldOnce = false;
+  std::vector<std::size_t> seen;
+  const std::thread::id caller = std::this_thread::get_id();
+  const bool complete = RunOrdered<int>(
+      kCount,
+      [&] {
+        return [&](std::size_t i, int&) {
+          if (i >= 200'000 && std::this_thread::get_id() != caller && !heldOnce.exchange(true)) {
+            while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+          }
+        };
+      },
+      [&](std::size_t i, int&) {
+        seen.push_back(i);
+        if (i == 300'000) {
+          std::thread([&stop] { stop.request_stop(); }).detach();
+        }
+      },
+      {.jobs = 6, .stop = stop.get_token()});
+  EXPECT_FALSE(complete);
+  ASSERT_GT(seen.size(), 300'000u);
+  EXPECT_LT(seen.size(), kCount);
+  for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
+}
+
+TEST(RunOrdered, AnExceptionInALateChunkComesAfterEveryItemBeforeIt) {
+  for (const unsigned jobs : {3u, 15u}) {
+    constexpr std::size_t kCount = 200'000;
+    constexpr std::size_t kThrows = kCount - 7;
+    std::vector<std::size_t> seen;
+    EXPECT_THROW(RunOrdered<int>(
+                     kCount,
+                     [] {
+                       return [](std::size_t i, int&) {
+                         if (i == kThrows) throw std::runtime_error("late item");
+                       };
+                     },
+                     [&](std::size_t i, int&) { seen.push_back(i); }, {.jobs = jobs}),
+                 std::runtime_error)
+        << jobs;
+    ASSERT_EQ(seen.size(), kThrows) << jobs;
+    for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
   }
 }
 
