@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -73,35 +76,71 @@ void BM_RunDesignLoop(benchmark::State& state) {
   state.counters["variants"] = static_cast<double>(space.size());
 }
 
-// ferrovane-cli with `arguments` from start to exit, its output to /dev/null;
+// Three programs that spin on a core each, as other programs on the machine
+// do, each in a session of its own (the kernel shares the cores between
+// sessions first): started for one measurement, killed after it, and never
+// left behind for more than a minute.
+class Spinners {
+ public:
+  Spinners() {
+    for (pid_t& spinner : spinners_) {
+      spinner = fork();
+      if (spinner != 0) continue;
+      setsid();
+      alarm(60);
+      for (unsigned long spin = 0;; ++spin) benchmark::DoNotOptimize(spin);
+    }
+  }
+  Spinners(const Spinners&) = delete;
+  Spinners& operator=(const Spinners&) = delete;
+  ~Spinners() {
+    for (const pid_t spinner : spinners_) {
+      if (spinner <= 0) continue;
+      kill(spinner, SIGKILL);
+      waitpid(spinner, nullptr, 0);
+    }
+  }
+
+ private:
+  std::array<pid_t, 3> spinners_{};
+};
+
+// A program with `arguments` from start to exit, its output to /dev/null;
 // the child's peak resident memory as a counter. The child is forked, not
 // spawned sharing this process's memory, so that its peak is its own (a
-// child's peak starts at the size of the memory it was started from).
-void BM_Cli(benchmark::State& state, std::vector<std::string> arguments) {
-  std::string cli = FERROVANE_CLI;
-  std::vector<char*> argv{cli.data()};
+// child's peak starts at the size of the memory it was started from). With
+// `beside`, three spinners run for each measurement.
+void BM_Program(benchmark::State& state, std::string program, std::vector<std::string> arguments,
+                bool beside = false) {
+  std::vector<char*> argv{program.data()};
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   long peakKiB = 0;
   for (auto _ : state) {
+    std::optional<Spinners> spinners;
+    if (beside) spinners.emplace();
     const pid_t child = fork();
     if (child == 0) {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
-      execv(cli.c_str(), argv.data());
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
     int status = 0;
     rusage usage{};
     if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) > 2) {
-      state.SkipWithError("ferrovane-cli did not run");
+      state.SkipWithError("the program did not run");
       break;
     }
     peakKiB = std::max(peakKiB, usage.ru_maxrss);
   }
   state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
+}
+
+void BM_Cli(benchmark::State& state, std::vector<std::string> arguments) {
+  BM_Program(state, FERROVANE_CLI, std::move(arguments));
 }
 
 std::vector<std::string> Sweep(std::string format, std::string jobs) {
@@ -120,8 +159,24 @@ std::vector<std::string> Search(std::string jobs) {
   return arguments;
 }
 
+unsigned CoreCount() {
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::string Cores() {
-  return std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+  return std::to_string(CoreCount());
+}
+
+// Half the cores, rounded up.
+std::string HalfTheCores() {
+  return std::to_string((CoreCount() + 1) / 2);
+}
+
+// The search of Search(), as CSV: the floor writes the same table.
+std::vector<std::string> SearchCsv(std::string jobs) {
+  std::vector<std::string> arguments = Search(std::move(jobs));
+  arguments.back() = "csv";
+  return arguments;
 }
 
 // 10,000 random designs, one a file, in a folder made once.
@@ -203,6 +258,37 @@ void BM_Search(benchmark::State& state, std::string jobs) {
   BM_Cli(state, Search(jobs));
 }
 
+// The floors on as many threads as the CLI's runs (bench/batch_floor_main.cpp):
+// each thread over a fixed slice of the variants, no ordering.
+void BM_FloorSweepCsv(benchmark::State& state, std::string threads) {
+  std::vector<std::string> arguments = {"sweep", threads, kBase};
+  arguments.insert(arguments.end(), kAxes.begin(), kAxes.end());
+  BM_Program(state, FERROVANE_BATCH_FLOOR, arguments);
+}
+
+void BM_SearchCsv(benchmark::State& state, std::string jobs) {
+  BM_Cli(state, SearchCsv(jobs));
+}
+
+void BM_FloorSearchCsv(benchmark::State& state, std::string threads) {
+  std::vector<std::string> arguments = {"search", threads, "5", "Weight", kBase};
+  arguments.insert(arguments.end(), kAxes.begin(), kAxes.end());
+  for (const char* more : {"--", "Damage>=4d", "Shots>=20"}) arguments.emplace_back(more);
+  BM_Program(state, FERROVANE_BATCH_FLOOR, arguments);
+}
+
+// The search beside three spinning programs: with the default jobs (every
+// core), and with half the cores.
+void BM_SearchBesideSpinners(benchmark::State& state, std::vector<std::string> arguments) {
+  BM_Program(state, FERROVANE_CLI, std::move(arguments), true);
+}
+
+std::vector<std::string> SearchWithDefaultJobs() {
+  std::vector<std::string> arguments = Search("0");
+  arguments.erase(arguments.begin() + 2, arguments.begin() + 4);  // no --jobs
+  return arguments;
+}
+
 #define BATCH_BENCHMARK(...) \
   BENCHMARK_CAPTURE(__VA_ARGS__)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()
 
@@ -215,6 +301,11 @@ BATCH_BENCHMARK(BM_SweepJsonl, every_core, Cores());
 BATCH_BENCHMARK(BM_Search, jobs_1, "1");
 BATCH_BENCHMARK(BM_Search, jobs_8, "8");
 BATCH_BENCHMARK(BM_Search, every_core, Cores());
+BATCH_BENCHMARK(BM_FloorSweepCsv, every_core, Cores());
+BATCH_BENCHMARK(BM_SearchCsv, every_core, Cores());
+BATCH_BENCHMARK(BM_FloorSearchCsv, every_core, Cores());
+BATCH_BENCHMARK(BM_SearchBesideSpinners, default_jobs, SearchWithDefaultJobs());
+BATCH_BENCHMARK(BM_SearchBesideSpinners, half_the_cores, Search(HalfTheCores()));
 BENCHMARK(BM_DesignFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BATCH_BENCHMARK(BM_Table, jobs_1, "1");
 BATCH_BENCHMARK(BM_Table, jobs_8, "8");
