@@ -123,7 +123,10 @@ struct HeldItemCase {
 class RunOrderedHeldItem : public testing::TestWithParam<HeldItemCase> {};
 
 TEST_P(RunOrderedHeldItem, HoldsBackNoOtherChunkAndKeepsTheOrder) {
-  const auto [held, jobs] = GetParam();
+  // Plain variables, not a structured binding: the lambdas below take them,
+  // which clang 14 does not allow of a binding.
+  const auto held = GetParam().held;
+  const auto jobs = GetParam().jobs;
   constexpr std::size_t kCount = 100'000;
   const std::thread::id caller = std::this_thread::get_id();
   std::mutex mutex;
