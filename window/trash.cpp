@@ -30,8 +30,8 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-// A folder of the environment's: used only where it is absolute, as the
-// base directory specification asks.
+// A folder of the environment's: used only where it is absolute (a
+// relative one is ignored, as the desktop's other programs ignore it).
 std::optional<fs::path> AbsoluteFromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value != '/') return std::nullopt;

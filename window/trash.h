@@ -1,6 +1,6 @@
 #pragma once
 
-// Move to Trash as the freedesktop.org trash specification has it: a file
+// Move to Trash the way the desktop's own trash works (freedesktop.org): a file
 // goes to the trash of its own disk, with the record of where it stood, so
 // that the desktop's trash lists it and can put it back. The user's home
 // trash ($XDG_DATA_HOME/Trash, ~/.local/share/Trash by default) takes the

@@ -1,4 +1,4 @@
-// Move to Trash as the freedesktop.org trash specification has it, on a
+// Move to Trash the way the desktop's own trash works, on a
 // fresh account (no ~/.local/share yet): the file goes to the home trash,
 // made with private folders, with a record of where it stood; a name the
 // trash holds already takes a number; a file that no trash can take stays
